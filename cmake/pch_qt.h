@@ -1,0 +1,10 @@
+#pragma once
+#include "cmake/pch_std.h"
+#include <QByteArray>
+#include <QDebug>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <qcoro/qcorotask.h>

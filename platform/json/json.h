@@ -1,0 +1,67 @@
+#pragma once
+// Dynamic key/value values and the readers used by records and rows.
+//
+// Lenient readers (readInt, readDouble, readBool, readString, readStringList) accept the
+// shapes that backend rows and stored files carry in practice: numbers as text, decimal
+// commas, 0/1 flags, lists as JSON text. They give std::nullopt when nothing usable is there.
+//
+// Strict readers (strictInt, strictDouble, strictBool, strictString) give nullopt for a
+// missing key or null, the value for the right kind, and a JsonKindError for any other kind.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace grv {
+
+using Json = nlohmann::ordered_json;
+
+// Parses JSON text without throwing; nullopt when the text is not JSON.
+std::optional<Json> parseJson(std::string_view text);
+// Compact JSON text.
+std::string toJsonText(const Json& value);
+
+// The value under key when value is an object holding it (null counts as absent), else nullptr.
+const Json* field(const Json& map, std::string_view key);
+
+// ---- lenient readers of a single value ----
+std::optional<std::int64_t> readInt(const Json& value);      // 3, 3.0, "3", "3,0" (whole), 3.7 -> 3
+std::optional<double> readDouble(const Json& value);         // 1.5, 2, "1.5", "1,5"
+std::optional<bool> readBool(const Json& value);             // true, 1, 0, "true", "false", "1", "0"
+std::optional<std::string> readString(const Json& value);    // text; numbers and booleans as their text
+std::optional<std::vector<std::string>> readStringList(const Json& value);  // list or JSON text of a list
+
+// ---- lenient readers of a key ----
+std::optional<std::int64_t> readInt(const Json& map, std::string_view key);
+std::optional<double> readDouble(const Json& map, std::string_view key);
+std::optional<bool> readBool(const Json& map, std::string_view key);
+std::optional<std::string> readString(const Json& map, std::string_view key);
+std::optional<std::vector<std::string>> readStringList(const Json& map, std::string_view key);
+
+// ---- strict readers of a key ----
+struct JsonKindError {
+  std::string key;
+  std::string expected;  // "integer", "number", "boolean", "text", "list", "map"
+  std::string found;     // the kind that was there
+  std::string message() const;
+  bool operator==(const JsonKindError&) const = default;
+};
+
+template <class T>
+using Strict = std::expected<std::optional<T>, JsonKindError>;
+
+Strict<std::int64_t> strictInt(const Json& map, std::string_view key);   // integer only (a whole real is not)
+Strict<double> strictDouble(const Json& map, std::string_view key);      // any number
+Strict<bool> strictBool(const Json& map, std::string_view key);
+Strict<std::string> strictString(const Json& map, std::string_view key);
+Strict<Json> strictList(const Json& map, std::string_view key);
+Strict<Json> strictMap(const Json& map, std::string_view key);
+
+// The kind name used in errors: "null", "boolean", "integer", "number", "text", "list", "map".
+std::string kindName(const Json& value);
+
+}  // namespace grv
