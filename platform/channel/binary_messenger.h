@@ -1,0 +1,67 @@
+#pragma once
+// BinaryMessenger: named channels carrying byte messages between the program and the App
+// library. One handler per channel; a message is answered once with bytes or with no reply
+// (nullopt), which the method layer reads as "not implemented".
+//
+// LocalBinaryMessenger delivers in-process on the Qt event loop of the thread that made it:
+// a message sent now reaches its channel's handler on a later turn of the loop (never inside
+// send()), and a message to a channel without a handler is answered with no reply. A handler
+// may answer later; if it drops the reply function without answering, the sender receives no
+// reply instead of waiting forever. Replies are delivered on the loop's thread.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QByteArray>
+#include <QObject>
+
+#include "platform/async/task.h"
+
+namespace grv {
+
+using BinaryReply = std::function<void(std::optional<QByteArray> reply)>;
+using BinaryMessageHandler = std::function<void(QByteArray message, BinaryReply reply)>;
+
+class BinaryMessenger {
+ public:
+  virtual ~BinaryMessenger() = default;
+
+  // Sends a message; onReply (may be empty) receives the answer.
+  void send(std::string channel, QByteArray message, BinaryReply onReply) {
+    doSend(std::move(channel), std::move(message), std::move(onReply));
+  }
+  // Sends a message and waits for the answer.
+  Task<std::optional<QByteArray>> send(std::string channel, QByteArray message);
+
+  // Installs the channel's handler, replacing an earlier one; an empty handler removes it.
+  virtual void setMessageHandler(std::string channel, BinaryMessageHandler handler) = 0;
+  virtual bool hasMessageHandler(std::string_view channel) const = 0;
+
+ protected:
+  virtual void doSend(std::string channel, QByteArray message, BinaryReply onReply) = 0;
+};
+
+class LocalBinaryMessenger final : public BinaryMessenger {
+ public:
+  LocalBinaryMessenger();
+  ~LocalBinaryMessenger() override;
+
+  void setMessageHandler(std::string channel, BinaryMessageHandler handler) override;
+  bool hasMessageHandler(std::string_view channel) const override;
+
+ protected:
+  void doSend(std::string channel, QByteArray message, BinaryReply onReply) override;
+
+ private:
+  void deliver(const std::string& channel, QByteArray message, BinaryReply onReply);
+
+  QObject context_;  // queued deliveries run on its thread and are dropped with it
+  mutable std::mutex mutex_;
+  std::map<std::string, BinaryMessageHandler, std::less<>> handlers_;
+};
+
+}  // namespace grv
