@@ -1,2 +1,5 @@
-// Entry of libApp.so (filled in by the engine work).
-extern "C" int grovanthel_app_placeholder() { return 0; }
+// Entry of libApp.so: the engine calls it once and shows the widget it returns.
+#include "app/start_view.h"
+#include "platform/engine/app_entry.h"
+
+extern "C" QWidget* grovanthel_app_entry(grv::Engine* engine) { return grv::buildStartView(engine); }
