@@ -34,7 +34,7 @@ class BinaryMessenger {
   void send(std::string channel, QByteArray message, BinaryReply onReply) {
     doSend(std::move(channel), std::move(message), std::move(onReply));
   }
-  // Sends a message and waits for the answer.
+  // Sends a message and waits for the answer (the messenger must outlive the wait).
   Task<std::optional<QByteArray>> send(std::string channel, QByteArray message);
 
   // Installs the channel's handler, replacing an earlier one; an empty handler removes it.
