@@ -6,7 +6,7 @@
 # widget headers (else only the standard ones).
 function(grovanthel_library name)
   cmake_parse_arguments(ARG "PCH;WIDGETS" "" "DIRS;FILES;DEPS" ${ARGN})
-  if(NOT ARG_DIRS AND NOT ARG_FILES)
+  if(NOT ARG_DIRS AND NOT ARG_FILES AND NOT ("FILES" IN_LIST ARGN))
     set(ARG_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   set(sources ${ARG_FILES})

@@ -1,0 +1,99 @@
+#pragma once
+// timeoutGuard: bounds the time of an asynchronous operation without cancelling it.
+//
+// Whichever comes first decides, exactly once: the operation's value, its failure, or the timer.
+// At the time-out an error record "TimeoutGuard: "<label>" exceeded <s>s" is logged (its error
+// is a TimeoutException, which the release logger's network filter keeps out of the reports),
+// then either onTimeout's value is returned or the guard fails with a TimeoutException
+// "Operation "<label>" took longer than <s>s". A late failure only writes a diagnostic line.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/async/completer.h"
+#include "platform/async/scheduler.h"
+#include "platform/async/task.h"
+
+namespace grv {
+
+class TimeoutException : public std::runtime_error {
+ public:
+  TimeoutException(const std::string& message, Duration duration)
+      : std::runtime_error("TimeoutException: " + message), message_(message), duration_(duration) {}
+  const std::string& message() const { return message_; }
+  Duration duration() const { return duration_; }
+
+ private:
+  std::string message_;
+  Duration duration_;
+};
+
+namespace timeout_guard_detail {
+// Whole seconds, rounded toward zero.
+long long wholeSeconds(Duration d);
+void logTimedOut(const std::string& label, Duration d);
+void logLateFailure(const std::string& label, std::exception_ptr error);
+
+template <class T>
+Task<void> watch(Task<T> op, std::shared_ptr<Completer<T>> result, std::shared_ptr<TimerHandle> timer,
+                 std::string label) {
+  try {
+    T value = co_await std::move(op);
+    if (result->isCompleted()) co_return;  // a value after the time-out is ignored
+    timer->cancel();
+    result->complete(std::move(value));
+  } catch (...) {
+    if (result->isCompleted()) {
+      logLateFailure(label, std::current_exception());
+      co_return;
+    }
+    timer->cancel();
+    result->completeError(std::current_exception());
+  }
+}
+
+template <class T>
+Task<void> fireTimeout(std::shared_ptr<Completer<T>> result, std::function<Task<T>()> onTimeout, std::string label,
+                       Duration d) {
+  if (result->isCompleted()) co_return;
+  logTimedOut(label, d);
+  if (!onTimeout) {
+    result->completeError(std::make_exception_ptr(TimeoutException(
+        "Operation \"" + label + "\" took longer than " + std::to_string(wholeSeconds(d)) + "s", d)));
+    co_return;
+  }
+  try {
+    T value = co_await onTimeout();
+    result->complete(std::move(value));
+  } catch (...) {
+    result->completeError(std::current_exception());
+  }
+}
+}  // namespace timeout_guard_detail
+
+// onTimeout may be empty (then the guard fails at the time-out).
+template <class T>
+Task<T> timeoutGuard(Task<T> operation, Duration timeout, std::string label,
+                     std::function<Task<T>()> onTimeout = {}, Scheduler* sched = nullptr) {
+  Scheduler& s = sched ? *sched : scheduler();
+  auto result = std::make_shared<Completer<T>>();
+  auto timer = std::make_shared<TimerHandle>();
+  *timer = s.after(timeout, [result, onTimeout, label, timeout] {
+    spawn(timeout_guard_detail::fireTimeout<T>(result, onTimeout, label, timeout));
+  });
+  spawn(timeout_guard_detail::watch<T>(std::move(operation), result, timer, label));
+  co_return co_await result->future();
+}
+
+// A guard whose time-out answers a plain value.
+template <class T>
+Task<T> timeoutGuardOr(Task<T> operation, Duration timeout, std::string label, T onTimeoutValue,
+                       Scheduler* sched = nullptr) {
+  co_return co_await timeoutGuard<T>(
+      std::move(operation), timeout, std::move(label),
+      [v = std::move(onTimeoutValue)]() -> Task<T> { co_return v; }, sched);
+}
+
+}  // namespace grv

@@ -1,0 +1,63 @@
+#pragma once
+// Completer<T>: a result that is settled once, from anywhere on the loop, and awaited as a Task.
+// The first complete()/completeError() wins; later ones are ignored (they return false).
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/async/task.h"
+
+namespace grv {
+
+template <class T>
+class Completer {
+ public:
+  Completer() : state_(std::make_shared<State>()) {}
+
+  bool complete(T value) {
+    if (state_->done) return false;
+    state_->value.emplace(std::move(value));
+    settle();
+    return true;
+  }
+  bool completeError(std::exception_ptr error) {
+    if (state_->done) return false;
+    state_->error = std::move(error);
+    settle();
+    return true;
+  }
+  bool isCompleted() const { return state_->done; }
+
+  // Waits for the result; rethrows the error. Any number of waiters.
+  Task<T> future() const {
+    auto state = state_;
+    co_await Awaiter{state};
+    if (state->error) std::rethrow_exception(state->error);
+    co_return *state->value;
+  }
+
+ private:
+  struct State {
+    bool done = false;
+    std::optional<T> value;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+  };
+  struct Awaiter {
+    std::shared_ptr<State> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+    void await_resume() const noexcept {}
+  };
+  void settle() {
+    state_->done = true;
+    auto waiters = std::move(state_->waiters);
+    auto keep = state_;
+    for (auto h : waiters) h.resume();
+  }
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace grv
