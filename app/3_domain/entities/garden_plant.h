@@ -252,9 +252,6 @@ struct GardenPlantWithPlant {
   static ParseResult<GardenPlant> fromMap(const Json& map, std::optional<PlantRef> plant = std::nullopt);
 };
 
-// Two decimals as fixed-point text, read back (ties away from zero).
-double roundTo2(double value);
-
 }  // namespace grv
 
 template <>

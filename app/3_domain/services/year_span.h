@@ -6,8 +6,8 @@
 namespace grv {
 
 struct YearSpan {
-  int lower = 0;
-  int upper = 0;
+  int minYears = 0;
+  int maxYears = 0;
   bool openEnded = false;
   bool operator==(const YearSpan&) const = default;
 };
@@ -15,7 +15,7 @@ struct YearSpan {
 // None for none, an empty text, or a text that is neither a single number (a decimal comma
 // allowed, rounded to the nearest integer) nor a range of two integers joined by a dash, en dash
 // or em dash. An open-ended marker ("+", ">" or "≥") anywhere is removed first and sets the
-// open-ended flag. The bounds are put in ascending order; none unless 1 <= lower and upper <= 1500.
+// open-ended flag. The bounds are put in ascending order; none unless 1 <= minYears and maxYears <= 1500.
 std::optional<YearSpan> parseYearSpan(const std::optional<std::string>& text);
 
 // The value of a tree in euro from its crown diameter in metres: 0 for a missing or
