@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/3_domain/entities/json_content.h"
 #include "platform/json/json.h"
 
 namespace grv {
 
-std::size_t jsonContentHash(const Json& value);
 
 namespace value_hash_detail {
 
