@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/3_domain/domain_log_support.h"
+#include "app/3_domain/entities/dayplant.h"
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant_group.h"
 #include "app/3_domain/entities/garden_share.h"
@@ -103,6 +104,28 @@ TEST(GardenShare, ReadsTheClaimAnswer) {
   auto empty = GardenShare::fromClaim("x", Json());
   EXPECT_EQ(empty.name, "");
   EXPECT_EQ(empty.garden, Json::object());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DayPlant, EqualByIdStartDateAndPlantId) {
+  Plant apple;
+  apple.id = 5;
+  apple.name_common = "Apple";
+  Plant renamed = apple;
+  renamed.name_common = "Malus";
+  DayPlant a{1, DateTime::utc(2024, 5, 1), apple};
+  DayPlant b{1, DateTime::utc(2024, 5, 1), renamed};
+  EXPECT_EQ(a, b);
+  Plant pear;
+  pear.id = 6;
+  b.plant = pear;
+  EXPECT_NE(a, b);
+  b = a;
+  b.startDate = DateTime::utc(2024, 5, 2);
+  EXPECT_NE(a, b);
 }
 
 }  // namespace
