@@ -141,39 +141,44 @@ class RouteArgs {
   virtual std::size_t hash() const = 0;
 };
 
-// Base of a concrete arguments record. Derived declares
+// An arguments record A boxed for a route. A is a plain aggregate that declares
 //   static constexpr const char* kName = "XRouteArgs";
 //   static constexpr std::array<const char*, N> kFields = {...};
 //   auto fields() const { return std::tie(a, b, ...); }
 // Records held by shared pointer compare by identity (the same record object).
-template <class Derived>
-class RouteArgsOf : public RouteArgs {
+template <class A>
+std::string argsText(const A& args) {
+  std::ostringstream out;
+  out << A::kName << "{";
+  std::size_t i = 0;
+  std::apply(
+      [&](const auto&... field) {
+        ((out << (i ? ", " : "") << A::kFields[i] << ": ", route_fields::write(out, field), ++i), ...);
+      },
+      args.fields());
+  out << "}";
+  return out.str();
+}
+
+template <class A>
+std::size_t argsHash(const A& args) {
+  std::size_t h = 0;
+  std::apply([&](const auto&... field) { ((h ^= route_fields::hash(field)), ...); }, args.fields());
+  return h;
+}
+
+template <class A>
+class TypedRouteArgs final : public RouteArgs {
  public:
-  std::string typeName() const override { return Derived::kName; }
-  std::string toString() const override {
-    std::ostringstream out;
-    out << Derived::kName << "{";
-    const auto& self = static_cast<const Derived&>(*this);
-    std::size_t i = 0;
-    std::apply(
-        [&](const auto&... field) {
-          ((out << (i ? ", " : "") << Derived::kFields[i] << ": ", route_fields::write(out, field), ++i), ...);
-        },
-        self.fields());
-    out << "}";
-    return out.str();
-  }
+  explicit TypedRouteArgs(A v) : value(std::move(v)) {}
+  std::string typeName() const override { return A::kName; }
+  std::string toString() const override { return argsText(value); }
   bool equals(const RouteArgs& other) const override {
-    const auto* o = dynamic_cast<const Derived*>(&other);
-    return o && typeid(other) == typeid(Derived) && static_cast<const Derived&>(*this).fields() == o->fields();
+    const auto* o = dynamic_cast<const TypedRouteArgs<A>*>(&other);
+    return o && value.fields() == o->value.fields();
   }
-  std::size_t hash() const override {
-    std::size_t h = 0;
-    std::apply([&](const auto&... field) { ((h ^= route_fields::hash(field)), ...); },
-               static_cast<const Derived&>(*this).fields());
-    return h;
-  }
-  bool operator==(const Derived& other) const { return equals(other); }
+  std::size_t hash() const override { return argsHash(value); }
+  const A value;
 };
 
 // A navigation target: a route of the table by name, with its arguments and raw parameters.
@@ -188,7 +193,8 @@ struct PageRouteInfo {
 
   template <class A>
   const A* argsAs() const {
-    return dynamic_cast<const A*>(args.get());
+    const auto* boxed = dynamic_cast<const TypedRouteArgs<A>*>(args.get());
+    return boxed ? &boxed->value : nullptr;
   }
   // For logs: the name and the arguments' text form, secrets redacted.
   std::string toString() const;

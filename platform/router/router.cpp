@@ -4,6 +4,7 @@
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <algorithm>
+#include <cctype>
 
 namespace grv {
 
@@ -18,7 +19,6 @@ const std::string* lookup(const RouteParams& map, const std::string& name) {
 
 Result<std::int64_t, RouteError> RouteData::intParam(const std::string& name) const {
   const std::string* text = lookup(pathParams, name);
-  if (!text) text = lookup(queryParams, name);
   if (!text) {
     return fail(RouteError{RouteError::Kind::missingParameter, "missing parameter \"" + name + "\" of type int"});
   }

@@ -42,10 +42,9 @@ struct RouteData {
   // when of another type; otherwise the fallback's value, or a missingParameter error when the
   // route has no fallback.
   template <class A>
-  Result<std::shared_ptr<const A>, RouteError> argsOr(
-      const std::function<Result<A, RouteError>(const RouteData&)>& fallback) const {
+  Result<A, RouteError> argsOr(const std::function<Result<A, RouteError>(const RouteData&)>& fallback) const {
     if (route.args) {
-      if (auto typed = std::dynamic_pointer_cast<const A>(route.args)) return typed;
+      if (const A* typed = route.argsAs<A>()) return *typed;
       return fail(RouteError{RouteError::Kind::wrongArguments, std::string("expected arguments of type ") + A::kName +
                                                                    ", found " + route.args->typeName()});
     }
@@ -53,9 +52,7 @@ struct RouteData {
       return fail(RouteError{RouteError::Kind::missingParameter,
                              std::string(A::kName) + " can not be null because the page has a required parameter"});
     }
-    auto built = fallback(*this);
-    if (!built) return fail(built.error());
-    return std::make_shared<const A>(std::move(*built));
+    return fallback(*this);
   }
 };
 
