@@ -141,6 +141,12 @@ std::string Router::locationFor(const Prepared& prepared, const PageRouteInfo& r
   auto path = prepared.pattern.build(params);
   std::string out = path ? *path : prepared.pattern.text();
   if (!query.empty()) out += "?" + buildQuery(query);
+  if (forLog) {
+    const std::string encoded = percentEncode(kRedacted);
+    for (auto pos = out.find(encoded); pos != std::string::npos; pos = out.find(encoded, pos)) {
+      out.replace(pos, encoded.size(), kRedacted);
+    }
+  }
   return out;
 }
 
