@@ -53,7 +53,8 @@ Task<std::optional<ReleaseNotes>> ReleaseNotesService::fetch(std::string lang) {
   auto source = source_;
   spawnFn([race, source]() -> Task<void> {
     try {
-      Json rows = co_await source->select(ReleaseNotesSource::Query{});
+      Task<Json> query = source->select(ReleaseNotesSource::Query{});
+      Json rows = co_await std::move(query);
       race->settle(std::move(rows));
     } catch (const std::exception& e) {
       race->settle(fail(std::string(e.what())));
@@ -63,7 +64,8 @@ Task<std::optional<ReleaseNotes>> ReleaseNotesService::fetch(std::string lang) {
   });
   // "app_releases.select": on time-out the answer is an empty list.
   TimerHandle timer = scheduler_.after(kTimeout, [race] { race->settle(Json::array()); });
-  Result<Json, std::string> rows = co_await RaceAwaiter{race};
+  RaceAwaiter settled{race};
+  Result<Json, std::string> rows = co_await settled;
   timer.cancel();
   if (!rows) {
     qDebug().noquote() << "[UPDATE] release notes unavailable:" << QString::fromStdString(rows.error());
