@@ -36,6 +36,7 @@ void applyAppTheme(ThemeMode mode) {
 
 RootView::RootView(Router& router, ThemeMode mode, QWidget* parent) : QWidget(parent), mode_(mode) {
   setObjectName("root.view");
+  if (!translations().has("tAPP_TITLE")) (void)translations().loadFromAssets(translations().language());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -75,7 +76,6 @@ void RootView::toggleTheme() {
 }
 
 QWidget* buildRootView(Router& router, ThemeMode mode) {
-  if (!translations().has("tAPP_TITLE")) (void)translations().loadFromAssets(translations().language());
   return new RootView(router, mode);
 }
 
