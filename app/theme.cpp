@@ -18,7 +18,7 @@ constexpr quint32 kLightTertiary = 0xFF0E2611;    // darkest green
 constexpr quint32 kLightOnTertiary = 0xFFC2A24E;  // gold
 constexpr quint32 kLightBackground = 0xFFF7F2E6;  // cream
 
-struct RoleSpec {
+struct RoleStyle {
   TextRole role;
   const char* family;
   double size;
@@ -27,7 +27,7 @@ struct RoleSpec {
   quint32 dark;
 };
 
-constexpr RoleSpec kRoles[] = {
+constexpr RoleStyle kRoles[] = {
     {TextRole::displayLarge, kSerifFamily, 32, 700, 0xFFF7F2E6, 0xFFF3ECD4},
     {TextRole::displayMedium, kSerifFamily, 28, 700, 0xFFF7F2E6, 0xFFF3ECD4},
     {TextRole::displaySmall, kSerifFamily, 16, 700, 0xFF20301F, 0xFFF3ECD4},
@@ -45,13 +45,13 @@ constexpr RoleSpec kRoles[] = {
     {TextRole::labelSmall, kSansFamily, 11, 900, 0xFF20301F, 0xFFE6E3D6},
 };
 
-TextStyle base(const RoleSpec& spec) {
-  return TextStyle{spec.family, appFallbackFamilies(), spec.size, spec.weight, {}};
+TextStyle base(const RoleStyle& r) {
+  return TextStyle{r.family, appFallbackFamilies(), r.size, r.weight, {}};
 }
 
 ui::TextTheme lightText() {
   ui::TextTheme t;
-  for (const auto& spec : kRoles) t[spec.role] = base(spec).withColor(argb(spec.light));
+  for (const auto& r : kRoles) t[r.role] = base(r).withColor(argb(r.light));
   // The light title slot takes the 16-point title style; the 18-point one only bases the dark one.
   t[TextRole::titleLarge] = t[TextRole::titleMedium];
   return t;
@@ -59,7 +59,7 @@ ui::TextTheme lightText() {
 
 ui::TextTheme darkText() {
   ui::TextTheme t;
-  for (const auto& spec : kRoles) t[spec.role] = base(spec).withColor(argb(spec.dark));
+  for (const auto& r : kRoles) t[r.role] = base(r).withColor(argb(r.dark));
   return t;
 }
 
