@@ -1,0 +1,21 @@
+#pragma once
+// The app's one router: the flat route table, the login guard on every navigation and the
+// adaptive page transitions.
+#include <memory>
+#include <vector>
+
+#include "app/1_presentation/routes/guards/auth_guard.h"
+#include "platform/router/router.h"
+
+namespace grv {
+
+class AppRouter : public Router {
+ public:
+  // The guard reads `hasSession` (the process-wide session probe unless one is given).
+  explicit AppRouter(SessionProbe hasSession = appHasSession);
+
+  // The route table, in order; `ownGuard` is the vision wizard's own guard.
+  static std::vector<RouteEntry> routes(std::shared_ptr<RouteGuard> ownGuard);
+};
+
+}  // namespace grv

@@ -1,0 +1,82 @@
+#include "app/root_view.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/core/typography/typography.h"
+#include "platform/async/scheduler.h"
+#include "platform/i18n/translations.h"
+#include "platform/ui/overlay_host.h"
+#include "platform/ui/semantics.h"
+
+namespace grv {
+
+ThemeMode themeModeFromEnvironment() {
+  const QString value = qEnvironmentVariable("GROVANTHEL_THEME").trimmed().toLower();
+  if (value == "light") return ThemeMode::light;
+  if (value == "dark") return ThemeMode::dark;
+  return ThemeMode::system;
+}
+
+bool systemPrefersDark() {
+  const QPalette palette = QApplication::style() ? QApplication::style()->standardPalette() : QPalette();
+  return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+void applyAppTheme(ThemeMode mode) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  registerAppFontFamilies();
+  ui::applyTheme(*app, themeFor(mode, systemPrefersDark()));
+}
+
+RootView::RootView(Router& router, ThemeMode mode, QWidget* parent) : QWidget(parent), mode_(mode) {
+  setObjectName("root.view");
+  if (!translations().has("tAPP_TITLE")) (void)translations().loadFromAssets(translations().language());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* appBar = new QWidget(this);
+  appBar->setProperty("role", "appBar");
+  appBar->setAttribute(Qt::WA_StyledBackground, true);
+  auto* barLayout = new QHBoxLayout(appBar);
+  barLayout->setContentsMargins(16, 8, 16, 8);
+  auto* title = new QLabel(qtr("tAPP_TITLE"), appBar);
+  title->setProperty("textRole", "headlineSmall");
+  barLayout->addWidget(title);
+  barLayout->addStretch(1);
+  auto* toggle = new QPushButton(qtr("tTHEME_TOGGLE"), appBar);
+  toggle->setProperty("variant", "text");
+  ui::setSemanticsId(toggle, "root.theme-toggle", true);
+  connect(toggle, &QPushButton::clicked, this, [this] { toggleTheme(); });
+  barLayout->addWidget(toggle);
+  layout->addWidget(appBar);
+
+  auto* overlay = new ui::OverlayHost(router.host(), scheduler(), this);
+  overlay->setObjectName("root.overlay");
+  layout->addWidget(overlay, 1);
+
+  if (router.depth() == 0) (void)router.replaceAllByPath("/");
+  applyAppTheme(mode_);
+}
+
+void RootView::setThemeMode(ThemeMode mode) {
+  mode_ = mode;
+  applyAppTheme(mode_);
+}
+
+void RootView::toggleTheme() {
+  const bool showingDark = themeFor(mode_, systemPrefersDark()).colors.dark;
+  setThemeMode(showingDark ? ThemeMode::light : ThemeMode::dark);
+}
+
+QWidget* buildRootView(Router& router, ThemeMode mode) {
+  return new RootView(router, mode);
+}
+
+}  // namespace grv

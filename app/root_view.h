@@ -1,0 +1,34 @@
+#pragma once
+// The themed root view: an app bar with the light/dark switch above the router's pages, with the
+// overlay host (snack bars, dialogs) over them.
+#include <QWidget>
+
+#include "app/theme.h"
+#include "platform/router/router.h"
+
+namespace grv {
+
+// GROVANTHEL_THEME=light|dark|system (system when unset or unknown).
+ThemeMode themeModeFromEnvironment();
+// Whether the desktop's palette is dark.
+bool systemPrefersDark();
+// Applies the theme for `mode` to the application (fonts registered first).
+void applyAppTheme(ThemeMode mode);
+
+class RootView : public QWidget {
+ public:
+  // Shows `router`'s pages; starts the router at "/" when its stack is empty.
+  RootView(Router& router, ThemeMode mode, QWidget* parent = nullptr);
+  ThemeMode themeMode() const { return mode_; }
+  void setThemeMode(ThemeMode mode);
+  // Switches between light and dark (from system: to the opposite of what is shown).
+  void toggleTheme();
+
+ private:
+  ThemeMode mode_;
+};
+
+// Builds the root widget with the app's theme applied.
+QWidget* buildRootView(Router& router, ThemeMode mode = themeModeFromEnvironment());
+
+}  // namespace grv

@@ -1,0 +1,64 @@
+#pragma once
+// Translated texts by key. Files are assets/translations/<lang>.json: a flat object from key to
+// text, or to an object of plural forms ({"zero": ..., "one": ..., "other": ...}). A key missing
+// in the current language is taken from "en", then from "de"; a key missing everywhere shows as
+// itself, so a gap is visible and never crashes. Texts take "{name}" placeholders.
+#include <QLocale>
+#include <QString>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/json/json.h"
+#include "platform/result/result.h"
+#include "platform/time/date_time.h"
+
+namespace grv {
+
+using TranslationArgs = std::vector<std::pair<std::string, std::string>>;
+
+class Translations {
+ public:
+  // Adds (or replaces) the texts of one language from a parsed file. Fails when the value is not
+  // an object; entries that are neither text nor a plural object are skipped.
+  Result<void, std::string> load(const std::string& lang, const Json& texts);
+  // Reads <folder>/<lang>.json. A missing or unreadable file is an error; texts already loaded stay.
+  Result<void, std::string> loadFile(const std::string& lang, const std::filesystem::path& file);
+  // Loads the language and the two fallbacks from the asset folder (missing files are skipped for
+  // the fallbacks) and makes `lang` current.
+  Result<void, std::string> loadFromAssets(const std::string& lang);
+
+  void setLanguage(std::string lang) { lang_ = std::move(lang); }
+  const std::string& language() const { return lang_; }
+  bool has(const std::string& key) const;
+
+  std::string tr(const std::string& key, const TranslationArgs& args = {}) const;
+  // Picks the plural form for `count` ("zero" for 0 when given, "one" for 1, else "other") and
+  // fills "{count}" besides the given arguments.
+  std::string plural(const std::string& key, long long count, const TranslationArgs& args = {}) const;
+
+  // Formats in the current language's conventions.
+  QLocale locale() const;
+  QString formatNumber(double value, int decimals) const;
+  QString formatInteger(long long value) const;
+  QString formatDate(const DateTime& value, QLocale::FormatType format = QLocale::ShortFormat) const;
+  QString formatDateTime(const DateTime& value, QLocale::FormatType format = QLocale::ShortFormat) const;
+
+ private:
+  const Json* find(const std::string& key) const;
+  std::string lang_ = "en";
+  std::map<std::string, Json> byLang_;
+};
+
+// Replaces every "{name}" by its value; unknown placeholders stay as they are.
+std::string fillPlaceholders(std::string text, const TranslationArgs& args);
+
+// The process-wide translations and shortcuts for them.
+Translations& translations();
+inline std::string tr(const std::string& key, const TranslationArgs& args = {}) { return translations().tr(key, args); }
+inline QString qtr(const std::string& key, const TranslationArgs& args = {}) {
+  return QString::fromStdString(translations().tr(key, args));
+}
+
+}  // namespace grv

@@ -1,0 +1,41 @@
+#include "platform/router/route_info.h"
+
+namespace grv {
+
+std::string PageRouteInfo::toString() const {
+  std::string out = name;
+  if (args) {
+    out += '(';
+    out += args->toString();
+    out += ')';
+  }
+  auto params = [&](const RouteParams& map, const char* label) {
+    if (map.empty()) return;
+    out += ' ';
+    out += label;
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : map) {
+      if (!first) out += ", ";
+      first = false;
+      out += key;
+      out += ": ";
+      out += secretParams.contains(key) ? std::string(kRedacted) : value;
+    }
+    out += "}";
+  };
+  params(rawPathParams, "path");
+  params(rawQueryParams, "query");
+  return out;
+}
+
+bool PageRouteInfo::operator==(const PageRouteInfo& other) const {
+  if (name != other.name || rawPathParams != other.rawPathParams || rawQueryParams != other.rawQueryParams ||
+      fragment != other.fragment) {
+    return false;
+  }
+  if (!args || !other.args) return !args && !other.args;
+  return args->equals(*other.args);
+}
+
+}  // namespace grv

@@ -1,0 +1,204 @@
+#pragma once
+// Route objects: what a navigation asks for. A PageRouteInfo names a route of the table and
+// carries its typed arguments (a RouteArgs record) and the raw path and query parameters the
+// router uses to build the location. Arguments records print, compare and hash field by field;
+// fields that hold a secret (a recovery or share token) print as "<redacted>" and the route's
+// log form hides the path and query parameters marked secret.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "platform/result/result.h"
+
+namespace grv {
+
+using RouteParams = std::map<std::string, std::string>;
+
+struct RouteError {
+  enum class Kind {
+    missingParameter,  // a required argument or path parameter is absent or unreadable
+    wrongArguments,    // the route carries arguments of another record type
+    noRoute,           // no route has that name or matches that path
+    badLocation,       // the path or query text cannot be read
+    invalidTable,      // the route table itself is wrong (duplicate names, two initial routes)
+    pageFailed,        // the page could not be built for another reason
+  };
+  Kind kind = Kind::noRoute;
+  std::string message;
+};
+
+// A text that must never appear in logs. Compares and hashes by value, prints as "<redacted>".
+struct Secret {
+  std::string value;
+  bool operator==(const Secret&) const = default;
+};
+inline constexpr const char* kRedacted = "<redacted>";
+
+// Names a record type that route arguments hold by reference (specialise for each record type;
+// the type itself may be incomplete where the arguments are declared).
+template <class T>
+struct RouteRecordName;
+
+namespace route_fields {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<const T>> : std::true_type {
+  using Element = T;
+};
+
+template <class T>
+void write(std::ostream& out, const T& v);
+
+template <class T>
+std::size_t hash(const T& v);
+
+template <class T>
+void write(std::ostream& out, const T& v) {
+  if constexpr (std::is_same_v<T, Secret>) {
+    out << kRedacted;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out << (v ? "true" : "false");
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out << v;
+  } else if constexpr (std::is_enum_v<T>) {
+    out << static_cast<long long>(v);
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    out << v;
+  } else if constexpr (IsOptional<T>::value) {
+    if (v) write(out, *v);
+    else out << "null";
+  } else if constexpr (IsVector<T>::value) {
+    out << "[";
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out << ", ";
+      write(out, v[i]);
+    }
+    out << "]";
+  } else if constexpr (IsShared<T>::value) {
+    if (!v) {
+      out << "null";
+    } else if constexpr (requires { RouteRecordName<typename IsShared<T>::Element>::value; }) {
+      out << "Instance of '" << RouteRecordName<typename IsShared<T>::Element>::value << "'";
+    } else {
+      out << "Instance of record";
+    }
+  } else {
+    out << routeFieldText(v);  // found by argument-dependent lookup
+  }
+}
+
+template <class T>
+std::size_t hash(const T& v) {
+  if constexpr (std::is_same_v<T, Secret>) {
+    return std::hash<std::string>{}(v.value);
+  } else if constexpr (std::is_enum_v<T>) {
+    return std::hash<long long>{}(static_cast<long long>(v));
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    return std::hash<T>{}(v);
+  } else if constexpr (IsOptional<T>::value) {
+    return v ? hash(*v) : 0;
+  } else if constexpr (IsVector<T>::value) {
+    std::size_t h = 0;
+    for (const auto& e : v) h = h * 31 + hash(e);
+    return h;
+  } else if constexpr (IsShared<T>::value) {
+    return std::hash<const void*>{}(v.get());
+  } else {
+    return routeFieldHash(v);  // found by argument-dependent lookup
+  }
+}
+
+}  // namespace route_fields
+
+// The arguments record of a route.
+class RouteArgs {
+ public:
+  virtual ~RouteArgs() = default;
+  virtual std::string typeName() const = 0;
+  // "Name{field: value, ...}", absent values as "null", secrets redacted.
+  virtual std::string toString() const = 0;
+  virtual bool equals(const RouteArgs& other) const = 0;
+  virtual std::size_t hash() const = 0;
+};
+
+// An arguments record A boxed for a route. A is a plain aggregate that declares
+//   static constexpr const char* kName = "XRouteArgs";
+//   static constexpr std::array<const char*, N> kFields = {...};
+//   auto fields() const { return std::tie(a, b, ...); }
+// Records held by shared pointer compare by identity (the same record object).
+template <class A>
+std::string argsText(const A& args) {
+  std::ostringstream out;
+  out << A::kName << "{";
+  std::size_t i = 0;
+  std::apply(
+      [&](const auto&... field) {
+        ((out << (i ? ", " : "") << A::kFields[i] << ": ", route_fields::write(out, field), ++i), ...);
+      },
+      args.fields());
+  out << "}";
+  return out.str();
+}
+
+template <class A>
+std::size_t argsHash(const A& args) {
+  std::size_t h = 0;
+  std::apply([&](const auto&... field) { ((h ^= route_fields::hash(field)), ...); }, args.fields());
+  return h;
+}
+
+template <class A>
+class TypedRouteArgs final : public RouteArgs {
+ public:
+  explicit TypedRouteArgs(A v) : value(std::move(v)) {}
+  std::string typeName() const override { return A::kName; }
+  std::string toString() const override { return argsText(value); }
+  bool equals(const RouteArgs& other) const override {
+    const auto* o = dynamic_cast<const TypedRouteArgs<A>*>(&other);
+    return o && value.fields() == o->value.fields();
+  }
+  std::size_t hash() const override { return argsHash(value); }
+  const A value;
+};
+
+// A navigation target: a route of the table by name, with its arguments and raw parameters.
+struct PageRouteInfo {
+  std::string name;
+  std::shared_ptr<const RouteArgs> args;
+  RouteParams rawPathParams;
+  RouteParams rawQueryParams;
+  std::string fragment;
+  // Names of path or query parameters that hold a secret (hidden in the log form).
+  std::set<std::string> secretParams;
+
+  template <class A>
+  const A* argsAs() const {
+    const auto* boxed = dynamic_cast<const TypedRouteArgs<A>*>(args.get());
+    return boxed ? &boxed->value : nullptr;
+  }
+  // For logs: the name and the arguments' text form, secrets redacted.
+  std::string toString() const;
+  bool operator==(const PageRouteInfo& other) const;
+};
+
+}  // namespace grv

@@ -1,0 +1,85 @@
+#include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/1_presentation/routes/router.h"
+#include "app/core/typography/typography.h"
+#include "app/root_view.h"
+#include "app/theme.h"
+#include "platform/ui/semantics.h"
+
+namespace grv {
+namespace {
+
+using ui::TextRole;
+
+TEST(AppThemes, LightTitlesShareOneStyleDarkTitlesDiffer) {
+  const auto& light = AppThemes::lightTheme().text;
+  const auto& dark = AppThemes::darkTheme().text;
+  EXPECT_EQ(light[TextRole::titleLarge], light[TextRole::titleMedium]);
+  EXPECT_EQ(light[TextRole::titleLarge].size, 16);
+  EXPECT_EQ(light[TextRole::titleLarge].weight, 700);
+  EXPECT_EQ(light[TextRole::titleLarge].family, "Merriweather");
+  EXPECT_EQ(light[TextRole::titleLarge].color, QColor::fromRgba(0xFF20301F));
+  EXPECT_EQ(dark[TextRole::titleLarge].size, 18);
+  EXPECT_EQ(dark[TextRole::titleLarge].color, QColor::fromRgba(0xFFE6CB72));
+  EXPECT_EQ(dark[TextRole::titleMedium].color, QColor::fromRgba(0xFFF5E49F));
+  EXPECT_EQ(light[TextRole::bodySmall].fallbacks, (QStringList{"NotoSansSymbols2", "NotoColorEmoji"}));
+}
+
+TEST(AppThemes, DarkInputDecorationChangesOnlyColours) {
+  const auto& l = AppThemes::lightTheme().inputDecoration;
+  const auto& d = AppThemes::darkTheme().inputDecoration;
+  EXPECT_EQ(d.radius, l.radius);
+  EXPECT_EQ(d.borderWidth, l.borderWidth);
+  EXPECT_EQ(d.filled, l.filled);
+  EXPECT_EQ(d.dense, l.dense);
+  EXPECT_EQ(d.label, l.label.withColor(QColor::fromRgba(0xFFD8BC5E)));
+  EXPECT_EQ(d.floatingLabel, l.label.withColor(QColor::fromRgba(0xFFD8BC5E)));
+  EXPECT_EQ(d.hint.color, QColor::fromRgba(0xFFE6CB72));
+  EXPECT_EQ(d.enabledBorder, QColor::fromRgba(0xFFD8BC5E));
+}
+
+TEST(AppThemes, AccentsAndMonoFont) {
+  const auto* light = AppThemes::lightTheme().extension<AppAccents>();
+  const auto* dark = AppThemes::darkTheme().extension<AppAccents>();
+  ASSERT_TRUE(light && dark);
+  EXPECT_EQ(light->accentSoft, QColor::fromRgba(0x26163A1D));
+  EXPECT_EQ(light->lerp(*dark, 0), *light);
+  EXPECT_EQ(light->lerp(*dark, 1), *dark);
+
+  auto style = AppThemes::darkTheme().text[TextRole::labelLarge];
+  auto mono = applyMonoFont(style);
+  EXPECT_EQ(mono.family, "Menlo");
+  EXPECT_EQ(mono.fallbacks.last(), "monospace");
+  EXPECT_EQ(mono.size, style.size);
+  EXPECT_EQ(mono.weight, style.weight);
+  EXPECT_EQ(mono.color, style.color);
+}
+
+TEST(RootView, ShowsTheRouterThemedAndSwitchesLightAndDark) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  const QString sheetBefore = app->styleSheet();
+  AppRouter router([] { return false; });
+  router.setAnimationsEnabled(false);
+  {
+    RootView root(router, ThemeMode::light);
+    root.resize(1024, 768);
+    EXPECT_EQ(router.current()->name, "SplashRoute");
+    EXPECT_TRUE(root.isAncestorOf(router.host()));
+    EXPECT_EQ(app->property("grovanthelTheme").toString(), "light");
+    EXPECT_EQ(app->palette().color(QPalette::Window), QColor::fromRgba(0xFFF7F2E6));
+    auto* toggle = qobject_cast<QPushButton*>(ui::findBySemanticsId(&root, "root.theme-toggle"));
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
+    EXPECT_EQ(root.themeMode(), ThemeMode::dark);
+    EXPECT_EQ(app->property("grovanthelTheme").toString(), "dark");
+    EXPECT_EQ(app->palette().color(QPalette::Window), QColor::fromRgba(0xFF0C150E));
+    toggle->click();
+    EXPECT_EQ(app->property("grovanthelTheme").toString(), "light");
+  }
+  app->setStyleSheet(sheetBefore);
+}
+
+}  // namespace
+}  // namespace grv
