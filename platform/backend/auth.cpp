@@ -384,7 +384,7 @@ Task<std::optional<std::string>> AuthClient::accessTokenForRequest() {
     }
   }
   if (!session_) co_return std::nullopt;
-  co_return session_->accessToken;
+  co_return std::optional<std::string>(session_->accessToken);  // a copy: co_return would move from an lvalue
 }
 
 }  // namespace grv

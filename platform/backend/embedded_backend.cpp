@@ -43,6 +43,12 @@ TableDef& TableDef::owner(std::string column) {
   columns.push_back(ColumnDef{std::move(column), ColumnType::uuid, ColumnDef::Default::currentUser, nullptr, false, "", "id"});
   return *this;
 }
+TableDef& TableDef::ownedBy(std::string column) {
+  for (auto& c : columns)
+    if (c.name == column) c.defaultKind = ColumnDef::Default::currentUser;
+  ownerColumn = std::move(column);
+  return *this;
+}
 const ColumnDef* TableDef::column(std::string_view c) const {
   for (const auto& col : columns)
     if (col.name == c) return &col;
@@ -611,22 +617,18 @@ class EmbeddedBackend::Impl {
     std::vector<Json> projected = project(r, related, item.children, ctx);
     const std::string key = item.key();
     for (auto& row : rows) {
-      const Json* mine = field(row, localKey);
-      if (toOne) {
-        row["__embed_" + key] = nullptr;
-        if (mine)
-          for (std::size_t i = 0; i < related.size(); ++i)
-            if (related[i][remoteKey] == *mine) {
-              row["__embed_" + key] = projected[i];
+      const Json mine = row.value(localKey, Json());  // a copy: adding keys moves the row's values
+      Json found = toOne ? Json(nullptr) : Json::array();
+      if (!mine.is_null())
+        for (std::size_t i = 0; i < related.size(); ++i)
+          if (related[i][remoteKey] == mine) {
+            if (toOne) {
+              found = projected[i];
               break;
             }
-      } else {
-        Json list = Json::array();
-        if (mine)
-          for (std::size_t i = 0; i < related.size(); ++i)
-            if (related[i][remoteKey] == *mine) list.push_back(projected[i]);
-        row["__embed_" + key] = list;
-      }
+            found.push_back(projected[i]);
+          }
+      row["__embed_" + key] = std::move(found);
     }
     (void)remoteCol;
   }

@@ -73,6 +73,13 @@ struct TableDef {
   TableDef& ref(std::string column, ColumnType type, std::string table, std::string refColumn = "id");
   TableDef& required();  // the last column may not be null
   TableDef& owner(std::string column);  // adds the column (text, default: the signed-in user) as owner
+  // Makes a declared column (e.g. a foreign key to the users) the owner, defaulting to the signed-in user.
+  TableDef& ownedBy(std::string column);
+  TableDef& readableByAll(bool alsoWithoutSession = false) {
+    readAll = true;
+    readAnon = alsoWithoutSession;
+    return *this;
+  }
   TableDef& ownedThrough(std::string column, std::string table) {
     parentColumn = std::move(column);
     parentTable = std::move(table);
