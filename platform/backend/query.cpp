@@ -266,8 +266,8 @@ std::string filterTreeText(const std::vector<Filter>& filters) {
   return out;
 }
 
-std::string conditionValueText(const Filter& f) {
-  if (f.kind == Filter::Kind::negate) return "not." + conditionValueText(f.children.at(0));
+std::string conditionValueText(const Filter& f, bool quoteScalars) {
+  if (f.kind == Filter::Kind::negate) return "not." + conditionValueText(f.children.at(0), quoteScalars);
   const std::string op(filterOpCode(f.op));
   switch (f.op) {
     case FilterOp::is:
@@ -280,7 +280,7 @@ std::string conditionValueText(const Filter& f) {
       if (f.value.is_object()) return op + "." + f.value.dump();
       return op + "." + listText(f.value, '{', '}');
     default:
-      return op + "." + quoteIfNeeded(scalarText(f.value));
+      return op + "." + (quoteScalars ? quoteIfNeeded(scalarText(f.value)) : scalarText(f.value));
   }
 }
 

@@ -45,7 +45,9 @@ std::vector<Filter> parseFilterTree(std::string_view text);
 std::string filterTreeText(const std::vector<Filter>& filters);
 // The value part of a condition in the hosted query-string form, e.g. "eq.5", "in.(1,2)",
 // "is.null", "cs.{a,b}", "not.eq.5" for a negated condition.
-std::string conditionValueText(const Filter& condition);
+// quoteScalars: quote a single value that holds reserved characters (needed inside filter
+// trees, not as a query-string parameter of its own).
+std::string conditionValueText(const Filter& condition, bool quoteScalars = true);
 
 struct OrderSpec {
   std::string column;

@@ -63,9 +63,9 @@ HttpRequest SupabaseBackend::tableRequest(const QuerySpec& spec, const std::opti
   const bool reading = spec.action == QuerySpec::Action::select;
   if (reading || spec.returning) q.emplace_back("select", compactSelect(spec.columns));
   for (const auto& f : spec.filters) {
-    if (f.kind == Filter::Kind::condition) q.emplace_back(f.column, conditionValueText(f));
+    if (f.kind == Filter::Kind::condition) q.emplace_back(f.column, conditionValueText(f, false));
     else if (f.kind == Filter::Kind::negate && f.children.at(0).kind == Filter::Kind::condition)
-      q.emplace_back(f.children[0].column, conditionValueText(f));
+      q.emplace_back(f.children[0].column, conditionValueText(f, false));
     else {
       const Filter& g = f.kind == Filter::Kind::negate ? f.children.at(0) : f;
       const std::string key = std::string(f.kind == Filter::Kind::negate ? "not." : "") + (g.kind == Filter::Kind::all ? "and" : "or");
