@@ -6,14 +6,6 @@
 
 namespace grv {
 
-std::string demangledTypeName(const std::type_info& type) {
-  int status = 0;
-  char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = (status == 0 && text) ? text : type.name();
-  std::free(text);
-  return name;
-}
-
 std::string ServiceLocator::describe(const std::type_info& type, std::string_view name) {
   std::string text = demangledTypeName(type);
   if (!name.empty()) text += " (instance \"" + std::string(name) + "\")";

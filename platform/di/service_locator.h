@@ -26,11 +26,11 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include "platform/result/type_name.h"
 
 namespace grv {
 
 // The readable name of a type ("grv::GardenRepository").
-std::string demangledTypeName(const std::type_info& type);
 
 class ServiceNotRegistered : public std::logic_error {
  public:

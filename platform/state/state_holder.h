@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/async/stream.h"
+#include "platform/result/type_name.h"
 
 // Qt's `emit` keyword is an empty macro: it would turn `emit(state)` into a no-op expression.
 // The build defines QT_NO_EMIT; raise Qt signals with Q_EMIT.
@@ -23,7 +24,6 @@
 namespace grv {
 
 // The demangled name of a type ("grv::GardenState").
-std::string demangledTypeName(const std::type_info& type);
 
 // A non-owning reference to a value of any type, valid during the observer call only.
 class ValueRef {
