@@ -9,7 +9,7 @@ using namespace grv::db::testing;
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct LocalTables : ::testing::Test {
   LocalDriftDatabase db{memoryOptions()};
   template <class F>
   auto run(F f) {
@@ -35,7 +35,7 @@ void expectFullRoundTrip(LocalDriftDatabase& db, Table& table) {
 
 }  // namespace
 
-TEST_F(Fixture, RegistryListsTheFifteenTablesInOrder) {
+TEST_F(LocalTables, RegistryListsTheFifteenTablesInOrder) {
   std::vector<std::string> names;
   for (auto* t : db.allTables()) names.push_back(t->actualTableName());
   EXPECT_EQ(names, (std::vector<std::string>{"plants", "users", "tables_last_modified", "favorites", "day_plants",
@@ -50,7 +50,7 @@ TEST_F(Fixture, RegistryListsTheFifteenTablesInOrder) {
   EXPECT_EQ(db.gardens().userId().name, "user_id");
 }
 
-TEST_F(Fixture, EveryTableStoresAndReadsBackAFullRow) {
+TEST_F(LocalTables, EveryTableStoresAndReadsBackAFullRow) {
   expectFullRoundTrip(db, db.plants());
   expectFullRoundTrip(db, db.users());
   expectFullRoundTrip(db, db.tablesLastModified());
@@ -68,7 +68,7 @@ TEST_F(Fixture, EveryTableStoresAndReadsBackAFullRow) {
   expectFullRoundTrip(db, db.clientRecords());
 }
 
-TEST_F(Fixture, SchemaTextFollowsTheDeclarations) {
+TEST_F(LocalTables, SchemaTextFollowsTheDeclarations) {
   EXPECT_EQ(db.favorites().createTableStatement(),
             "CREATE TABLE IF NOT EXISTS \"favorites\" (\"user_id\" TEXT NOT NULL, \"timestamp\" INTEGER NOT NULL, "
             "\"favorite_plants\" TEXT NOT NULL, PRIMARY KEY (\"user_id\"));");
@@ -92,7 +92,7 @@ TEST_F(Fixture, SchemaTextFollowsTheDeclarations) {
                 bound + ")");
 }
 
-TEST_F(Fixture, AMinimalInsertTakesTheColumnDefaults) {
+TEST_F(LocalTables, AMinimalInsertTakesTheColumnDefaults) {
   auto row = run([&](sqlite::Connection& c) -> DbResult<Garden> {
     auto id = insert(c, db.gardens(), GardensCompanion{.userId = "u1", .name = "Home"});
     if (!id) return fail(id.error());
@@ -135,7 +135,7 @@ TEST_F(Fixture, AMinimalInsertTakesTheColumnDefaults) {
   EXPECT_EQ(*stamp, 2) << "a used outbox id is never handed out again";
 }
 
-TEST_F(Fixture, IntegrityCheckReportsMissingAndNullValuesBeforeAnySqlRuns) {
+TEST_F(LocalTables, IntegrityCheckReportsMissingAndNullValuesBeforeAnySqlRuns) {
   const NotesCompanion missing{.id = "n1", .title = "t"};
   auto onInsert = db.notes().validateIntegrity(missing, true);
   EXPECT_EQ(onInsert.failures, (std::vector<VerificationResult::Failure>{{"userId", kRequiredMissing},
@@ -161,7 +161,7 @@ TEST_F(Fixture, IntegrityCheckReportsMissingAndNullValuesBeforeAnySqlRuns) {
   EXPECT_EQ((*count)->get<std::int64_t>(0).value(), 0);
 }
 
-TEST_F(Fixture, EngineRefusesWhatTheChecksForbid) {
+TEST_F(LocalTables, EngineRefusesWhatTheChecksForbid) {
   auto refused = [&](const std::string& sql) {
     return !run([&](sqlite::Connection& c) { return c.execute(sql); });
   };
@@ -251,7 +251,7 @@ TEST(LocalRows, ChangeSetsWriteOnlyTheirPresentSlots) {
   EXPECT_EQ(put.toColumns().names(), (std::vector<std::string>{"entity", "id", "scope", "json", "deleted_at"}));
 }
 
-TEST_F(Fixture, UpsertReplacesTheWrittenColumnsOfTheExistingRow) {
+TEST_F(LocalTables, UpsertReplacesTheWrittenColumnsOfTheExistingRow) {
   auto rows = run([&](sqlite::Connection& c) -> DbResult<std::vector<GroupsOfGardenplantsRow>> {
     for (auto order : {1, 4}) {
       auto r = upsert(c, db.groupsOfGardenPlants(),
