@@ -44,7 +44,8 @@ function(grovanthel_tests name)
   endforeach()
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets GTest::gtest GTest::gmock)
+  # QCoro6::Core: the shared precompiled test header includes the coroutine task header.
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets QCoro6::Core GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES

@@ -1,0 +1,86 @@
+#include "app/3_domain/entities/plant_photo_credit.h"
+
+#include <cmath>
+#include <regex>
+
+#include "app/3_domain/entities/plant_readers.h"
+
+namespace grv {
+
+using namespace plant_read;
+
+ParseResult<PlantPhotoCredit> PlantPhotoCredit::fromJson(const Json& row) {
+  if (!row.is_object()) return fail(ParseFailure::notAMap(row));
+  PlantPhotoCredit c;
+  const Json* id = field(row, "plant_id");
+  if (!id) return fail(ParseFailure::missing("plant_id", "number"));
+  if (!id->is_number()) return fail(wrongKind("plant_id", "number", *id));
+  double d = id->get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return fail(wrongKind("plant_id", "finite number", *id));
+  c.plantId = id->is_number_integer() ? id->get<std::int64_t>() : static_cast<std::int64_t>(std::trunc(d));
+  for (auto [key, dst] : {std::pair{"image_category", &c.imageCategory}, std::pair{"filename", &c.filename},
+                          std::pair{"license", &c.license}}) {
+    const Json* v = field(row, key);
+    if (!v) return fail(ParseFailure::missing(key, "text"));
+    if (!v->is_string()) return fail(wrongKind(key, "text", *v));
+    *dst = v->get<std::string>();
+  }
+  GRV_READ(c.licenseUrl, r8(row, "license_url"));
+  GRV_READ(c.author, r8(row, "author"));
+  std::optional<std::string> text;
+  GRV_READ(text, r8(row, "source_url"));
+  c.sourceUrl = text.value_or("");
+  GRV_READ(text, r8(row, "provider"));
+  c.provider = text.value_or("");
+  GRV_READ(text, r8(row, "title"));  // checked, not kept
+  std::optional<bool> attribution;
+  {
+    const Json* v = field(row, "attribution_required");
+    if (v && !v->is_boolean()) return fail(wrongKind("attribution_required", "boolean", *v));
+    if (v) attribution = v->get<bool>();
+  }
+  c.attributionRequired = attribution.value_or(true);
+  return c;
+}
+
+std::string PlantPhotoCredit::storagePath() const {
+  return std::to_string(plantId) + "/" + imageCategory + "/" + filename;
+}
+
+namespace {
+std::string trimmed(const std::string& s) {
+  auto b = s.find_first_not_of(" \t\n\r\f\v");
+  if (b == std::string::npos) return "";
+  auto e = s.find_last_not_of(" \t\n\r\f\v");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::string PlantPhotoCredit::licenseShort() const {
+  static const std::regex version(R"([-\s]?\d+(\.\d+)?$)");
+  std::string s = std::regex_replace(license, version, "", std::regex_constants::format_first_only);
+  if (auto dash = s.find('-'); dash != std::string::npos) s[dash] = ' ';
+  return trimmed(s);
+}
+
+std::string PlantPhotoCredit::attributionLine() const {
+  std::vector<std::string> parts;
+  if (author && !trimmed(*author).empty()) parts.push_back(trimmed(*author));
+  std::string lic = license;
+  for (char& c : lic)
+    if (c == '-') c = ' ';
+  if (auto cc = lic.find("CC "); cc != std::string::npos) lic.replace(cc, 3, "CC-");
+  parts.push_back(lic);
+  if (provider == "wikimedia") parts.push_back("Wikimedia Commons");
+  else if (provider == "inaturalist") parts.push_back("iNaturalist");
+  else if (provider.empty()) parts.push_back("?");
+  else parts.push_back(provider);
+  std::string line = "📷 ";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) line += " · ";
+    line += parts[i];
+  }
+  return line;
+}
+
+}  // namespace grv

@@ -1,0 +1,104 @@
+#pragma once
+// The domain side of the plant catalogue's data access: the plant repository, the base of the
+// repositories that choose between the local database and the backend, the abstract plant
+// repository that keeps the local plant table fresh, and the repository of assistant-generated
+// plant data. Operations that wait hand their answer to a completion (called once, on the loop).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/3_domain/core/completion.h"
+#include "app/3_domain/core/failures/db_failures.h"
+#include "app/3_domain/entities/plant.h"
+#include "platform/json/json.h"
+#include "platform/result/result.h"
+#include "platform/time/date_time.h"
+
+namespace grv {
+
+class PlantRepository {
+ public:
+  virtual ~PlantRepository() = default;
+  // The plant of a catalogue id.
+  virtual void getOneByID(std::int64_t id, Completion<Result<Plant, DBFailure>> done) = 0;
+  // The plants of these ids.
+  virtual void getAllByIDs(std::vector<std::int64_t> ids, Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
+  // Every catalogue plant, ordered by the lower-cased common name.
+  virtual void getAll(Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
+};
+
+// What the multi-source repositories read of the connectivity state holder.
+class ConnectivityStatus {
+ public:
+  virtual ~ConnectivityStatus() = default;
+  // The last known state; asks nothing of the network.
+  virtual bool hasInternetAccess() const = 0;
+};
+
+// A subscription handle: dropping it stops the notices.
+using NoticeSubscription = std::shared_ptr<void>;
+
+// The backend's notices of changes to its plants table.
+class PlantChangeNotices {
+ public:
+  virtual ~PlantChangeNotices() = default;
+  // Calls onNotice with the backend table's last-modified time (or none) for every notice.
+  virtual NoticeSubscription watchLastModified(std::function<void(std::optional<DateTime>)> onNotice) = 0;
+};
+
+class MultisourceRepository {
+ public:
+  virtual ~MultisourceRepository() = default;
+  bool internetConnected() const { return connectivity().hasInternetAccess(); }
+
+ protected:
+  virtual const ConnectivityStatus& connectivity() const = 0;
+};
+
+// The plant repository that keeps its local table fresh: from construction on, every change
+// notice of the backend asks whether the remote table is newer and, when it is, starts a refresh.
+class PlantMultisourceRepository : public PlantRepository, public MultisourceRepository {
+ public:
+  explicit PlantMultisourceRepository(PlantChangeNotices& notices);
+  ~PlantMultisourceRepository() override = default;
+
+ protected:
+  // The remote table's time when it is newer than the local copy (or the local copy is empty);
+  // none while offline or signed out.
+  virtual void remoteSourceIsNewer(Completion<std::optional<DateTime>> done) = 0;
+  // Refreshes the local table from the backend; joins a refresh that is already running.
+  virtual void updateLocalFromRemote() = 0;
+
+ private:
+  void onNotice();
+
+  NoticeSubscription watchRemoteChanges_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Calls the assistant's plant resolver.
+class PlantAIFetcher {
+ public:
+  virtual ~PlantAIFetcher() = default;
+  // Sends {"input": text, "language": code}; the answer as a JSON object, or none.
+  virtual void fetch(std::string input, std::string languageCode, Completion<std::optional<Json>> done) = 0;
+};
+
+class PlantAIRepository {
+ public:
+  // Turns the assistant's plant map into a catalogue plant; may throw.
+  using PlantMapper = std::function<Plant(const Json& plantMap)>;
+
+  PlantAIRepository(std::shared_ptr<PlantAIFetcher> fetcher, PlantMapper mapper);
+  // The resolved plant, or none when there is no answer, no "plant" entry or any error.
+  void fetchFromResolver(std::string input, std::string languageCode, Completion<std::optional<Plant>> done);
+
+ private:
+  std::shared_ptr<PlantAIFetcher> fetcher_;
+  PlantMapper mapper_;
+};
+
+}  // namespace grv
