@@ -9,32 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/3_domain/entities/garden_enums.h"
 #include "platform/result/result.h"
 #include "platform/sqlite/value.h"
 
 namespace grv::db {
 
-// The garden types in their stored order (position 0 .. 15).
-enum class GardenType {
-  open,
-  private_,
-  snack,
-  market,
-  agroforest,
-  front,
-  public_,
-  winter,
-  indoor,
-  herbal,
-  woods,
-  forestgarden,
-  community,
-  nursery,
-  orchard,
-  extensive,
-};
-// The soil types in their stored order (position 0 .. 3).
-enum class SoilType { L, M, S, T };
+// The garden and soil types of the garden model; their order is the stored position.
+using GardenType = ::grv::GardenType;
+using SoilType = ::grv::SoilType;
 
 std::string_view nameOf(GardenType t);  // "open", "private", ...
 std::string_view nameOf(SoilType t);    // "L", "M", "S", "T"
