@@ -33,7 +33,7 @@ std::string firstChars(std::string_view text, std::size_t n) { return std::strin
 
 bool hasStack(const std::optional<std::string>& stack) { return stack && !trimmed(*stack).empty(); }
 
-bool stackContainsAny(const std::optional<std::string>& stack, std::initializer_list<std::string_view> markers) {
+bool stackContainsAny(const std::optional<std::string>& stack, const std::vector<std::string_view>& markers) {
   if (!stack) return false;
   return std::ranges::any_of(markers, [&](std::string_view m) { return contains(*stack, m); });
 }
@@ -109,16 +109,16 @@ constexpr std::string_view kFatalMarkers[] = {
 constexpr std::string_view kNullValueMarker = "std::bad_optional_access";
 
 // Stack frames, as the names appear in our stacks (symbol names, mangled or not).
-constexpr std::initializer_list<std::string_view> kHitTestFrames = {"childAt"};
-constexpr std::initializer_list<std::string_view> kPointerDispatchFrames = {
+const std::vector<std::string_view> kHitTestFrames = {"childAt"};
+const std::vector<std::string_view> kPointerDispatchFrames = {
     "handleMouseEvent", "sendMouseEvent", "processMouseEvent", "flushWindowSystemEvents"};
-constexpr std::initializer_list<std::string_view> kSessionFrames = {"recoverSession", "refreshSession",
+const std::vector<std::string_view> kSessionFrames = {"recoverSession", "refreshSession",
                                                                     "takeTokenResponse", "restoreSession"};
 // Frames of the compiled application without symbols ("libApp.so(+0x1a2b)").
-constexpr std::initializer_list<std::string_view> kUnsymbolisedFrames = {"libApp.so(+0x", "Grovanthel(+0x"};
-constexpr std::initializer_list<std::string_view> kImageLoadingFrames = {"TileCache", "MapView", "ImageLoader",
+const std::vector<std::string_view> kUnsymbolisedFrames = {"libApp.so(+0x", "Grovanthel(+0x"};
+const std::vector<std::string_view> kImageLoadingFrames = {"TileCache", "MapView", "ImageLoader",
                                                                          "QImageReader", "ImageCompleter"};
-constexpr std::initializer_list<std::string_view> kDesktopServiceFrames = {
+const std::vector<std::string_view> kDesktopServiceFrames = {
     "ConnectivityService", "QNetworkInformation", "NetworkManager", "networkmanager", "QGeoPositionInfoSource",
     "Geolocation"};
 

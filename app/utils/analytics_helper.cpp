@@ -226,7 +226,9 @@ Task<void> AnalyticsHelper::flush() {
   try {
     Json events = Json::array();
     for (const auto& r : batch) events.push_back(r);
-    co_await backend->rpc(kInsertProcedure, Json{{"events", std::move(events)}});
+    Json params = Json::object();
+    params["events"] = std::move(events);
+    co_await backend->rpc(std::string(kInsertProcedure), std::move(params));
   } catch (...) {
     failed = true;
     failure = describeException(std::current_exception());
