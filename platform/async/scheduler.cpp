@@ -94,11 +94,13 @@ FakeScheduler::FakeScheduler(DateTime start) : now_(start) {}
 
 FakeScheduler::~FakeScheduler() {
   if (installed_ && &scheduler() == this) installScheduler(nullptr);
-  auto heap = std::move(heap_);
+  auto payloads = std::move(payloads_);
+  payloads_.clear();
   heap_.clear();
-  for (auto& entry : heap) {
-    entry.state->active = false;
-    entry.state->onCancel = nullptr;
+  for (auto& slot : payloads) {
+    if (!slot.state) continue;
+    slot.state->active = false;
+    slot.state->onCancel = nullptr;
   }
   // The callbacks die here, with the scheduler; coroutines still waiting on them never resume.
 }
@@ -113,18 +115,43 @@ TimerHandle FakeScheduler::after(Duration d, std::function<void()> fn) {
   if (d < Duration::zero()) d = Duration::zero();
   state->onCancel = [this] {
     --live_;
-    // Cancelled entries stay in the heap until due; drop them when they pile up.
+    // Cancelled timers stay in the heap until due; drop them when they pile up.
     if (heap_.size() > 1024 && live_ < heap_.size() / 2) compact();
   };
-  heap_.push_back(Entry{now_.microsecondsSinceEpoch() + d.count(), seq_++, std::move(fn), state});
-  std::push_heap(heap_.begin(), heap_.end(), Later{});
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    payloads_[slot] = Slot{std::move(fn), state};
+  } else {
+    if (payloads_.size() >= (1u << kSlotBits)) throw std::length_error("FakeScheduler: too many pending timers");
+    slot = static_cast<std::uint32_t>(payloads_.size());
+    payloads_.push_back(Slot{std::move(fn), state});
+  }
+  heap_.push_back(Key{now_.microsecondsSinceEpoch() + d.count(), (seq_++ << kSlotBits) | slot});
+  std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
   ++live_;
   return TimerHandle(std::move(state));
 }
 
+void FakeScheduler::popTop() {
+  std::pop_heap(heap_.begin(), heap_.end(), std::greater<>{});
+  heap_.pop_back();
+}
+
+void FakeScheduler::releaseSlot(std::uint32_t slot) {
+  payloads_[slot] = Slot{};
+  freeSlots_.push_back(slot);
+}
+
 void FakeScheduler::compact() {
-  std::erase_if(heap_, [](const Entry& e) { return !e.state->active; });
-  std::make_heap(heap_.begin(), heap_.end(), Later{});
+  std::erase_if(heap_, [this](const Key& k) {
+    const std::uint32_t slot = slotOf(k);
+    if (payloads_[slot].state->active) return false;
+    releaseSlot(slot);
+    return true;
+  });
+  std::make_heap(heap_.begin(), heap_.end(), std::greater<>{});
 }
 
 void FakeScheduler::advance(Duration d) {
@@ -134,16 +161,18 @@ void FakeScheduler::advance(Duration d) {
   };
   drainQt();
   while (!heap_.empty() && heap_.front().due <= target) {
-    std::pop_heap(heap_.begin(), heap_.end(), Later{});
-    Entry entry = std::move(heap_.back());
-    heap_.pop_back();
-    if (!entry.state->active) continue;  // cancelled
-    entry.state->active = false;
-    entry.state->onCancel = nullptr;
+    const Key key = heap_.front();
+    popTop();
+    const std::uint32_t slot = slotOf(key);
+    std::function<void()> fn = std::move(payloads_[slot].fn);
+    std::shared_ptr<TimerHandle::State> state = std::move(payloads_[slot].state);
+    releaseSlot(slot);
+    if (!state->active) continue;  // cancelled
+    state->active = false;
+    state->onCancel = nullptr;
     --live_;
-    if (entry.due > now_.microsecondsSinceEpoch())
-      now_ = DateTime::fromMicrosecondsSinceEpoch(entry.due, now_.isUtc());
-    entry.fn();
+    if (key.due > now_.microsecondsSinceEpoch()) now_ = DateTime::fromMicrosecondsSinceEpoch(key.due, now_.isUtc());
+    fn();
     drainQt();
   }
   now_ = DateTime::fromMicrosecondsSinceEpoch(target, now_.isUtc());
@@ -154,9 +183,9 @@ Duration FakeScheduler::runAll(Duration limit) {
   const std::int64_t start = now_.microsecondsSinceEpoch();
   const std::int64_t end = start + limit.count();
   while (live_ > 0) {
-    while (!heap_.empty() && !heap_.front().state->active) {
-      std::pop_heap(heap_.begin(), heap_.end(), Later{});
-      heap_.pop_back();
+    while (!heap_.empty() && !payloads_[slotOf(heap_.front())].state->active) {
+      releaseSlot(slotOf(heap_.front()));
+      popTop();
     }
     if (heap_.empty() || heap_.front().due > end) break;
     advance(Duration(heap_.front().due - now_.microsecondsSinceEpoch()));

@@ -84,20 +84,28 @@ class FakeScheduler final : public Scheduler {
   void install();
 
  private:
-  struct Entry {
+  // The heap holds small keys (due time, then scheduling order with the payload slot in the
+  // low bits) so that firing many timers stays cache-friendly; payloads live in payloads_.
+  struct Key {
     std::int64_t due;
-    std::uint64_t seq;
+    std::uint64_t order;  // seq << kSlotBits | slot
+    bool operator>(const Key& o) const { return due != o.due ? due > o.due : order > o.order; }
+  };
+  struct Slot {
     std::function<void()> fn;
     std::shared_ptr<TimerHandle::State> state;
   };
-  struct Later {
-    bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
-  };
+  static constexpr int kSlotBits = 24;
+  static std::uint32_t slotOf(const Key& k) { return static_cast<std::uint32_t>(k.order & ((1u << kSlotBits) - 1)); }
+  void popTop();
+  void releaseSlot(std::uint32_t slot);
   void compact();
 
   DateTime now_;
   std::uint64_t seq_ = 0;
-  std::vector<Entry> heap_;  // min-heap by (due, seq); cancelled entries are dropped lazily
+  std::vector<Key> heap_;  // min-heap; cancelled timers are dropped lazily
+  std::vector<Slot> payloads_;
+  std::vector<std::uint32_t> freeSlots_;
   std::size_t live_ = 0;
   bool installed_ = false;
 };

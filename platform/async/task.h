@@ -15,12 +15,14 @@
 // after the first suspension. Hand such lambdas to spawnFn(), which keeps the lambda alive until
 // the task ends, or pass the values as parameters.
 //
-// Compiler fault (g++ 12): a lambda with captures that is written inside a co_await expression
-// is destroyed twice (double free, use after free). Name it first:
+// Compiler fault (g++ 12): a temporary lambda with captures, or a temporary aggregate (a struct
+// without constructors, built with braces) holding non-trivial members, written inside a
+// co_await expression is destroyed twice (double free, use after free). Name it first:
 //   auto work = [id, name] { return parse(id, name); };      // not inside the co_await
 //   auto value = co_await pool.run(std::move(work));
-// Lambdas without captures or with reference captures only are not affected, nor lambdas
-// passed where no co_await is (spawnFn(...), stream.listen(...)).
+// Not affected: lambdas without captures or with reference captures only, classes with
+// constructors (std::string, std::function, ...), and temporaries outside co_await expressions
+// (spawnFn(...), stream.listen(...)).
 #include <exception>
 #include <functional>
 #include <source_location>

@@ -32,7 +32,12 @@
 // A coroutine cannot be stopped from outside: a cancelled handler runs on until it returns.
 //
 // close() (also done by the destructor) makes every emitter done, drops queued events and ends
-// the state stream; add() after close() throws StreamStateError. A failure escaping a handler
+// the state stream; add() after close() throws StreamStateError.
+//
+// Lifetime: a handler that resumes after a suspension may touch the bloc's members. When the
+// bloc is owned by a std::shared_ptr, each running handler holds a reference, so the bloc lives
+// until its handlers have returned; close() it when done with it, so that handlers waiting on
+// streams (emit.onEach/forEach) end. A bloc not owned by a shared_ptr must outlive its handlers. A failure escaping a handler
 // goes to addError() (onError of the bloc and of the observer, then the process-wide handler).
 #include <cstddef>
 #include <deque>
@@ -309,6 +314,8 @@ class Bloc : public StateHolder<S> {
   }
 
   static Task<void> run(std::shared_ptr<Link> link, std::shared_ptr<Slot> slot, EmitterStatePtr st, E event) {
+    // Keeps a shared-owned bloc alive until the handler returns.
+    std::shared_ptr<StateHolderBase> keep = link->bloc ? link->bloc->weak_from_this().lock() : nullptr;
     ++slot->running;
     Emitter<S> emitter(st);
     std::exception_ptr failure;

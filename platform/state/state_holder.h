@@ -57,7 +57,9 @@ class ValueRef {
   const std::type_info* active_;
 };
 
-class StateHolderBase {
+// Holders may be owned by a std::shared_ptr (as screens and the service locator do); a Bloc
+// then stays alive while one of its handlers runs (see bloc.h).
+class StateHolderBase : public std::enable_shared_from_this<StateHolderBase> {
  public:
   StateHolderBase();
   virtual ~StateHolderBase() = default;

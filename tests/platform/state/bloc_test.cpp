@@ -102,13 +102,19 @@ TEST(Bloc, CloseEndsHandlersAndQueuedEventsAndRefusesNewEvents) {
   EXPECT_EQ(bloc.cancelled, std::vector<std::string>{"a"});
 }
 
-TEST(Bloc, DestroyedWhileAHandlerWaitsIsSafe) {
+TEST(Bloc, ASharedOwnedBlocLivesUntilItsHandlersReturn) {
   FakeScheduler time;
-  auto bloc = std::make_unique<WorkBloc>(time, concurrent());
+  auto bloc = std::make_shared<WorkBloc>(time, concurrent());
+  std::weak_ptr<WorkBloc> weak = bloc;
+  std::vector<std::string> states;
+  auto sub = bloc->stream().listen([&](const std::string& s) { states.push_back(s); });
   bloc->add(Work{"a", 10ms});
-  bloc.reset();
-  time.advance(1s);  // the handler resumes after its bloc is gone: its emitter is done
-  SUCCEED();
+  bloc.reset();  // the last owner lets go while the handler waits
+  EXPECT_FALSE(weak.expired());
+  time.advance(1s);  // the handler resumes, touches the bloc's members and emits, then it goes
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(states, (std::vector<std::string>{"a started", "a done"}));
+  EXPECT_FALSE(sub.isActive());  // the state stream ended with the bloc
 }
 
 TEST(Bloc, HandlerFailuresAndMisuseAreReported) {
@@ -120,7 +126,8 @@ TEST(Bloc, HandlerFailuresAndMisuseAreReported) {
   EXPECT_NE(failures.messages[0].find("WorkBloc"), std::string::npos);
   EXPECT_NE(failures.messages[0].find("disk full"), std::string::npos);
   bloc.add(Work{"after failure", 0ms});  // the bloc goes on
-  EXPECT_EQ(bloc.state(), "after failure started");
+  time.flush();
+  EXPECT_EQ(bloc.state(), "after failure done");
 
   EXPECT_THROW(bloc.on<Work>([](const Work&, Emitter<std::string>&) -> Task<void> { co_return; }), std::logic_error);
   Bloc<TestEvent, int> bare(0);
