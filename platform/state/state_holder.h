@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 #include "platform/async/stream.h"
@@ -29,9 +30,13 @@ namespace grv {
 class ValueRef {
  public:
   template <class T>
-  explicit ValueRef(const T& value) : ptr_(&value), type_(&typeid(T)) {}
+  explicit ValueRef(const T& value) : ptr_(&value), type_(&typeid(T)), active_(activeTypeOf(value)) {}
   const std::type_info& type() const { return *type_; }
   std::string typeName() const { return demangledTypeName(*type_); }
+  // For a std::variant, the type of the alternative it holds; else the value's own type. States
+  // kept as a variant of kinds (GardenInitial, GardenLoading, ...) are told apart by it.
+  const std::type_info& activeType() const { return *active_; }
+  std::string activeTypeName() const { return demangledTypeName(*active_); }
   // The value when it is exactly a T, else nullptr.
   template <class T>
   const T* as() const {
@@ -39,8 +44,17 @@ class ValueRef {
   }
 
  private:
+  template <class T>
+  static const std::type_info* activeTypeOf(const T& value) {
+    if constexpr (requires { std::variant_size<T>::value; }) {
+      return std::visit([](const auto& alt) { return &typeid(alt); }, value);
+    } else {
+      return &typeid(T);
+    }
+  }
   const void* ptr_;
   const std::type_info* type_;
+  const std::type_info* active_;
 };
 
 // Holders may be owned by a std::shared_ptr (as screens and the service locator do); a Bloc

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/core/services/device_info_cache.h"
+#include "app/utils/analytics_helper.h"
+#include "app/utils/logger.h"
+#include "diagnostics_support.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/prefs/preferences.h"
+
+namespace grv {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A helper over a preferences file of its own and the embedded backend, whose
+// "insert_user_events" keeps every batch (or fails while `failWith` is set).
+struct AnalyticsFixture {
+  FakeScheduler time;
+  QTemporaryDir dir;
+  std::string prefsPath = dir.filePath("preferences.json").toStdString();
+  std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(prefsPath);
+  std::unique_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
+  bool backendReady = true;
+  std::vector<Json> batches;
+  std::optional<std::string> failWith;
+  std::function<void()> duringCall;
+  std::optional<CustomUser> user;
+  Logger log{LogBuild::release, LogLevel::trace};
+  std::shared_ptr<AnalyticsHelper> helper;
+
+  AnalyticsFixture() {
+    DeviceInfoCache::clear();
+    backend->registerRpc("insert_user_events", [this](EmbeddedBackend&, const CallContext&, const Json& params) {
+      if (auto f = std::exchange(duringCall, nullptr)) f();
+      if (failWith) throw std::runtime_error(*failWith);
+      batches.push_back(params.at("events"));
+      return Json(nullptr);
+    });
+    helper = makeHelper();
+    log.addSink(std::make_shared<ReleaseLogSink>(helper));
+  }
+  ~AnalyticsFixture() { DeviceInfoCache::clear(); }
+
+  std::shared_ptr<AnalyticsHelper> makeHelper() {
+    AnalyticsHelper::Options o;
+    o.prefs = prefs.get();
+    o.backend = [this]() -> BackendClient* { return backendReady ? backend.get() : nullptr; };
+    o.currentUser = [this] { return user; };
+    o.scheduler = &time;
+    o.log = &log;
+    return AnalyticsHelper::create(std::move(o));
+  }
+  void flush() {
+    spawn(helper->flush());
+    time.flush();
+  }
+  static std::vector<std::string> names(const std::vector<Json>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events) out.push_back(e.at("event").get<std::string>());
+    return out;
+  }
+  std::vector<std::string> queued() const { return names(helper->queue()); }
+  Json stored() const { return Json::parse(prefs->getString(AnalyticsHelper::kQueueKey).value_or("null")); }
+};
+
+std::vector<std::string> seq(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
+
+TEST(AnalyticsQueue, KeepsTheNewestFiveHundredAndSurvivesARestart) {
+  AnalyticsFixture f;
+  f.backendReady = false;  // nothing goes out
+  for (int i = 0; i <= 500; ++i) f.helper->track("e" + std::to_string(i));
+  ASSERT_EQ(f.helper->queue().size(), 500u);
+  EXPECT_EQ(f.queued().front(), "e1");
+  EXPECT_EQ(f.queued().back(), "e500");
+  EXPECT_TRUE(f.batches.empty());
+
+  // A new run over the same file finds the queue, and adds to it.
+  const auto before = f.helper->queue();
+  f.prefs = std::make_unique<Preferences>(f.prefsPath);
+  f.helper = f.makeHelper();
+  EXPECT_EQ(f.helper->queue(), before);
+  f.helper->track("after_restart");
+  EXPECT_EQ(f.queued().back(), "after_restart");
+  EXPECT_EQ(f.stored().size(), 500u);
+}
+
+TEST(AnalyticsQueue, GoesOutAtTwentyQueuedEverySixtySecondsAndOnRequest) {
+  AnalyticsFixture f;
+  for (int i = 1; i < 20; ++i) f.helper->track("tap");
+  f.time.flush();
+  EXPECT_TRUE(f.batches.empty());
+  f.helper->track("tap");
+  f.time.flush();
+  ASSERT_EQ(f.batches.size(), 1u);
+  EXPECT_EQ(f.batches[0].size(), 20u);
+  EXPECT_TRUE(f.helper->queue().empty());
+  EXPECT_EQ(f.stored(), Json::array());
+
+  spawn(f.helper->init());
+  f.helper->track("periodic");
+  f.time.advance(59s);
+  EXPECT_EQ(f.batches.size(), 1u);
+  f.time.advance(1s);
+  ASSERT_EQ(f.batches.size(), 2u);
+  EXPECT_EQ(AnalyticsFixture::names(f.batches[1].get<std::vector<Json>>()), seq({"periodic"}));
+
+  f.helper->track("leaving_foreground");
+  f.flush();  // what the lifecycle handler does when the window is hidden
+  ASSERT_EQ(f.batches.size(), 3u);
+  EXPECT_EQ(f.batches[2][0]["event"], "leaving_foreground");
+}
+
+TEST(AnalyticsQueue, AFailedBatchGoesBackAheadOfEventsTrackedMeanwhile) {
+  struct Case {
+    const char* failure;
+    bool reported;  // transient failures are only written locally
+  };
+  const Case cases[] = {
+      {"SocketException: Failed host lookup: 'db.example.org'", false},
+      {"BackendException(message: JWT expired, statusCode: 401, code: PGRST301)", false},
+      {"BackendException(message: permission denied for function insert_user_events, code: 42501)", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure);
+    AnalyticsFixture f;
+    f.helper->track("a");
+    f.helper->track("b");
+    f.failWith = c.failure;
+    f.duringCall = [&] { f.helper->track("c"); };
+    f.flush();
+    EXPECT_TRUE(f.batches.empty());
+    auto expected = seq({"a", "b", "c"});
+    if (c.reported) expected.push_back("log_error");
+    EXPECT_EQ(f.queued(), expected);
+    EXPECT_EQ(AnalyticsFixture::names(f.stored().get<std::vector<Json>>()), expected);
+    if (c.reported) {
+      EXPECT_EQ(f.helper->queue().back()["metadata"]["message"], "Analytics flush error");
+    }
+    EXPECT_FALSE(f.helper->isFlushing());
+
+    f.failWith.reset();
+    f.flush();
+    ASSERT_EQ(f.batches.size(), 1u);
+    EXPECT_EQ(AnalyticsFixture::names(f.batches[0].get<std::vector<Json>>()), expected);
+  }
+}
+
+TEST(AnalyticsQueue, AnEventThatCannotBeEncodedIsDroppedAtTheNextFailedFlush) {
+  AnalyticsFixture f;
+  f.helper->track("ok");
+  f.helper->track("bad", nullptr, std::string("\xff\xfe"));  // not UTF-8: the queue cannot be written
+  // The failed save is reported once; its own failed save is not reported again.
+  EXPECT_EQ(f.queued(), seq({"ok", "bad", "log_error"}));
+  EXPECT_EQ(f.helper->queue().back()["metadata"]["message"], "Analytics save failed");
+  EXPECT_EQ(f.stored().size(), 1u);  // the last queue that could be written
+
+  f.failWith = "SocketException: Connection refused";
+  f.flush();
+  EXPECT_EQ(f.queued(), seq({"ok", "log_error", "log_error"}));
+  EXPECT_EQ(f.helper->queue().back()["metadata"]["message"], "Dropped invalid event");
+  EXPECT_EQ(f.stored().size(), 3u);
+}
+
+TEST(AnalyticsQueue, TheUserIdIsSentOnlyWithConsent) {
+  auto userWith = [](bool consent) {
+    CustomUser u;
+    u.id = "user-7";
+    u.allowPersonalLogging = consent;
+    return u;
+  };
+  const std::pair<std::optional<CustomUser>, Json> cases[] = {
+      {std::nullopt, nullptr},
+      {userWith(false), nullptr},
+      {userWith(true), "user-7"},
+  };
+  for (const auto& [user, expected] : cases) {
+    AnalyticsFixture f;
+    f.user = user;
+    f.helper->track("tap");
+    EXPECT_EQ(f.helper->queue().back()["user_id"], expected);
+  }
+}
+
+TEST(AnalyticsQueue, EventsAreSanitisedAndStampedWithTheDeviceOnceItIsKnown) {
+  AnalyticsFixture f;
+  f.helper->track("filter_used",
+                  Json{{"dropped", nullptr}, {"count", 3}, {"tags", Json::array({1, "x", Json::array({2})})},
+                       {"extra", Json{{"k", 1}}}, {"device", "caller's own"}},
+                  std::string("PlantListPage"), 12);
+  const Json& event = f.helper->queue().back();
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : event.items()) keys.push_back(k);
+  EXPECT_EQ(keys, seq({"user_id", "event", "screen", "metadata", "seconds", "client_ts"}));
+  EXPECT_EQ(event["screen"], "PlantListPage");
+  EXPECT_EQ(event["seconds"], 12);
+  EXPECT_EQ(event["client_ts"], "2024-01-01T00:00:00.000Z");
+  EXPECT_EQ(event["metadata"], (Json{{"count", 3},
+                                     {"tags", Json::array({"1", "x", "[2]"})},
+                                     {"extra", Json{{"k", "1"}}},
+                                     {"device", "unknown_device"},
+                                     {"app_version", "unknown_version"}}));
+
+  DeviceInfoCache::set("Linux x86_64 (Debian 12)", "1.4.0+52");
+  f.flush();
+  ASSERT_EQ(f.batches.size(), 1u);
+  EXPECT_EQ(f.batches[0][0]["metadata"]["device"], "Linux x86_64 (Debian 12)");
+  EXPECT_EQ(f.batches[0][0]["metadata"]["app_version"], "1.4.0+52");
+}
+
+TEST(ReleaseLogger, ErrorsBecomeEventsUnlessTheyAreNetworkNoise) {
+  AnalyticsFixture f;
+  f.backendReady = false;
+  f.log.error("Sync failed", "SocketException: Failed host lookup: 'api'", "#0 grv::Sync");
+  f.log.error("Connection refused while saving", std::nullopt, "#0 grv::Sync");
+  f.log.warning("slow start");
+  f.log.info("hello");
+  EXPECT_TRUE(f.helper->queue().empty());
+
+  f.log.fatal("Sync failed", "SocketException: Failed host lookup: 'api'", "#0 grv::Sync");
+  f.log.error("Garden could not be saved", "constraint violated");
+  ASSERT_EQ(f.queued(), seq({"log_fatal", "log_error"}));
+  const Json& fatal = f.helper->queue()[0]["metadata"];
+  EXPECT_EQ(fatal["message"], "Sync failed");
+  EXPECT_EQ(fatal["error"], "SocketException: Failed host lookup: 'api'");
+  EXPECT_EQ(fatal["stacktrace"], "#0 grv::Sync");
+  // Without a stack, the stack of the logging call is taken.
+  const std::string taken = f.helper->queue()[1]["metadata"]["stacktrace"];
+  EXPECT_TRUE(taken.starts_with("#0 ")) << taken;
+  EXPECT_EQ(f.helper->queue()[1]["screen"], nullptr);
+  EXPECT_EQ(f.helper->queue()[1]["seconds"], nullptr);
+
+  // A debug build hands every level to forwarding sinks; only error and fatal become events.
+  Logger debugLog{LogBuild::debug, LogLevel::trace};
+  debugLog.addSink(std::make_shared<ReleaseLogSink>(f.helper));
+  debugLog.debug("diagnostic line");
+  debugLog.warning("warning line");
+  EXPECT_EQ(f.helper->queue().size(), 2u);
+}
+
+TEST(ReleaseLogger, StackTracesAreCutToThirtyLinesPlusLaterOwnFrames) {
+  auto stack = [](int lines, std::set<int> own) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+      if (i) text += '\n';
+      text += "#" + std::to_string(i) + (own.contains(i) ? " grv::Garden::load()" : " libQt6Core.so.6(+0x1)");
+    }
+    return text;
+  };
+  auto firstThirty = stack(30, {});
+  EXPECT_EQ(ReleaseLogSink::trimStackTrace(firstThirty), firstThirty);
+  EXPECT_EQ(ReleaseLogSink::trimStackTrace(stack(31, {})), firstThirty);
+  EXPECT_EQ(ReleaseLogSink::trimStackTrace(stack(60, {35, 50})),
+            firstThirty + "\n...   <frames omitted>\n#35 grv::Garden::load()\n#50 grv::Garden::load()");
+  std::set<int> many;
+  for (int i = 30; i < 60; ++i) many.insert(i);
+  const auto cut = ReleaseLogSink::trimStackTrace(stack(60, many));
+  EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), 30 + 15);
+}
+
+}  // namespace
+}  // namespace grv
