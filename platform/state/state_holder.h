@@ -24,8 +24,6 @@
 
 namespace grv {
 
-// The demangled name of a type ("grv::GardenState").
-
 // A non-owning reference to a value of any type, valid during the observer call only.
 class ValueRef {
  public:
