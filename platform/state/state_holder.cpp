@@ -14,13 +14,7 @@ std::atomic<std::uint64_t> gNextId{1};
 std::shared_ptr<BlocObserver> gObserver;
 }  // namespace
 
-std::string demangledTypeName(const std::type_info& type) {
-  int status = 0;
-  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string result = (status == 0 && name) ? name : type.name();
-  std::free(name);
-  return result;
-}
+// demangledTypeName is defined once, in the service locator module.
 
 StateHolderBase::StateHolderBase() : id_(gNextId.fetch_add(1)) {
   if (auto* o = blocObserver()) o->onCreate(*this);
