@@ -71,7 +71,8 @@ TEST(GardenStoreTables, TakeTheRowsTheGardenStoreWritesAndFillTheDocumentedDefau
     "tags": ["herbs"], "show_owner": false, "public_visibility": "public4_geodata", "unlocked_awards": ["first_bed"]})");
   Json stored = s.garden(gardenRow);
   for (const auto& [key, value] : gardenRow.items()) {
-    if (key != "creation_date") EXPECT_EQ(stored[key], value) << key;
+    if (key == "creation_date") continue;
+    EXPECT_EQ(stored[key], value) << key;
   }
   EXPECT_EQ(stored["creation_date"], "2025-03-01T10:00:00.000000+00:00");
 
@@ -85,7 +86,8 @@ TEST(GardenStoreTables, TakeTheRowsTheGardenStoreWritesAndFillTheDocumentedDefau
     "harvest_visits": 1, "care_minutes": 30, "harvest_minutes": 45, "more_info": {"survival": {"gaps": 1}}})");
   Json plant = s.plant(stored["id"], plantRow);
   for (const auto& [key, value] : plantRow.items()) {
-    if (key != "created_at") EXPECT_EQ(plant[key], value) << key;
+    if (key == "created_at") continue;
+    EXPECT_EQ(plant[key], value) << key;
   }
   Json defaults = s.plant(stored["id"]);
   EXPECT_EQ(defaults["copies"], 1);
