@@ -76,6 +76,8 @@ std::string quoteIdent(const std::string& name) {
 BackendException sqlFailure(sqlite3* db, int rc) {
   const int ext = sqlite3_extended_errcode(db);
   const std::string msg = sqlite3_errmsg(db);
+  if (rc == SQLITE_INTERRUPT || ext == SQLITE_INTERRUPT)
+    return err(500, "57014", "canceling statement due to statement timeout");
   switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
@@ -388,6 +390,7 @@ class EmbeddedBackend::Impl {
       throw std::runtime_error("cannot open the embedded backend database: " + msg);
     }
     exec(db, "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
+    sqlite3_progress_handler(db, 1000, &Impl::pastDeadline, this);
     sqlite3_create_function(db, "grv_like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "grv_contains", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, containsFunction, nullptr,
                             nullptr);
@@ -410,6 +413,19 @@ class EmbeddedBackend::Impl {
     }
   }
   ~Impl() { sqlite3_close(db); }
+
+  // The end of the running table request's time (none: no limit or no request running).
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  // Long statements are cut short by the progress handler; a write of many short statements
+  // checks between its rows.
+  void checkDeadline() const {
+    if (deadline && std::chrono::steady_clock::now() >= *deadline)
+      throw err(500, "57014", "canceling statement due to statement timeout");
+  }
+  static int pastDeadline(void* self) {
+    const auto& d = static_cast<Impl*>(self)->deadline;
+    return d && std::chrono::steady_clock::now() >= *d ? 1 : 0;
+  }
 
   EmbeddedBackend& self;
   Scheduler& scheduler;
@@ -580,7 +596,16 @@ class EmbeddedBackend::Impl {
 
   // ---- embedding ----
 
-  void embed(const TableDef& t, std::vector<Json>& rows, const SelectItem& item, const CallContext& ctx) const {
+  // How an embedded item reaches its table: through a column of t (to one) or a column of the
+  // related table pointing at t (to many).
+  struct Relation {
+    const TableDef* table;
+    bool toOne;
+    std::string localKey;   // column of t
+    std::string remoteKey;  // column of the related table
+  };
+
+  Relation relation(const TableDef& t, const SelectItem& item, const CallContext& ctx) const {
     const TableDef& r = [&]() -> const TableDef& {
       auto it = tables.find(item.name);
       if (it == tables.end())
@@ -603,7 +628,36 @@ class EmbeddedBackend::Impl {
                                      "' in the schema cache");
     const std::string localKey = toOne ? toOne->name : toMany->referencesColumn;
     const std::string remoteKey = toOne ? toOne->referencesColumn : toMany->name;
-    const ColumnDef& remoteCol = requireColumn(r, remoteKey);
+    requireColumn(r, remoteKey);
+    requireColumn(t, localKey);
+    return Relation{&r, toOne != nullptr, localKey, remoteKey};
+  }
+
+  // SQL that holds for rows of t (named `outer` in the statement) that have at least one visible
+  // related row for every "!inner" item, nested ones included; so the inner join filters before
+  // limit, range and count, as on the server.
+  std::string innerJoinSql(const TableDef& t, const std::string& outer, const std::vector<SelectItem>& items,
+                           const CallContext& ctx, std::vector<SqlValue>& params, int& aliasCounter) const {
+    std::string out;
+    for (const auto& item : items) {
+      if (item.kind != SelectItem::Kind::embed || !item.inner) continue;
+      const Relation rel = relation(t, item, ctx);
+      const std::string alias = "grv_inner_" + std::to_string(++aliasCounter);
+      std::string sub = "EXISTS (SELECT 1 FROM " + quoteIdent(rel.table->name) + " AS " + alias + " WHERE " + alias + "." +
+                        quoteIdent(rel.remoteKey) + " = " + outer + "." + quoteIdent(rel.localKey) + " AND " +
+                        visibility(*rel.table, ctx, false, params);
+      sub += innerJoinSql(*rel.table, alias, item.children, ctx, params, aliasCounter) + ")";
+      out += " AND " + sub;
+    }
+    return out;
+  }
+
+  void embed(const TableDef& t, std::vector<Json>& rows, const SelectItem& item, const CallContext& ctx) const {
+    const Relation rel = relation(t, item, ctx);
+    const TableDef& r = *rel.table;
+    const bool toOne = rel.toOne;
+    const std::string localKey = rel.localKey;
+    const std::string remoteKey = rel.remoteKey;
     Json keys = Json::array();
     for (const auto& row : rows)
       if (const Json* v = field(row, localKey)) keys.push_back(*v);
@@ -612,6 +666,8 @@ class EmbeddedBackend::Impl {
       std::vector<SqlValue> params;
       std::string where = visibility(r, ctx, false, params);
       where += " AND " + filterSql(r, Filter::where(remoteKey, FilterOp::in, keys), params);
+      int aliases = 0;
+      where += innerJoinSql(r, quoteIdent(r.name), item.children, ctx, params, aliases);
       for (auto& [rowid, row] : fetch(r, where, params)) related.push_back(std::move(row));
     }
     std::vector<Json> projected = project(r, related, item.children, ctx);
@@ -630,7 +686,6 @@ class EmbeddedBackend::Impl {
           }
       row["__embed_" + key] = std::move(found);
     }
-    (void)remoteCol;
   }
 
   std::vector<Json> project(const TableDef& t, std::vector<Json> rows, const std::vector<SelectItem>& items,
@@ -686,7 +741,9 @@ class EmbeddedBackend::Impl {
     checkSession(t, ctx, false);
     const auto items = parseSelect(spec.columns);
     std::vector<SqlValue> params;
-    const std::string where = whereSql(t, ctx, false, spec.filters, params);
+    int aliases = 0;
+    const std::string where =
+        whereSql(t, ctx, false, spec.filters, params) + innerJoinSql(t, quoteIdent(t.name), items, ctx, params, aliases);
     std::string tail;
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
       const auto& o = spec.orders[i];
@@ -771,6 +828,7 @@ class EmbeddedBackend::Impl {
     for (const auto& [name, fn] : t.checks)
       if (!fn(stored))
         throw err(400, "23514", "new row for relation \"" + t.name + "\" violates check constraint \"" + name + "\"");
+    for (const auto& rule : t.rules) rule(self, ctx, stored);
   }
 
   std::vector<std::string> conflictColumns(const TableDef& t, const QuerySpec& spec) const {
@@ -798,7 +856,9 @@ class EmbeddedBackend::Impl {
         deleteRows(t, ctx, spec, result, changes);
       exec(db, "RELEASE grv_write");
     } catch (...) {
+      const auto limit = std::exchange(deadline, std::nullopt);  // the rollback itself must not be cut short
       exec(db, "ROLLBACK TO grv_write; RELEASE grv_write");
+      deadline = limit;
       throw;
     }
     std::vector<Json> rows;
@@ -826,6 +886,7 @@ class EmbeddedBackend::Impl {
     const bool upsert = spec.action == QuerySpec::Action::upsert;
     const auto conflict = upsert ? conflictColumns(t, spec) : std::vector<std::string>{};
     for (const auto& given : input) {
+      checkDeadline();
       checkKeys(t, given);
       Json row = given;
       for (const auto& c : t.columns)
@@ -913,6 +974,7 @@ class EmbeddedBackend::Impl {
     }
     Stmt s(db, "UPDATE " + quoteIdent(t.name) + " SET " + set + " WHERE rowid = ?");
     for (auto& [rowid, before] : old) {
+      checkDeadline();
       s.reset();
       s.bindAll(values);
       s.bind(static_cast<int>(values.size() + 1), rowid);
@@ -931,6 +993,7 @@ class EmbeddedBackend::Impl {
     auto old = fetch(t, where, params);
     Stmt s(db, "DELETE FROM " + quoteIdent(t.name) + " WHERE rowid = ?");
     for (auto& [rowid, before] : old) {
+      checkDeadline();
       s.reset();
       s.bind(1, rowid);
       s.step();
@@ -957,6 +1020,7 @@ class EmbeddedBackend::Impl {
   }
 
   void publish(const std::vector<Change>& changes);
+  bool channelAuthorised(EmbeddedChannel& channel);
 
   // ---- auth ----
 
@@ -1274,6 +1338,7 @@ class EmbeddedChannel final : public RealtimeChannel {
 
   bool joined = false;
   CallContext caller;
+  std::optional<std::string> token;  // the access token the channel joined with (or took over)
   std::string presenceKey = newUuid();
   std::optional<Json> presenceMeta;
   EmbeddedBackend::Impl* impl_;
@@ -1308,12 +1373,16 @@ void refreshPresence(EmbeddedBackend::Impl* impl, const std::string& topic) {
 
 void EmbeddedChannel::doJoin(Duration) {
   std::weak_ptr<EmbeddedChannel> weak = std::static_pointer_cast<EmbeddedChannel>(shared_from_this());
-  impl_->channels.push_back(weak);
+  const bool known = std::any_of(impl_->channels.begin(), impl_->channels.end(),
+                                 [this](const std::weak_ptr<EmbeddedChannel>& w) { return w.lock().get() == this; });
+  if (!known) impl_->channels.push_back(weak);  // a channel joined again is listed once
   const auto& session = impl_->self.auth().currentSession();
   caller = CallContext{};
+  token.reset();
   if (session) {
     try {
       caller = impl_->self.callerFor(session->accessToken);
+      token = session->accessToken;
     } catch (const BackendException& e) {
       impl_->scheduler.post([weak, e] {
         if (auto self = weak.lock()) self->reportStatus(ChannelStatus::channelError,
@@ -1362,11 +1431,45 @@ Task<void> EmbeddedChannel::doSend(std::string kind, Json payload) {
   co_return;
 }
 
+// A channel of a signed-in user hears rows only while its access token is valid. When the
+// session has moved on to a fresh token of the same user, the channel takes it over (as the
+// hosted client hands refreshed tokens to its channels); otherwise (expired, signed out,
+// another user) the channel fails with "Token has expired" and stops hearing rows until it is
+// subscribed again.
+bool EmbeddedBackend::Impl::channelAuthorised(EmbeddedChannel& c) {
+  if (!c.caller.userId || c.caller.service) return true;
+  auto valid = [&](const std::optional<std::string>& token) {
+    if (!token) return false;
+    Stmt s(db, "SELECT user_id, expires_at FROM _auth_access WHERE token_hash = ?");
+    s.bind(1, SqlValue(digest(*token)));
+    return s.step() && s.text(0) == *c.caller.userId && s.int64(1) > nowSeconds();
+  };
+  if (valid(c.token)) return true;
+  if (const auto& session = self.auth().currentSession(); session && valid(session->accessToken)) {
+    c.token = session->accessToken;
+    return true;
+  }
+  c.joined = false;
+  std::weak_ptr<EmbeddedChannel> weak = std::static_pointer_cast<EmbeddedChannel>(c.shared_from_this());
+  scheduler.post([weak] {
+    if (auto self = weak.lock())
+      self->reportStatus(ChannelStatus::channelError,
+                         BackendException(BackendException::Kind::realtime,
+                                          "RealtimeSubscribeException: channelError Token has expired", 401));
+  });
+  return false;
+}
+
 void EmbeddedBackend::Impl::publish(const std::vector<Change>& changes) {
   if (changes.empty()) return;
   std::vector<std::pair<std::weak_ptr<EmbeddedChannel>, PostgresChange>> deliveries;
   const std::string when = timestampText(scheduler.now());
   for (auto& c : liveChannels(this)) {
+    bool listensToAny = false;
+    for (const auto& ch : changes)
+      for (const auto& [f, cb] : c->changeListeners())
+        if (f.table == ch.table || f.table == "*") listensToAny = true;
+    if (!listensToAny || !channelAuthorised(*c)) continue;
     for (const auto& ch : changes) {
       const TableDef& t = requireTable(ch.table);
       const Json& row = ch.type == "DELETE" ? ch.oldRow : ch.newRow;
@@ -1483,9 +1586,22 @@ QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& s
     if (it->second.second) throw *it->second.second;
     throw err(503, "503", "Service Unavailable");
   }
+  // the outermost request sets the time limit; requests made by rules inside it share it
+  struct Limit {
+    Impl& impl;
+    bool owns = false;
+    ~Limit() {
+      if (owns) impl.deadline.reset();
+    }
+  } limit{*impl_};
+  if (!impl_->deadline && impl_->options.statementTimeout.count() > 0) {
+    impl_->deadline = std::chrono::steady_clock::now() + impl_->options.statementTimeout;
+    limit.owns = true;
+  }
   if (spec.action == QuerySpec::Action::select) return impl_->select(caller, spec);
   std::vector<Change> changes;
   QueryResult r = impl_->write(caller, spec, changes);
+  if (limit.owns) impl_->deadline.reset();
   impl_->publish(changes);
   return r;
 }

@@ -12,7 +12,9 @@
 // Without a session, a table that is not readAnon refuses with "42501" ("permission denied
 // for table ..."). Filters, ordering and embedding follow the hosted service's semantics, with
 // values always bound as parameters; unknown tables and columns fail as there ("42P01",
-// "42703", "PGRST204").
+// "42703", "PGRST204"). Named checks refuse a row with "23514" naming the check; rules
+// (TableDef::rule) stand for the database's own functions and may refuse with any code, such as
+// "P0001". A table request that runs past options.statementTimeout is cancelled with "57014".
 //
 // Auth keeps accounts in the same database: passwords hashed with libsodium's crypto_pwhash
 // (interactive limits; inMemory() uses the minimum limits so that tests stay fast), anonymous
@@ -23,7 +25,9 @@
 // Storage keeps files under storageDir/<bucket>/; names are checked (no "..", no absolute
 // paths, no control characters), so no path leaves its bucket. Realtime delivers row changes,
 // broadcast and presence in process, on the next turn of the scheduler, to the channels whose
-// user may see the row.
+// user may see the row. A channel hears rows only while its session's access token is valid
+// (a refreshed token of the same user is taken over); otherwise it reports channelError
+// "Token has expired" and must be subscribed again.
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +41,21 @@
 struct sqlite3;
 
 namespace grv {
+
+// Who makes a call inside the embedded backend.
+struct CallContext {
+  std::optional<std::string> userId;  // none: no session
+  bool isAnonymous = false;
+  bool service = false;               // bypasses row ownership (handlers acting for the system)
+};
+
+
+class EmbeddedBackend;
+// A rule of the database run before a row is written (inserted, upserted or updated), with the
+// row as it will be stored. It refuses the write by throwing a BackendException, e.g. code
+// "P0001" for a rule that a database function raises. It may read other tables through
+// backend.query() with a service CallContext.
+using RowRule = std::function<void(EmbeddedBackend& backend, const CallContext& caller, const Json& row)>;
 
 enum class ColumnType { text, integer, real, boolean, json, timestamp, uuid };
 
@@ -64,6 +83,7 @@ struct TableDef {
   std::vector<std::vector<std::string>> uniqueKeys;  // besides the primary key (upsert targets)
   // Named row checks; a row that fails one is refused with code "23514" naming the check.
   std::vector<std::pair<std::string, std::function<bool(const Json& row)>>> checks;
+  std::vector<RowRule> rules;
 
   explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
   TableDef& key(std::string column, ColumnType type = ColumnType::integer,
@@ -93,14 +113,11 @@ struct TableDef {
     checks.emplace_back(std::move(checkName), std::move(fn));
     return *this;
   }
+  TableDef& rule(RowRule fn) {
+    rules.push_back(std::move(fn));
+    return *this;
+  }
   const ColumnDef* column(std::string_view column) const;
-};
-
-// Who makes a call inside the embedded backend.
-struct CallContext {
-  std::optional<std::string> userId;  // none: no session
-  bool isAnonymous = false;
-  bool service = false;               // bypasses row ownership (handlers acting for the system)
 };
 
 class EmbeddedBackend;
@@ -127,6 +144,9 @@ struct EmbeddedOptions {
   bool autoConfirm = true;
   std::int64_t accessTokenSeconds = 3600;
   std::int64_t resendIntervalSeconds = 60;
+  // A table request that runs longer than this (wall time) is cancelled with code "57014";
+  // zero: no limit.
+  std::chrono::milliseconds statementTimeout{8000};
   AuthOptions auth;
 };
 

@@ -13,7 +13,12 @@ std::string enc(const std::string& v) {
 
 std::string queryString(const std::vector<std::pair<std::string, std::string>>& items) {
   std::string out;
-  for (const auto& [k, v] : items) out += (out.empty() ? "" : "&") + enc(k) + "=" + enc(v);
+  for (const auto& [k, v] : items) {
+    if (!out.empty()) out += '&';
+    out += enc(k);
+    out += '=';
+    out += enc(v);
+  }
   return out;
 }
 

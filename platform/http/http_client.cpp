@@ -107,7 +107,9 @@ Task<HttpResponse> HttpClient::send(HttpRequest request, CancelToken cancel) {
 
   QNetworkReply* raw = nullptr;
   const QByteArray verb = QByteArray::fromStdString(request.method);
-  if (request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE" || request.method == "HEAD"))
+  if (request.method == "GET" && request.body.isEmpty())
+    raw = manager_->get(req);  // only a plain GET is looked up in and stored to the disk cache
+  else if (request.body.isEmpty() && (request.method == "DELETE" || request.method == "HEAD"))
     raw = manager_->sendCustomRequest(req, verb);
   else
     raw = manager_->sendCustomRequest(req, verb, request.body);

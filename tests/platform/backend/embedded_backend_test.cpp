@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "backend_test_support.h"
 #include "platform/backend/embedded_backend.h"
 
@@ -79,6 +81,7 @@ TEST(EmbeddedBackend, FiltersOrderingAndPagingFollowTheHostedSemantics) {
               {{"name", "Delta"}, {"size", 40}, {"rating", 2.0}, {"is_public", true}, {"tags", {"sun"}}},
           }))
           .execute());
+  run(b.from("gardenPlants").insert(Json::array({{{"garden_id", 2}}, {{"garden_id", 4}}, {{"garden_id", 4}}})).execute());
 
   struct Case {
     const char* name;
@@ -114,6 +117,10 @@ TEST(EmbeddedBackend, FiltersOrderingAndPagingFollowTheHostedSemantics) {
       {"order nulls first", [](TableQuery q) { return std::move(q.order("rating", true, true)); }, {2, 1, 4, 3}},
       {"limit", [](TableQuery q) { return std::move(q.order("id").limit(2)); }, {1, 2}},
       {"range", [](TableQuery q) { return std::move(q.order("id").range(1, 2)); }, {2, 3}},
+      {"inner embed filters before limit",
+       [](TableQuery q) { return std::move(q.select("id, gardenPlants!inner(id)").order("id").limit(1)); }, {2}},
+      {"inner embed filters before range",
+       [](TableQuery q) { return std::move(q.select("id, gardenPlants!inner(id)").order("id").range(1, 5)); }, {4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +128,8 @@ TEST(EmbeddedBackend, FiltersOrderingAndPagingFollowTheHostedSemantics) {
     if (q.spec().orders.empty()) q.order("id");
     EXPECT_EQ(ids(run(q.execute())), c.expected);
   }
+  auto innerCount = run(b.from("gardens").select("id, gardenPlants!inner(id)").limit(1).executeWithCount());
+  EXPECT_EQ(innerCount.count, 2);
   // a value that looks like SQL is only a value
   EXPECT_TRUE(run(b.from("gardens").select().eq("name", "x' OR 1=1 --").execute()).empty());
 }
@@ -252,4 +261,54 @@ TEST(EmbeddedBackend, RowsBelongToTheirOwner) {
   EXPECT_TRUE(run(b.from("gardens").select().execute()).empty());
   run(b.from("notes").insert({{"title", "Guest note"}}).execute());
   EXPECT_EQ(run(b.from("notes").select("title").execute()).size(), 1u);
+}
+
+TEST(EmbeddedBackend, ARequestPastTheStatementTimeoutIsCancelledAndChangesNothing) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("backend.sqlite").toStdString();
+  FakeScheduler time;
+  auto open = [&](int timeoutMs) {
+    EmbeddedOptions o;
+    o.databasePath = file;
+    o.storageDir = dir.path().toStdString();
+    o.statementTimeout = std::chrono::milliseconds(timeoutMs);
+    auto backend = std::make_unique<EmbeddedBackend>(time, o);
+    backend->declareTable(TableDef("words").key("id").col("text", ColumnType::text).readableByAll());
+    return backend;
+  };
+  Json many = Json::array();
+  for (int i = 0; i < 3000; ++i) many.push_back({{"text", "word number " + std::to_string(i)}});
+  const CallContext system{std::nullopt, false, true};
+  QuerySpec fill;
+  fill.table = "words";
+  fill.action = QuerySpec::Action::insert;
+  fill.values = many;
+  auto unlimited = open(0);
+  unlimited->query(system, fill);
+
+  auto limited = open(1);
+  QuerySpec slow;
+  slow.table = "words";
+  std::string tree;
+  for (int i = 0; i < 40; ++i) tree += (i ? "," : "") + std::string("text.ilike.*zz") + std::to_string(i) + "*";
+  slow.filters = parseFilterTree(tree);
+  slow.filters = {Filter::anyOf(slow.filters)};
+  auto codeOf = [&](const QuerySpec& spec) -> std::string {
+    try {
+      limited->query(system, spec);
+    } catch (const BackendException& e) {
+      EXPECT_NE(e.toString().find("code: 57014"), std::string::npos);
+      return e.code().value_or("");
+    }
+    return "no error";
+  };
+  EXPECT_EQ(codeOf(slow), "57014");
+  EXPECT_EQ(codeOf(fill), "57014");  // 3,000 more rows cannot be written in 1 ms
+
+  QuerySpec count;
+  count.table = "words";
+  count.columns = "id";
+  count.count = true;
+  count.limit = 1;
+  EXPECT_EQ(unlimited->query(system, count).count, 3000);  // the cut-short write left nothing behind
 }

@@ -1,0 +1,9 @@
+#include "app/4_infrastructure/backend/backend_tables.h"
+
+#include "app/4_infrastructure/backend/garden_store_tables.h"
+
+namespace grv {
+
+void declareEmbeddedBackendTables(EmbeddedBackend& backend) { declareGardenStoreTables(backend); }
+
+}  // namespace grv

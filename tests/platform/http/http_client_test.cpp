@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/async/scheduler.h"
+#include "platform/async/task.h"
+#include "platform/http/http_client.h"
+
+using namespace grv;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Received {
+  std::string method;
+  std::string path;  // with the query string
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+
+// An HTTP server on 127.0.0.1 that records each request and answers it with what `answer`
+// gives: a full reply text, an empty text to close the connection without a reply, or nullopt
+// to never answer.
+class LocalServer {
+ public:
+  std::function<std::optional<std::string>(const Received&)> answer = [](const Received&) {
+    return std::optional<std::string>(reply(200, "ok"));
+  };
+  std::vector<Received> received;
+
+  LocalServer() {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QTcpSocket::readyRead, [this, s, buffer] { serve(s, *buffer); });
+      }
+    });
+  }
+
+  static std::string reply(int status, const std::string& body, const std::string& headers = "") {
+    return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: text/plain\r\n" + headers +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  }
+  QUrl url(const std::string& path) const {
+    return QUrl(QString::fromStdString("http://127.0.0.1:" + std::to_string(server_.serverPort()) + path));
+  }
+
+ private:
+  void serve(QTcpSocket* s, QByteArray& buffer) {
+    buffer.append(s->readAll());
+    while (true) {
+      const auto headEnd = buffer.indexOf("\r\n\r\n");
+      if (headEnd < 0) return;
+      Received r;
+      const auto lines = buffer.left(headEnd).split('\n');
+      const auto first = lines.value(0).trimmed().split(' ');
+      r.method = first.value(0).toStdString();
+      r.path = first.value(1).toStdString();
+      qsizetype length = 0;
+      for (qsizetype i = 1; i < lines.size(); ++i) {
+        const auto colon = lines[i].indexOf(':');
+        if (colon < 0) continue;
+        const std::string name = lines[i].left(colon).trimmed().toLower().toStdString();
+        r.headers[name] = lines[i].mid(colon + 1).trimmed().toStdString();
+        if (name == "content-length") length = lines[i].mid(colon + 1).trimmed().toLongLong();
+      }
+      if (buffer.size() < headEnd + 4 + length) return;
+      r.body = buffer.mid(headEnd + 4, length).toStdString();
+      buffer.remove(0, headEnd + 4 + length);
+      received.push_back(r);
+      const auto text = answer(r);
+      if (!text) continue;  // keep the connection open and silent
+      if (text->empty()) {
+        s->abort();
+        return;
+      }
+      s->write(text->data(), static_cast<qint64>(text->size()));
+    }
+  }
+  QTcpServer server_;
+};
+
+// A request running on the Qt loop, with its outcome once it ends.
+struct Running {
+  std::optional<HttpResponse> response;
+  std::optional<std::string> error;
+  std::optional<HttpException::Kind> kind;
+  bool done = false;
+};
+
+std::shared_ptr<Running> start(HttpClient& client, HttpRequest request, CancelToken cancel = {}) {
+  auto state = std::make_shared<Running>();
+  auto body = [](HttpClient* c, HttpRequest r, CancelToken t, std::shared_ptr<Running> out) -> Task<void> {
+    try {
+      out->response = co_await c->send(std::move(r), std::move(t));
+    } catch (const HttpException& e) {
+      out->error = e.what();
+      out->kind = e.kind();
+    }
+    out->done = true;
+  };
+  spawn(body(&client, std::move(request), std::move(cancel), state));
+  return state;
+}
+
+bool spinUntil(const std::function<bool()>& condition, int ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return condition();
+}
+
+std::shared_ptr<Running> finished(HttpClient& client, HttpRequest request) {
+  auto r = start(client, std::move(request));
+  EXPECT_TRUE(spinUntil([&] { return r->done; }));
+  return r;
+}
+
+HttpRequest get(const QUrl& url, bool useCache = false) {
+  HttpRequest r;
+  r.url = url;
+  r.useCache = useCache;
+  return r;
+}
+
+}  // namespace
+
+TEST(HttpClient, SendsTheRequestAsGivenAndReturnsEveryStatus) {
+  FakeScheduler time;
+  LocalServer server;
+  server.answer = [](const Received& r) {
+    return std::optional<std::string>(LocalServer::reply(r.path == "/missing" ? 404 : 201, "{\"echo\":" + r.body + "}",
+                                                         "X-Request-Id: 7\r\n"));
+  };
+  HttpClient client(time);
+  HttpRequest post;
+  post.method = "POST";
+  post.url = server.url("/rest/v1/gardens?select=*");
+  post.header("apikey", "public-key").header("Content-Type", "application/json");
+  post.body = "[1]";
+  auto r = finished(client, post);
+  ASSERT_TRUE(r->response) << r->error.value_or("");
+  EXPECT_EQ(r->response->status, 201);
+  EXPECT_EQ(r->response->text(), "{\"echo\":[1]}");
+  EXPECT_EQ(r->response->header("x-request-id"), "7");
+  ASSERT_EQ(server.received.size(), 1u);
+  EXPECT_EQ(server.received[0].method, "POST");
+  EXPECT_EQ(server.received[0].path, "/rest/v1/gardens?select=*");
+  EXPECT_EQ(server.received[0].headers["apikey"], "public-key");
+  EXPECT_EQ(server.received[0].body, "[1]");
+
+  auto missing = finished(client, get(server.url("/missing")));
+  ASSERT_TRUE(missing->response);
+  EXPECT_EQ(missing->response->status, 404);  // an answer, not an exception
+  EXPECT_FALSE(missing->response->ok());
+}
+
+TEST(HttpClient, FailuresWithoutAnAnswerNameWhatHappenedButNeverTheQuery) {
+  FakeScheduler time;
+  HttpClient client(time);
+  quint16 closedPort = 0;
+  {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    closedPort = probe.serverPort();
+  }
+  LocalServer hangsUp;
+  hangsUp.answer = [](const Received&) { return std::optional<std::string>(""); };
+
+  struct Case {
+    const char* name;
+    QUrl url;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"refused", QUrl(QString("http://127.0.0.1:%1/x?apikey=secret").arg(closedPort)),
+       "HttpException: Connection refused (GET http://127.0.0.1:" + std::to_string(closedPort) + "/x)"},
+      {"closed before the answer", hangsUp.url("/y?token=secret"),
+       "HttpException: Connection closed before full response was received (GET " +
+           hangsUp.url("/y").toString().toStdString() + ")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = finished(client, get(c.url));
+    ASSERT_TRUE(r->error);
+    EXPECT_EQ(*r->error, c.text);
+    EXPECT_EQ(r->kind, HttpException::Kind::network);
+    EXPECT_EQ(r->error->find("secret"), std::string::npos);
+  }
+}
+
+TEST(HttpClient, ARequestWithoutAnswerTimesOutOnTheSchedulersClock) {
+  FakeScheduler time;
+  LocalServer silent;
+  silent.answer = [](const Received&) { return std::optional<std::string>(); };
+  HttpClient client(time, std::nullopt, 20s);
+
+  auto byDefault = start(client, get(silent.url("/slow?key=secret")));
+  HttpRequest shorter = get(silent.url("/slower"));
+  shorter.timeout = 5s;
+  auto own = start(client, shorter);
+  ASSERT_TRUE(spinUntil([&] { return silent.received.size() == 2; }));
+
+  time.advance(5s);
+  ASSERT_TRUE(spinUntil([&] { return own->done; }));
+  EXPECT_EQ(own->kind, HttpException::Kind::timeout);
+  EXPECT_EQ(*own->error, "TimeoutException: Connection timed out after 5s (GET " + silent.url("/slower").toString().toStdString() + ")");
+
+  time.advance(14s);
+  spinUntil([] { return false; }, 50);
+  EXPECT_FALSE(byDefault->done);  // 19 s: still waiting
+  time.advance(1s);
+  ASSERT_TRUE(spinUntil([&] { return byDefault->done; }));
+  EXPECT_EQ(byDefault->kind, HttpException::Kind::timeout);
+  EXPECT_EQ(*byDefault->error, "TimeoutException: Connection timed out after 20s (GET " + silent.url("/slow").toString().toStdString() + ")");
+}
+
+TEST(HttpClient, CancellingEndsTheRequestAtOnceAndOnlyThatRequest) {
+  FakeScheduler time;
+  LocalServer server;
+  server.answer = [](const Received& r) {
+    return r.path == "/hang" ? std::optional<std::string>() : std::optional<std::string>(LocalServer::reply(200, "fine"));
+  };
+  HttpClient client(time);
+
+  CancelToken before;
+  before.cancel();
+  auto never = start(client, get(server.url("/fast")), before);
+  ASSERT_TRUE(spinUntil([&] { return never->done; }));
+  EXPECT_EQ(never->kind, HttpException::Kind::cancelled);
+  EXPECT_TRUE(server.received.empty());  // nothing was sent
+
+  CancelToken token;
+  auto hanging = start(client, get(server.url("/hang")), token);
+  auto other = start(client, get(server.url("/fast")));
+  ASSERT_TRUE(spinUntil([&] { return server.received.size() == 2 && other->done; }));
+  EXPECT_FALSE(hanging->done);
+  token.cancel();
+  ASSERT_TRUE(spinUntil([&] { return hanging->done; }));
+  EXPECT_EQ(hanging->kind, HttpException::Kind::cancelled);
+  EXPECT_EQ(*hanging->error, "HttpException: Request cancelled (GET " + server.url("/hang").toString().toStdString() + ")");
+  ASSERT_TRUE(other->response);
+  EXPECT_EQ(other->response->text(), "fine");
+
+  // a token cancelled after its request ended changes nothing, and its time-out never fires
+  CancelToken late;
+  auto done = start(client, get(server.url("/fast")), late);
+  ASSERT_TRUE(spinUntil([&] { return done->done; }));
+  late.cancel();
+  time.advance(1h);
+  ASSERT_TRUE(done->response);
+  EXPECT_EQ(done->response->status, 200);
+}
+
+TEST(HttpClient, TheDiskCacheAnswersFreshRepliesRevalidatesTaggedOnesAndSkipsCorruptFiles) {
+  FakeScheduler time;
+  QTemporaryDir cacheDir;
+  LocalServer server;
+  int version = 1;
+  server.answer = [&](const Received& r) -> std::optional<std::string> {
+    const std::string body = "tiles v" + std::to_string(version);
+    if (r.path == "/fresh") return LocalServer::reply(200, body, "Cache-Control: max-age=3600\r\n");
+    if (r.path == "/private") return LocalServer::reply(200, body, "Cache-Control: no-store\r\n");
+    // validated: unchanged while the tag matches
+    const std::string tag = "\"v" + std::to_string(version) + "\"";
+    if (r.headers.count("if-none-match") && r.headers.at("if-none-match") == tag)
+      return std::string("HTTP/1.1 304 Not Modified\r\nETag: " + tag + "\r\nCache-Control: no-cache\r\nContent-Length: 0\r\n\r\n");
+    return LocalServer::reply(200, body, "ETag: " + tag + "\r\nCache-Control: no-cache\r\n");
+  };
+  HttpClient client(time, cacheDir.path().toStdString());
+  auto fetch = [&](const char* path, bool useCache = true) {
+    auto r = finished(client, get(server.url(path), useCache));
+    EXPECT_TRUE(r->response) << r->error.value_or("");
+    return r->response.value_or(HttpResponse{});
+  };
+  auto hits = [&](const std::string& path) {
+    return std::count_if(server.received.begin(), server.received.end(), [&](const Received& r) { return r.path == path; });
+  };
+
+  EXPECT_FALSE(fetch("/fresh").fromCache);
+  version = 2;
+  HttpResponse cached = fetch("/fresh");
+  EXPECT_TRUE(cached.fromCache);
+  EXPECT_EQ(cached.text(), "tiles v1");
+  EXPECT_EQ(hits("/fresh"), 1);
+  EXPECT_EQ(fetch("/fresh", false).text(), "tiles v2");  // without the cache: always the network
+  EXPECT_EQ(hits("/fresh"), 2);
+
+  fetch("/private");
+  EXPECT_FALSE(fetch("/private").fromCache);  // the server forbade storing it
+  EXPECT_EQ(hits("/private"), 2);
+
+  EXPECT_FALSE(fetch("/tagged").fromCache);
+  HttpResponse validated = fetch("/tagged");  // 304: the stored copy
+  EXPECT_EQ(validated.status, 200);
+  EXPECT_EQ(validated.text(), "tiles v2");
+  EXPECT_TRUE(validated.fromCache);
+  EXPECT_EQ(server.received.back().headers["if-none-match"], "\"v2\"");
+  version = 3;
+  EXPECT_EQ(fetch("/tagged").text(), "tiles v3");  // the tag changed: the new copy
+
+  // every cache file overwritten with junk: the cache is ignored, the network answers
+  int corrupted = 0;
+  for (QDirIterator it(cacheDir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    QFile f(it.next());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a cache entry \x01\x02\x03");
+    ++corrupted;
+  }
+  EXPECT_GT(corrupted, 0);
+  HttpResponse afterCorruption = fetch("/fresh");
+  EXPECT_FALSE(afterCorruption.fromCache);
+  EXPECT_EQ(afterCorruption.text(), "tiles v3");
+  EXPECT_EQ(hits("/fresh"), 3);
+  EXPECT_TRUE(fetch("/fresh").fromCache);  // and the fresh reply is stored again
+}
