@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/utils/error_markers.h"
+#include "platform/async/task.h"
 
 namespace grv {
 
@@ -68,20 +69,7 @@ const std::array<std::string_view, 47> kNetworkMarkers = {
 
 }  // namespace
 
-std::string errorText(const std::exception_ptr& error) {
-  if (!error) return "null";
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (const std::string& s) {
-    return s;
-  } catch (const char* s) {
-    return s ? s : "null";
-  } catch (...) {
-    return "unknown error";
-  }
-}
+std::string errorText(const std::exception_ptr& error) { return error ? describeException(error) : "null"; }
 
 bool isNetworkError(std::string_view text) { return containsAny(text, kNetworkMarkers); }
 

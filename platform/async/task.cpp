@@ -43,7 +43,7 @@ std::string describeException(std::exception_ptr error) {
   } catch (const std::string& s) {
     return s;
   } catch (const char* s) {
-    return s;
+    return s ? s : "null";
   } catch (...) {
     return "unknown error";
   }

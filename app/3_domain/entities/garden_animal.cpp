@@ -1,4 +1,5 @@
 #include "app/3_domain/entities/garden_animal.h"
+#include "app/3_domain/core/text_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,9 @@ namespace grv {
 
 namespace {
 
+using text::trim;
+using text::upper;
+
 Json orNull(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
 Json orNull(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(); }
 Json orNull(const std::optional<std::string>& v) { return v ? Json(*v) : Json(); }
@@ -22,11 +26,6 @@ std::string quantityText(double q) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.1f", q);
   return buf;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/3_domain/entities/garden_plant.h"
+#include "app/3_domain/core/text_util.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,17 +61,8 @@ std::string_view toCode(PlantLayer layer) {
 
 namespace {
 
-std::string trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using text::trim;
+using text::upper;
 
 }  // namespace
 
@@ -412,23 +404,23 @@ std::string numText(double v) {
   return std::string(buf, res.ptr);
 }
 template <class T>
-std::string text(const std::optional<T>& v);
+std::string shown(const std::optional<T>& v);
 template <>
-std::string text(const std::optional<double>& v) { return v ? numText(*v) : "null"; }
+std::string shown(const std::optional<double>& v) { return v ? numText(*v) : "null"; }
 template <>
-std::string text(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
+std::string shown(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
 template <>
-std::string text(const std::optional<std::string>& v) { return v ? *v : "null"; }
+std::string shown(const std::optional<std::string>& v) { return v ? *v : "null"; }
 template <>
-std::string text(const std::optional<DateTime>& v) {
+std::string shown(const std::optional<DateTime>& v) {
   if (!v) return "null";
   std::string s = v->toIso8601String();
   if (auto t = s.find('T'); t != std::string::npos) s[t] = ' ';
   return s;
 }
 template <>
-std::string text(const std::optional<Json>& v) { return v ? toJsonText(*v) : "null"; }
-std::string text(bool v) { return v ? "true" : "false"; }
+std::string shown(const std::optional<Json>& v) { return v ? toJsonText(*v) : "null"; }
+std::string shown(bool v) { return v ? "true" : "false"; }
 
 }  // namespace
 
@@ -437,17 +429,17 @@ std::string GardenPlant::toString() const {
   for (std::size_t i = 0; i < groupIds.size(); ++i) groups += (i ? ", " : "") + std::to_string(groupIds[i]);
   groups += "]";
   std::string plantText = "Plant(" + std::to_string(plant->id) + ", " + plant->name_common + ")";
-  return "NewGardenPlant(id: " + text(id) + ", gardenId: " + std::to_string(gardenId) + ", plant: " + plantText +
-         ", variant: " + text(variant) + ", germYear: " + text(germYear) + ", gpAge: " + text(gpAge()) +
-         ", diameter: " + text(diameter) + ", occupiedSpace: " + text(occupiedSpace()) + ", addedOn: " + text(addedOn) +
-         ", lastEditOn: " + text(lastEditOn) + ", sublayerPossible: " + text(sublayerPossible) +
-         ", isPlanted: " + text(isPlanted) + ", isHedge: " + text(isHedge) + ", hedgeLength: " + text(hedgeLength) +
+  return "NewGardenPlant(id: " + shown(id) + ", gardenId: " + std::to_string(gardenId) + ", plant: " + plantText +
+         ", variant: " + shown(variant) + ", germYear: " + shown(germYear) + ", gpAge: " + shown(gpAge()) +
+         ", diameter: " + shown(diameter) + ", occupiedSpace: " + shown(occupiedSpace()) + ", addedOn: " + shown(addedOn) +
+         ", lastEditOn: " + shown(lastEditOn) + ", sublayerPossible: " + shown(sublayerPossible) +
+         ", isPlanted: " + shown(isPlanted) + ", isHedge: " + shown(isHedge) + ", hedgeLength: " + shown(hedgeLength) +
          ", copies: " + std::to_string(copies) + ", layer: " + (layer ? grv::toString(*layer) : "null") +
-         ", plantStatus: " + grv::toString(plantStatus) + ", quantityInCache: " + text(quantityInCache) +
-         ", geoData: " + text(geoData) + ", trunkDiameter: " + text(trunkDiameter) + ", height: " + text(height) +
-         ", harvestPricePerKg: " + text(harvestPricePerKg) + ", realYieldKg: " + text(realYieldKg) +
-         ", maxWidth: " + text(maxWidth) + ", maxHeight: " + text(maxHeight) + ", futureEvent: " + text(futureEvent) +
-         ", groupIds: " + groups + ", moreInfo: " + text(moreInfo) + ")";
+         ", plantStatus: " + grv::toString(plantStatus) + ", quantityInCache: " + shown(quantityInCache) +
+         ", geoData: " + shown(geoData) + ", trunkDiameter: " + shown(trunkDiameter) + ", height: " + shown(height) +
+         ", harvestPricePerKg: " + shown(harvestPricePerKg) + ", realYieldKg: " + shown(realYieldKg) +
+         ", maxWidth: " + shown(maxWidth) + ", maxHeight: " + shown(maxHeight) + ", futureEvent: " + shown(futureEvent) +
+         ", groupIds: " + groups + ", moreInfo: " + shown(moreInfo) + ")";
 }
 
 // ---- position ----

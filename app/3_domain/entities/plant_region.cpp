@@ -1,4 +1,5 @@
 #include "app/3_domain/entities/plant_region.h"
+#include "app/3_domain/core/text_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,22 +9,9 @@ namespace grv {
 
 namespace {
 
-std::string trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using text::trim;
+using text::upper;
+using text::lower;
 
 using R = PlantRegion;
 

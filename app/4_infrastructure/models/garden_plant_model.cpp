@@ -1,4 +1,5 @@
 #include "app/4_infrastructure/models/garden_plant_model.h"
+#include "app/4_infrastructure/daos/local_drift_database.h"
 
 #include <utility>
 
@@ -67,23 +68,6 @@ std::int64_t currentYear() { return clock().now().toLocal().year(); }
 
 // The variant as the backend column holds it: surrounding white space removed, then at most
 // 29 UTF-16 code units (never half of a character outside the basic plane).
-std::optional<std::string> fitVariant(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  QString s = QString::fromStdString(*text);
-  auto blank = [](QChar ch) { return ch.isSpace() || ch.unicode() == 0xFEFF; };
-  qsizetype begin = 0, end = s.size();
-  while (begin < end && blank(s[begin])) ++begin;
-  while (end > begin && blank(s[end - 1])) --end;
-  s = s.mid(begin, end - begin);
-  constexpr qsizetype kLimit = 29;
-  if (s.size() > kLimit) {
-    qsizetype cut = kLimit;
-    if (s[cut - 1].isHighSurrogate()) --cut;
-    s.truncate(cut);
-  }
-  return s.toStdString();
-}
-
 Json isoAsHeld(const std::optional<DateTime>& t) { return t ? Json(t->toIso8601String()) : Json(nullptr); }
 Json isoUtc(const std::optional<DateTime>& t) { return t ? Json(t->toUtc().toIso8601String()) : Json(nullptr); }
 Json layerName(const std::optional<PlantLayer>& l) { return l ? Json(std::string(toCode(*l))) : Json(nullptr); }
@@ -252,7 +236,7 @@ Json GardenPlantModel::toDbMap() const {
   if (id) m["id"] = *id;
   m["garden_id"] = gardenId;
   m["plant_id"] = plant->id;
-  m["nickname"] = orNull(fitVariant(variant));
+  m["nickname"] = orNull(db::fitGardenPlantVariant(variant));
   m["plantVariety"] = orNull(plantVariety);
   m["germyear"] = dbGermYear(germYear);
   m["diameter"] = orNull(diameter);
