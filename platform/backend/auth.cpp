@@ -1,0 +1,390 @@
+#include "platform/backend/auth.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "platform/backend/backend_error.h"
+
+namespace grv {
+
+// ---- records ----
+
+AuthUser AuthUser::fromJson(const Json& j) {
+  AuthUser u;
+  u.id = readString(j, "id").value_or("");
+  u.email = readString(j, "email");
+  if (u.email && u.email->empty()) u.email.reset();
+  u.newEmail = readString(j, "new_email");
+  if (u.newEmail && u.newEmail->empty()) u.newEmail.reset();
+  u.emailConfirmedAt = readString(j, "email_confirmed_at");
+  u.isAnonymous = readBool(j, "is_anonymous").value_or(false);
+  if (const Json* m = field(j, "user_metadata"); m && m->is_object()) u.userMetadata = *m;
+  if (const Json* m = field(j, "app_metadata"); m && m->is_object()) u.appMetadata = *m;
+  u.createdAt = readString(j, "created_at").value_or("");
+  return u;
+}
+
+Json AuthUser::toJson() const {
+  Json j = Json::object();
+  j["id"] = id;
+  j["email"] = email ? Json(*email) : Json(nullptr);
+  j["new_email"] = newEmail ? Json(*newEmail) : Json(nullptr);
+  j["email_confirmed_at"] = emailConfirmedAt ? Json(*emailConfirmedAt) : Json(nullptr);
+  j["is_anonymous"] = isAnonymous;
+  j["user_metadata"] = userMetadata;
+  j["app_metadata"] = appMetadata;
+  j["created_at"] = createdAt;
+  return j;
+}
+
+std::optional<Session> Session::fromJson(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  auto access = readString(j, "access_token");
+  auto refresh = readString(j, "refresh_token");
+  const Json* user = field(j, "user");
+  if (!access || access->empty() || !refresh || !user || !user->is_object()) return std::nullopt;
+  Session s;
+  s.accessToken = *access;
+  s.refreshToken = *refresh;
+  s.tokenType = readString(j, "token_type").value_or("bearer");
+  s.expiresIn = readInt(j, "expires_in").value_or(3600);
+  s.expiresAt = readInt(j, "expires_at").value_or(0);
+  s.user = AuthUser::fromJson(*user);
+  if (s.user.id.empty()) return std::nullopt;
+  return s;
+}
+
+Json Session::toJson() const {
+  Json j = Json::object();
+  j["access_token"] = accessToken;
+  j["token_type"] = tokenType;
+  j["expires_in"] = expiresIn;
+  j["expires_at"] = expiresAt;
+  j["refresh_token"] = refreshToken;
+  j["user"] = user.toJson();
+  return j;
+}
+
+std::string_view authChangeEventName(AuthChangeEvent e) {
+  switch (e) {
+    case AuthChangeEvent::initialSession: return "INITIAL_SESSION";
+    case AuthChangeEvent::signedIn: return "SIGNED_IN";
+    case AuthChangeEvent::signedOut: return "SIGNED_OUT";
+    case AuthChangeEvent::tokenRefreshed: return "TOKEN_REFRESHED";
+    case AuthChangeEvent::userUpdated: return "USER_UPDATED";
+    case AuthChangeEvent::passwordRecovery: return "PASSWORD_RECOVERY";
+  }
+  return "";
+}
+
+std::string_view otpTypeName(OtpType t) {
+  switch (t) {
+    case OtpType::signup: return "signup";
+    case OtpType::emailChange: return "email_change";
+    case OtpType::recovery: return "recovery";
+    case OtpType::magiclink: return "magiclink";
+    case OtpType::email: return "email";
+  }
+  return "";
+}
+
+// ---- client ----
+
+struct AuthClient::Shared {
+  StreamController<AuthState> events{true};
+  AuthState latest;
+  bool refreshing = false;
+  StreamController<bool> refreshDone{true};
+};
+
+AuthClient::AuthClient(Scheduler& scheduler, AuthTransport& transport, AuthOptions options)
+    : scheduler_(scheduler), transport_(transport), options_(std::move(options)), shared_(std::make_shared<Shared>()) {}
+
+AuthClient::~AuthClient() { shared_->events.close(); }
+
+std::optional<AuthUser> AuthClient::currentUser() const {
+  if (!session_) return std::nullopt;
+  return session_->user;
+}
+
+Stream<AuthState> AuthClient::authStateChanges() const {
+  std::weak_ptr<Shared> weak = shared_;
+  return Stream<AuthState>(
+      [weak](Sink<AuthState> sink) {
+        auto shared = weak.lock();
+        if (!shared) {
+          auto state = std::make_shared<Subscription::State>();
+          state->active = false;
+          if (sink.done) sink.done();
+          return Subscription(state);
+        }
+        if (sink.data) sink.data(shared->latest);
+        return shared->events.stream().listen(std::move(sink));
+      },
+      true);
+}
+
+void AuthClient::announce(AuthChangeEvent event) {
+  shared_->latest = AuthState{event, session_};
+  if (!shared_->events.isClosed()) shared_->events.add(shared_->latest);
+}
+
+void AuthClient::persist() const {
+  if (!options_.sessionFile) return;
+  const QString path = QString::fromStdString(*options_.sessionFile);
+  if (!session_) {
+    QFile::remove(path);
+    return;
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  file.write(QByteArray::fromStdString(session_->toJson().dump()));
+  if (file.commit()) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void AuthClient::setSession(std::optional<Session> session, AuthChangeEvent event) {
+  session_ = std::move(session);
+  persist();
+  announce(event);
+}
+
+Task<AuthResponse> AuthClient::takeTokenResponse(Json answer, AuthChangeEvent event) {
+  AuthResponse r;
+  if (auto s = Session::fromJson(answer)) {
+    r.session = *s;
+    r.user = s->user;
+    setSession(*s, event);
+  } else if (const Json* u = field(answer, "user"); u && u->is_object()) {
+    r.user = AuthUser::fromJson(*u);
+  } else if (field(answer, "id")) {
+    r.user = AuthUser::fromJson(answer);
+  }
+  co_return r;
+}
+
+Task<void> AuthClient::initialize() {
+  if (!options_.sessionFile) {
+    announce(AuthChangeEvent::initialSession);
+    co_return;
+  }
+  QFile file(QString::fromStdString(*options_.sessionFile));
+  if (!file.open(QIODevice::ReadOnly)) {
+    announce(AuthChangeEvent::initialSession);
+    co_return;
+  }
+  const std::string text = file.readAll().toStdString();
+  file.close();
+  try {
+    co_await recoverSession(text);
+  } catch (const BackendException& e) {
+    if (e.kind() != BackendException::Kind::service) throw;  // keep the stored session when offline
+  }
+}
+
+Task<AuthResponse> AuthClient::signUp(std::string email, std::string password, Json data, std::string emailRedirectTo) {
+  Json body = {{"email", email}, {"password", password}, {"data", data}};
+  if (options_.pkce) {
+    body["code_challenge"] = newCodeChallenge();
+    body["code_challenge_method"] = "s256";
+  }
+  std::string path = "/signup";
+  if (!emailRedirectTo.empty())
+    path += "?redirect_to=" + QUrl::toPercentEncoding(QString::fromStdString(emailRedirectTo)).toStdString();
+  Json answer = co_await transport_.authRequest("POST", path, body, std::nullopt);
+  co_return co_await takeTokenResponse(answer, AuthChangeEvent::signedIn);
+}
+
+Task<AuthResponse> AuthClient::signInWithPassword(std::string email, std::string password) {
+  Json body = Json::object();
+  body["email"] = email;
+  body["password"] = password;
+  Json answer = co_await transport_.authRequest("POST", "/token?grant_type=password", body, std::nullopt);
+  co_return co_await takeTokenResponse(answer, AuthChangeEvent::signedIn);
+}
+
+Task<AuthResponse> AuthClient::signInAnonymously(Json data) {
+  Json body = Json::object();
+  body["data"] = data;
+  Json answer = co_await transport_.authRequest("POST", "/signup", body, std::nullopt);
+  co_return co_await takeTokenResponse(answer, AuthChangeEvent::signedIn);
+}
+
+Task<AuthResponse> AuthClient::signInWithIdToken(std::string provider, std::string idToken, std::string nonce,
+                                                 std::string accessToken) {
+  Json body = {{"provider", provider}, {"id_token", idToken}};
+  if (!nonce.empty()) body["nonce"] = nonce;
+  if (!accessToken.empty()) body["access_token"] = accessToken;
+  Json answer = co_await transport_.authRequest("POST", "/token?grant_type=id_token", body, std::nullopt);
+  co_return co_await takeTokenResponse(answer, AuthChangeEvent::signedIn);
+}
+
+namespace {
+std::string base64Url(const QByteArray& bytes) {
+  return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).toStdString();
+}
+}  // namespace
+
+std::string AuthClient::newCodeChallenge() {
+  QByteArray random(48, '\0');
+  for (auto& c : random) c = static_cast<char>(QRandomGenerator::system()->bounded(256));
+  const std::string verifier = base64Url(random);
+  codeVerifier_ = verifier;
+  return base64Url(QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256));
+}
+
+std::string AuthClient::getOAuthSignInUrl(const std::string& provider, const std::string& redirectTo) {
+  return transport_.authorizeUrl(provider, redirectTo, newCodeChallenge());
+}
+
+Task<AuthResponse> AuthClient::exchangeCodeForSession(std::string authCode) {
+  if (!codeVerifier_)
+    throw BackendException(BackendException::Kind::auth, "AuthPKCEException: no code verifier for this sign-in", 400,
+                           "pkce_verifier_missing");
+  Json body = {{"auth_code", authCode}, {"code_verifier", *codeVerifier_}};
+  Json answer = co_await transport_.authRequest("POST", "/token?grant_type=pkce", body, std::nullopt);
+  codeVerifier_.reset();
+  const bool recovery = readString(answer, "redirect_type").value_or("") == "recovery";
+  co_return co_await takeTokenResponse(answer, recovery ? AuthChangeEvent::passwordRecovery : AuthChangeEvent::signedIn);
+}
+
+Task<AuthUser> AuthClient::updateUser(UserAttributes attributes) {
+  auto token = co_await accessTokenForRequest();
+  if (!token) throw BackendException::sessionMissing();
+  Json body = Json::object();
+  if (attributes.email) body["email"] = *attributes.email;
+  if (attributes.password) body["password"] = *attributes.password;
+  if (attributes.data) body["data"] = *attributes.data;
+  Json answer = co_await transport_.authRequest("PUT", "/user", body, *token);
+  AuthUser user = AuthUser::fromJson(answer);
+  if (session_) {
+    Session s = *session_;
+    s.user = user;
+    setSession(s, AuthChangeEvent::userUpdated);
+  }
+  co_return user;
+}
+
+Task<AuthUser> AuthClient::getUser() {
+  auto token = co_await accessTokenForRequest();
+  if (!token) throw BackendException::sessionMissing();
+  Json answer = co_await transport_.authRequest("GET", "/user", Json(), *token);
+  AuthUser user = AuthUser::fromJson(answer);
+  if (session_ && session_->user != user) {
+    Session s = *session_;
+    s.user = user;
+    setSession(s, AuthChangeEvent::userUpdated);
+  }
+  co_return user;
+}
+
+Task<AuthResponse> AuthClient::verifyOtp(OtpType type, std::string email, std::string token) {
+  Json body = {{"type", std::string(otpTypeName(type))}, {"email", email}, {"token", token}};
+  Json answer = co_await transport_.authRequest("POST", "/verify", body, std::nullopt);
+  co_return co_await takeTokenResponse(answer, type == OtpType::recovery ? AuthChangeEvent::passwordRecovery
+                                                                         : AuthChangeEvent::signedIn);
+}
+
+Task<AuthResponse> AuthClient::verifyOtpHash(OtpType type, std::string tokenHash) {
+  Json body = {{"type", std::string(otpTypeName(type))}, {"token_hash", tokenHash}};
+  Json answer = co_await transport_.authRequest("POST", "/verify", body, std::nullopt);
+  co_return co_await takeTokenResponse(answer, type == OtpType::recovery ? AuthChangeEvent::passwordRecovery
+                                                                         : AuthChangeEvent::signedIn);
+}
+
+Task<void> AuthClient::resend(OtpType type, std::string email, std::string emailRedirectTo) {
+  Json body = {{"type", std::string(otpTypeName(type))}, {"email", email}};
+  if (!emailRedirectTo.empty()) body["options"] = {{"email_redirect_to", emailRedirectTo}};
+  co_await transport_.authRequest("POST", "/resend", body, std::nullopt);
+}
+
+Task<void> AuthClient::resetPasswordForEmail(std::string email, std::string redirectTo) {
+  Json body = {{"email", email}};
+  if (options_.pkce) {
+    body["code_challenge"] = newCodeChallenge();
+    body["code_challenge_method"] = "s256";
+  }
+  std::string path = "/recover";
+  if (!redirectTo.empty())
+    path += "?redirect_to=" + QUrl::toPercentEncoding(QString::fromStdString(redirectTo)).toStdString();
+  co_await transport_.authRequest("POST", path, body, std::nullopt);
+}
+
+Task<AuthResponse> AuthClient::refreshSession() {
+  auto shared = shared_;
+  if (shared->refreshing) {
+    co_await shared->refreshDone.stream().first();
+    if (!session_) throw BackendException::sessionMissing();
+    co_return AuthResponse{session_, session_->user};
+  }
+  if (!session_) throw BackendException::sessionMissing();
+  shared->refreshing = true;
+  struct Done {
+    std::shared_ptr<Shared> s;
+    ~Done() {
+      s->refreshing = false;
+      s->refreshDone.add(true);
+    }
+  } done{shared};
+  try {
+    Json body = Json::object();
+    body["refresh_token"] = session_->refreshToken;
+    Json answer = co_await transport_.authRequest("POST", "/token?grant_type=refresh_token", body, std::nullopt);
+    co_return co_await takeTokenResponse(answer, AuthChangeEvent::tokenRefreshed);
+  } catch (const BackendException& e) {
+    // A refused refresh token ends the session; a network failure keeps it for a later try.
+    if (e.kind() == BackendException::Kind::service && e.statusCode() && *e.statusCode() >= 400 &&
+        *e.statusCode() < 500)
+      setSession(std::nullopt, AuthChangeEvent::signedOut);
+    throw;
+  }
+}
+
+Task<AuthResponse> AuthClient::recoverSession(std::string sessionJson) {
+  auto parsed = parseJson(sessionJson);
+  auto session = parsed ? Session::fromJson(*parsed) : std::nullopt;
+  if (!session)
+    throw BackendException(BackendException::Kind::auth, "AuthException: the stored session is not readable", 400,
+                           "session_invalid");
+  if (session->isExpired(scheduler_.now(), options_.refreshMarginSeconds)) {
+    session_ = *session;
+    co_return co_await refreshSession();
+  }
+  setSession(*session, AuthChangeEvent::signedIn);
+  co_return AuthResponse{session, session->user};
+}
+
+Task<void> AuthClient::signOut() {
+  if (session_) {
+    const std::string token = session_->accessToken;
+    try {
+      co_await transport_.authRequest("POST", "/logout", Json::object(), token);
+    } catch (const BackendException&) {
+      // the local session ends anyway
+    }
+  }
+  codeVerifier_.reset();
+  setSession(std::nullopt, AuthChangeEvent::signedOut);
+}
+
+Task<std::optional<std::string>> AuthClient::accessTokenForRequest() {
+  if (!session_) co_return std::nullopt;
+  if (options_.autoRefresh && session_->isExpired(scheduler_.now(), options_.refreshMarginSeconds)) {
+    try {
+      co_await refreshSession();
+    } catch (const BackendException& e) {
+      if (e.kind() == BackendException::Kind::service) throw;
+      // offline: go on with the old token; the service will say whether it still holds
+    }
+  }
+  if (!session_) co_return std::nullopt;
+  co_return std::optional<std::string>(session_->accessToken);  // a copy: co_return would move from an lvalue
+}
+
+}  // namespace grv

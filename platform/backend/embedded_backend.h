@@ -1,0 +1,183 @@
+#pragma once
+// EmbeddedBackend: the backend contract over a local SQLite file (or memory), used when no
+// backend address is configured and in every test.
+//
+// Tables are declared in code (TableDef): columns with types and defaults, the primary key,
+// foreign keys (used by embedded selects) and who may see and change rows:
+//   - ownerColumn: a row belongs to the user whose id it holds; other users neither see nor
+//     change it, and a write that would give a row to someone else fails with code "42501";
+//   - parentColumn/parentTable: a row belongs to whoever owns the parent row it points to;
+//   - readAll / readAnon: every signed-in user (also: every caller) may read;
+//   - writeAll: every signed-in user may write a table without owner.
+// Without a session, a table that is not readAnon refuses with "42501" ("permission denied
+// for table ..."). Filters, ordering and embedding follow the hosted service's semantics, with
+// values always bound as parameters; unknown tables and columns fail as there ("42P01",
+// "42703", "PGRST204").
+//
+// Auth keeps accounts in the same database: passwords hashed with libsodium's crypto_pwhash
+// (interactive limits; inMemory() uses the minimum limits so that tests stay fast), anonymous
+// users, sessions with expiring access tokens and rotating refresh tokens (stored as SHA-256
+// digests), e-mail confirmed at once unless autoConfirm is off. Mails that the hosted service
+// would send are kept in sentMails() with their one-time codes.
+//
+// Storage keeps files under storageDir/<bucket>/; names are checked (no "..", no absolute
+// paths, no control characters), so no path leaves its bucket. Realtime delivers row changes,
+// broadcast and presence in process, on the next turn of the scheduler, to the channels whose
+// user may see the row.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend_client.h"
+
+struct sqlite3;
+
+namespace grv {
+
+enum class ColumnType { text, integer, real, boolean, json, timestamp, uuid };
+
+struct ColumnDef {
+  enum class Default { none, value, now, uuid, currentUser, autoIncrement };
+  std::string name;
+  ColumnType type = ColumnType::text;
+  Default defaultKind = Default::none;
+  Json defaultValue;          // Default::value
+  bool notNull = false;
+  std::string referencesTable;   // foreign key (for embedded selects and checks)
+  std::string referencesColumn = "id";
+};
+
+struct TableDef {
+  std::string name;
+  std::string primaryKey = "id";
+  std::vector<ColumnDef> columns;
+  std::string ownerColumn;
+  std::string parentColumn;
+  std::string parentTable;
+  bool readAll = false;
+  bool readAnon = false;
+  bool writeAll = false;
+  std::vector<std::vector<std::string>> uniqueKeys;  // besides the primary key (upsert targets)
+  // Named row checks; a row that fails one is refused with code "23514" naming the check.
+  std::vector<std::pair<std::string, std::function<bool(const Json& row)>>> checks;
+
+  explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
+  TableDef& key(std::string column, ColumnType type = ColumnType::integer,
+                ColumnDef::Default d = ColumnDef::Default::autoIncrement);
+  TableDef& col(std::string column, ColumnType type, ColumnDef::Default d = ColumnDef::Default::none,
+                Json value = nullptr);
+  TableDef& ref(std::string column, ColumnType type, std::string table, std::string refColumn = "id");
+  TableDef& required();  // the last column may not be null
+  TableDef& owner(std::string column);  // adds the column (text, default: the signed-in user) as owner
+  // Makes a declared column (e.g. a foreign key to the users) the owner, defaulting to the signed-in user.
+  TableDef& ownedBy(std::string column);
+  TableDef& readableByAll(bool alsoWithoutSession = false) {
+    readAll = true;
+    readAnon = alsoWithoutSession;
+    return *this;
+  }
+  TableDef& ownedThrough(std::string column, std::string table) {
+    parentColumn = std::move(column);
+    parentTable = std::move(table);
+    return *this;
+  }
+  TableDef& unique(std::vector<std::string> columns) {
+    uniqueKeys.push_back(std::move(columns));
+    return *this;
+  }
+  TableDef& check(std::string checkName, std::function<bool(const Json&)> fn) {
+    checks.emplace_back(std::move(checkName), std::move(fn));
+    return *this;
+  }
+  const ColumnDef* column(std::string_view column) const;
+};
+
+// Who makes a call inside the embedded backend.
+struct CallContext {
+  std::optional<std::string> userId;  // none: no session
+  bool isAnonymous = false;
+  bool service = false;               // bypasses row ownership (handlers acting for the system)
+};
+
+class EmbeddedBackend;
+using RpcHandler = std::function<Json(EmbeddedBackend& backend, const CallContext& caller, const Json& params)>;
+using FunctionHandler = std::function<FunctionResponse(EmbeddedBackend& backend, const CallContext& caller, const Json& body)>;
+// Gives the e-mail for a provider's id token, or nullopt when the token is not valid.
+using IdTokenVerifier = std::function<std::optional<std::string>(const std::string& provider, const std::string& idToken,
+                                                                 const std::string& nonce)>;
+
+struct SentMail {
+  std::string to;
+  std::string type;       // "signup", "email_change", "recovery", "magiclink"
+  std::string token;      // the six-digit code
+  std::string tokenHash;  // the code in links
+  std::string authCode;   // with a PKCE request: the code for exchangeCodeForSession
+};
+
+struct EmbeddedOptions {
+  std::string databasePath = ":memory:";
+  std::string storageDir;                 // empty: a folder under the app data folder
+  std::string baseUrl = "http://embedded.local";  // used only to form URLs (public and signed)
+  unsigned long long pwhashOpsLimit = 0;  // 0: libsodium's interactive limits
+  std::size_t pwhashMemLimit = 0;
+  bool autoConfirm = true;
+  std::int64_t accessTokenSeconds = 3600;
+  std::int64_t resendIntervalSeconds = 60;
+  AuthOptions auth;
+};
+
+class EmbeddedBackend final : public BackendClient, private AuthTransport {
+ public:
+  EmbeddedBackend(Scheduler& scheduler, EmbeddedOptions options = {});
+  ~EmbeddedBackend() override;
+
+  // A backend in memory with fast password hashing and storage in a fresh temporary folder.
+  static std::unique_ptr<EmbeddedBackend> inMemory(Scheduler& scheduler, EmbeddedOptions options = {});
+
+  // Creates the table (or adds declared columns that the stored one lacks).
+  void declareTable(TableDef table);
+  const TableDef* table(std::string_view name) const;
+  void registerRpc(std::string name, RpcHandler handler);
+  void registerFunction(std::string name, FunctionHandler handler);
+  void setIdTokenVerifier(IdTokenVerifier verifier);
+  const std::vector<SentMail>& sentMails() const { return mails_; }
+
+  // Test hook: the next `count` requests on `table` fail with `error` (default: a 503 reply).
+  void failNext(std::string table, int count, std::optional<BackendException> error = std::nullopt);
+
+  // Runs a table request synchronously for the given caller (handlers use it).
+  QueryResult query(const CallContext& caller, const QuerySpec& spec);
+  CallContext callerFor(const std::optional<std::string>& accessToken);
+  std::string nowText() const;
+
+  // BackendClient
+  Task<QueryResult> runQuery(QuerySpec spec) override;
+  Task<Json> runRpc(std::string name, Json params) override;
+  Task<FunctionResponse> runFunction(std::string name, Json body) override;
+  Task<HttpResponse> runAuthorizedPost(std::string path, QByteArray body) override;
+  Task<std::string> storageUpload(std::string bucket, std::string path, QByteArray data, UploadOptions options) override;
+  Task<QByteArray> storageDownload(std::string bucket, std::string path) override;
+  Task<std::vector<std::string>> storageRemove(std::string bucket, std::vector<std::string> paths) override;
+  Task<std::vector<StoredFile>> storageList(std::string bucket, std::string prefix, ListOptions options) override;
+  std::string storagePublicUrl(const std::string& bucket, const std::string& path) const override;
+  Task<std::string> storageSignedUrl(std::string bucket, std::string path, int expiresInSeconds) override;
+
+  class Impl;
+
+ protected:
+  std::shared_ptr<RealtimeChannel> makeChannel(const std::string& name) override;
+
+ private:
+  Task<Json> authRequest(std::string method, std::string path, Json body, std::optional<std::string> bearer) override;
+  std::string authorizeUrl(const std::string& provider, const std::string& redirectTo,
+                           const std::string& codeChallenge) const override;
+
+  std::unique_ptr<Impl> impl_;
+  std::vector<SentMail> mails_;
+};
+
+}  // namespace grv

@@ -1,0 +1,107 @@
+#pragma once
+// HttpClient: HTTP requests on the Qt event loop with an optional on-disk response cache,
+// time-outs measured on the scheduler, and cancellation.
+//
+// send() answers every HTTP status as an HttpResponse (4xx and 5xx included); it throws
+// HttpException only when no answer arrived. The exception's text names what happened in
+// words that the network-error checks look for:
+//   "HttpException: Connection refused (GET http://...)"
+//   "HttpException: Failed host lookup: 'example.invalid' (GET ...)"
+//   "HttpException: Connection closed before full response was received (GET ...)"
+//   "HttpException: Connection reset (GET ...)"
+//   "HttpException: Network is unreachable (GET ...)"
+//   "TimeoutException: Connection timed out after 20s (GET ...)"
+//   "HttpException: Request cancelled (GET ...)"
+// The URL in the text never carries a query string (it may hold keys or tokens).
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QUrl>
+
+#include "platform/async/scheduler.h"
+#include "platform/async/task.h"
+
+class QNetworkAccessManager;
+
+namespace grv {
+
+struct HttpRequest {
+  std::string method = "GET";
+  QUrl url;
+  std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
+  QByteArray body;
+  std::optional<Duration> timeout;  // none: the client's default
+  bool useCache = false;            // GET only: answer from the disk cache when the server allows it
+
+  HttpRequest& header(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+};
+
+struct HttpResponse {
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  QByteArray body;
+  bool fromCache = false;
+
+  bool ok() const { return status >= 200 && status < 300; }
+  // The first header of that name (case-insensitive), or nullopt.
+  std::optional<std::string> header(std::string_view name) const;
+  std::string text() const { return body.toStdString(); }
+};
+
+class HttpException : public std::runtime_error {
+ public:
+  enum class Kind { network, timeout, cancelled };
+  HttpException(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// Cancels the requests it was given to. Copies share the state; cancel() is safe at any time.
+class CancelToken {
+ public:
+  CancelToken();
+  void cancel() const;
+  bool isCancelled() const;
+  // Registers fn to run on cancel (at once when already cancelled); returns an id for remove().
+  int onCancel(std::function<void()> fn) const;
+  void remove(int id) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+class HttpClient {
+ public:
+  // cacheDir: folder of the response cache (none: no cache). Time-outs run on `scheduler`.
+  explicit HttpClient(Scheduler& scheduler = grv::scheduler(), std::optional<std::string> cacheDir = std::nullopt,
+                      Duration defaultTimeout = std::chrono::seconds(30));
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  Task<HttpResponse> send(HttpRequest request, CancelToken cancel = CancelToken());
+
+  Scheduler& scheduler() const { return scheduler_; }
+
+ private:
+  Scheduler& scheduler_;
+  Duration defaultTimeout_;
+  std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+// The URL without query and fragment, for messages and logs.
+std::string redactedUrl(const QUrl& url);
+
+}  // namespace grv
