@@ -33,9 +33,11 @@ class Completer {
   // Waits for the result; rethrows the error. Any number of waiters.
   Task<T> future() const {
     auto state = state_;
-    co_await Awaiter{state};
+    Awaiter waiting(state);  // named: g++ 12 mishandles braced temporaries inside co_await
+    co_await waiting;
     if (state->error) std::rethrow_exception(state->error);
-    co_return *state->value;
+    // A copy: co_return of a non-local lvalue would move out of it and empty it for later waiters.
+    co_return T(*state->value);
   }
 
  private:
@@ -46,6 +48,7 @@ class Completer {
     std::vector<std::coroutine_handle<>> waiters;
   };
   struct Awaiter {
+    explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
     std::shared_ptr<State> state;
     bool await_ready() const noexcept { return state->done; }
     void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }

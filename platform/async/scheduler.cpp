@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 namespace grv {
 
@@ -12,25 +14,47 @@ void TimerHandle::cancel() {
   if (auto onCancel = std::move(state_->onCancel)) onCancel();
 }
 
+namespace {
+
+// The running state of an `every` timer. Owned by the pending one-shot timer of the next tick;
+// the handle given to the caller only points to it weakly, so a cancelled (or abandoned with its
+// scheduler) periodic timer frees itself.
+struct Periodic {
+  Scheduler* scheduler;
+  Duration period;
+  std::function<void()> fn;
+  std::shared_ptr<TimerHandle::State> outer;
+  TimerHandle current;
+  DateTime next;
+};
+
+void armNext(const std::shared_ptr<Periodic>& p) {
+  const DateTime now = p->scheduler->now();
+  p->next = p->next + p->period;
+  if (p->next <= now) p->next = now + p->period;  // the loop was blocked past a tick
+  p->current = p->scheduler->after(p->next - now, [p] {
+    if (!p->outer->active) return;
+    armNext(p);
+    p->fn();
+  });
+}
+
+}  // namespace
+
 TimerHandle Scheduler::every(Duration period, std::function<void()> fn) {
-  auto outer = std::make_shared<TimerHandle::State>();
-  auto shared = std::make_shared<std::function<void()>>(std::move(fn));
-  auto current = std::make_shared<TimerHandle>();
-  auto tick = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> weakTick = tick;
-  *tick = [this, period, shared, outer, current, weakTick] {
-    if (!outer->active) return;
-    auto self = weakTick.lock();
-    if (!self) return;
-    *current = after(period, *self);
-    (*shared)();
+  if (period <= Duration::zero()) throw std::invalid_argument("every() needs a positive period");
+  auto p = std::make_shared<Periodic>();
+  p->scheduler = this;
+  p->period = period;
+  p->fn = std::move(fn);
+  p->outer = std::make_shared<TimerHandle::State>();
+  std::weak_ptr<Periodic> weak = p;
+  p->outer->onCancel = [weak] {
+    if (auto q = weak.lock()) q->current.cancel();
   };
-  // The tick closure is owned by the outer state (via onCancel) and released when cancelled.
-  outer->onCancel = [current, tick]() mutable {
-    current->cancel();
-    tick.reset();
-  };
-  *current = after(period, *tick);
+  p->next = now();
+  auto outer = p->outer;
+  armNext(p);
   return TimerHandle(outer);
 }
 
@@ -50,7 +74,11 @@ TimerHandle QtScheduler::after(Duration d, std::function<void()> fn) {
     if (!state->active) return;
     state->active = false;
     state->onCancel = nullptr;
-    fn();
+    try {
+      fn();
+    } catch (...) {
+      reportUnhandledTaskError(std::current_exception(), "timer callback");
+    }
   });
   state->onCancel = [timer] {
     timer->stop();
@@ -65,11 +93,16 @@ TimerHandle QtScheduler::after(Duration d, std::function<void()> fn) {
 FakeScheduler::FakeScheduler(DateTime start) : now_(start) {}
 
 FakeScheduler::~FakeScheduler() {
-  if (installed_) installScheduler(nullptr);
-  for (auto& [key, entry] : timers_) {
-    entry.state->active = false;
-    entry.state->onCancel = nullptr;
+  if (installed_ && &scheduler() == this) installScheduler(nullptr);
+  auto payloads = std::move(payloads_);
+  payloads_.clear();
+  heap_.clear();
+  for (auto& slot : payloads) {
+    if (!slot.state) continue;
+    slot.state->active = false;
+    slot.state->onCancel = nullptr;
   }
+  // The callbacks die here, with the scheduler; coroutines still waiting on them never resume.
 }
 
 void FakeScheduler::install() {
@@ -80,11 +113,45 @@ void FakeScheduler::install() {
 TimerHandle FakeScheduler::after(Duration d, std::function<void()> fn) {
   auto state = std::make_shared<TimerHandle::State>();
   if (d < Duration::zero()) d = Duration::zero();
-  Key key{now_.microsecondsSinceEpoch() + d.count(), seq_++};
-  timers_.emplace(key, Entry{std::move(fn), state});
-  std::weak_ptr<TimerHandle::State> weak = state;
-  state->onCancel = [this, key] { timers_.erase(key); };
-  return TimerHandle(state);
+  state->onCancel = [this] {
+    --live_;
+    // Cancelled timers stay in the heap until due; drop them when they pile up.
+    if (heap_.size() > 1024 && live_ < heap_.size() / 2) compact();
+  };
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    payloads_[slot] = Slot{std::move(fn), state};
+  } else {
+    if (payloads_.size() >= (1u << kSlotBits)) throw std::length_error("FakeScheduler: too many pending timers");
+    slot = static_cast<std::uint32_t>(payloads_.size());
+    payloads_.push_back(Slot{std::move(fn), state});
+  }
+  heap_.push_back(Key{now_.microsecondsSinceEpoch() + d.count(), (seq_++ << kSlotBits) | slot});
+  std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
+  ++live_;
+  return TimerHandle(std::move(state));
+}
+
+void FakeScheduler::popTop() {
+  std::pop_heap(heap_.begin(), heap_.end(), std::greater<>{});
+  heap_.pop_back();
+}
+
+void FakeScheduler::releaseSlot(std::uint32_t slot) {
+  payloads_[slot] = Slot{};
+  freeSlots_.push_back(slot);
+}
+
+void FakeScheduler::compact() {
+  std::erase_if(heap_, [this](const Key& k) {
+    const std::uint32_t slot = slotOf(k);
+    if (payloads_[slot].state->active) return false;
+    releaseSlot(slot);
+    return true;
+  });
+  std::make_heap(heap_.begin(), heap_.end(), std::greater<>{});
 }
 
 void FakeScheduler::advance(Duration d) {
@@ -93,16 +160,19 @@ void FakeScheduler::advance(Duration d) {
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents();
   };
   drainQt();
-  while (!timers_.empty() && timers_.begin()->first.due <= target) {
-    auto it = timers_.begin();
-    Key key = it->first;
-    Entry entry = std::move(it->second);
-    timers_.erase(it);
-    if (key.due > now_.microsecondsSinceEpoch())
-      now_ = DateTime::fromMicrosecondsSinceEpoch(key.due, now_.isUtc());
-    entry.state->active = false;
-    entry.state->onCancel = nullptr;
-    entry.fn();
+  while (!heap_.empty() && heap_.front().due <= target) {
+    const Key key = heap_.front();
+    popTop();
+    const std::uint32_t slot = slotOf(key);
+    std::function<void()> fn = std::move(payloads_[slot].fn);
+    std::shared_ptr<TimerHandle::State> state = std::move(payloads_[slot].state);
+    releaseSlot(slot);
+    if (!state->active) continue;  // cancelled
+    state->active = false;
+    state->onCancel = nullptr;
+    --live_;
+    if (key.due > now_.microsecondsSinceEpoch()) now_ = DateTime::fromMicrosecondsSinceEpoch(key.due, now_.isUtc());
+    fn();
     drainQt();
   }
   now_ = DateTime::fromMicrosecondsSinceEpoch(target, now_.isUtc());
@@ -112,13 +182,16 @@ void FakeScheduler::advance(Duration d) {
 Duration FakeScheduler::runAll(Duration limit) {
   const std::int64_t start = now_.microsecondsSinceEpoch();
   const std::int64_t end = start + limit.count();
-  while (!timers_.empty() && timers_.begin()->first.due <= end) {
-    advance(Duration(timers_.begin()->first.due - now_.microsecondsSinceEpoch()));
+  while (live_ > 0) {
+    while (!heap_.empty() && !payloads_[slotOf(heap_.front())].state->active) {
+      releaseSlot(slotOf(heap_.front()));
+      popTop();
+    }
+    if (heap_.empty() || heap_.front().due > end) break;
+    advance(Duration(heap_.front().due - now_.microsecondsSinceEpoch()));
   }
   return Duration(now_.microsecondsSinceEpoch() - start);
 }
-
-std::size_t FakeScheduler::pendingCount() const { return timers_.size(); }
 
 // ---- default ----
 

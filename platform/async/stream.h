@@ -2,11 +2,22 @@
 // Streams of values on the event loop.
 //
 // StreamController<T> feeds a Stream<T>. A single-subscription controller allows one listener
-// and keeps events added before it arrives; a broadcast controller allows any number of
-// listeners and delivers only to those present. Delivery is synchronous, in the order added.
-// Subscription cancels when cancel() is called or when it is destroyed.
-// Operators (map, where, distinct, debounce) make new streams; each listener of such a
-// stream gets its own subscription to the source.
+// (ever: a second listen() throws StreamStateError, also after the first one cancelled) and
+// keeps the events added before it arrives; a broadcast controller allows any number of
+// listeners and delivers only to those present.
+//
+// Delivery is synchronous and in the order added. Reentrancy: an event added (or a close())
+// while the controller is delivering, e.g. from inside a listener, is queued and delivered
+// after the current one has reached every listener, so every listener sees the events in the
+// same order. A listener added during a delivery gets the next event, not the current one; a
+// listener cancelled during a delivery gets nothing more. A failure thrown by a listener goes
+// to the unhandled-failure handler (task.h) and does not stop the delivery to the others; so
+// does an error event that reaches a listener without an error callback.
+//
+// A Subscription cancels when cancel() is called or when it is destroyed.
+// Operators (map, where, distinct, debounce) make new streams; each listener of such a stream
+// gets its own subscription to the source. A failure thrown by an operator's function reaches
+// the listener as an error event.
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -65,6 +76,7 @@ class Subscription {
   void cancel() {
     if (state_) state_->cancel();
   }
+  // True until cancelled or until the stream said it is done.
   bool isActive() const { return state_ && state_->active; }
   // Lets the subscription live on without an owner (it then ends with its stream).
   void detach() { state_.reset(); }
@@ -73,6 +85,17 @@ class Subscription {
  private:
   std::shared_ptr<State> state_;
 };
+
+namespace detail {
+template <class T>
+void forwardError(const Sink<T>& out, std::exception_ptr e) {
+  if (out.error) {
+    out.error(std::move(e));
+  } else {
+    reportUnhandledTaskError(std::move(e), "stream operator");
+  }
+}
+}  // namespace detail
 
 template <class T>
 class Stream {
@@ -99,10 +122,18 @@ class Stream {
     auto src = *this;
     return Stream<U>(
         [src, f](Sink<U> out) {
-          return src.listen(Sink<T>{[f, d = out.data](const T& v) {
-                                      if (d) d(f(v));
+          auto shared = std::make_shared<Sink<U>>(std::move(out));
+          return src.listen(Sink<T>{[f, shared](const T& v) {
+                                      std::optional<U> mapped;
+                                      try {
+                                        mapped.emplace(f(v));
+                                      } catch (...) {
+                                        detail::forwardError(*shared, std::current_exception());
+                                        return;
+                                      }
+                                      if (shared->data) shared->data(*mapped);
                                     },
-                                    out.error, out.done});
+                                    shared->error, shared->done});
         },
         broadcast_);
   }
@@ -112,32 +143,41 @@ class Stream {
     auto src = *this;
     return Stream<T>(
         [src, pred](Sink<T> out) {
-          return src.listen(Sink<T>{[pred, d = out.data](const T& v) {
-                                      if (pred(v) && d) d(v);
+          auto shared = std::make_shared<Sink<T>>(std::move(out));
+          return src.listen(Sink<T>{[pred, shared](const T& v) {
+                                      bool keep = false;
+                                      try {
+                                        keep = pred(v);
+                                      } catch (...) {
+                                        detail::forwardError(*shared, std::current_exception());
+                                        return;
+                                      }
+                                      if (keep && shared->data) shared->data(v);
                                     },
-                                    out.error, out.done});
+                                    shared->error, shared->done});
         },
         broadcast_);
   }
 
-  // Skips values equal to the one delivered just before.
+  // Skips values equal to the one delivered just before (per listener).
   Stream<T> distinct() const {
     auto src = *this;
     return Stream<T>(
         [src](Sink<T> out) {
           auto last = std::make_shared<std::optional<T>>();
-          return src.listen(Sink<T>{[last, d = out.data](const T& v) {
+          return src.listen(Sink<T>{[last, d = std::move(out.data)](const T& v) {
                                       if (*last && **last == v) return;
                                       *last = v;
                                       if (d) d(v);
                                     },
-                                    out.error, out.done});
+                                    std::move(out.error), std::move(out.done)});
         },
         broadcast_);
   }
 
-  // Delivers a value only after `quiet` has passed without a newer one; on done, a pending
-  // value is delivered first.
+  // Delivers a value only after `quiet` has passed on scheduler `s` without a newer one; on
+  // done, a pending value is delivered first. Errors pass through at once. The scheduler must
+  // outlive the subscription.
   Stream<T> debounce(Scheduler& s, Duration quiet) const {
     auto src = *this;
     Scheduler* sp = &s;
@@ -148,6 +188,8 @@ class Stream {
             TimerHandle timer;
           };
           auto st = std::make_shared<St>();
+          auto outer = std::make_shared<Subscription::State>();
+          std::weak_ptr<Subscription::State> weakOuter = outer;
           auto inner = std::make_shared<Subscription>(src.listen(Sink<T>{
               [st, sp, quiet, d = out.data](const T& v) {
                 st->timer.cancel();
@@ -162,28 +204,29 @@ class Stream {
                 });
               },
               out.error,
-              [st, d = out.data, done = out.done] {
+              [st, weakOuter, d = out.data, done = out.done] {
                 st->timer.cancel();
                 if (st->pending && d) {
                   T value = std::move(*st->pending);
                   st->pending.reset();
                   d(value);
                 }
+                if (auto o = weakOuter.lock()) o->active = false;
                 if (done) done();
               }}));
-          auto state = std::make_shared<Subscription::State>();
-          state->onCancel = [st, inner] {
+          if (!outer->active) return Subscription(outer);  // the source was already done
+          outer->onCancel = [st, inner] {
             st->timer.cancel();
             st->pending.reset();
             inner->cancel();
           };
-          return Subscription(state);
+          return Subscription(outer);
         },
         broadcast_);
   }
 
   // The first value; throws StreamStateError("No element") when the stream ends without one,
-  // or the stream's error.
+  // or the stream's first error. Listens (and so uses up a single-subscription stream) at once.
   Task<T> first() const;
 
  private:
@@ -199,85 +242,181 @@ struct ControllerCore : std::enable_shared_from_this<ControllerCore<T>> {
     Sink<T> sink;
     std::shared_ptr<Subscription::State> state;
   };
-  using Event = std::variant<T, std::exception_ptr>;
+  struct DoneMark {};
+  using Event = std::variant<T, std::exception_ptr, DoneMark>;
 
   bool broadcast = false;
   bool closed = false;
   bool doneDelivered = false;
   bool everListened = false;
-  std::vector<Listener> listeners;
-  std::deque<Event> buffer;  // single-subscription only, before the first listener
+  bool delivering = false;
+  bool needsPrune = false;
+  // Stable addresses: listeners may be added while a delivery walks the list.
+  std::vector<std::unique_ptr<Listener>> listeners;
+  // Events not delivered yet: added during a delivery, or (single-subscription) before the
+  // listener came.
+  std::deque<Event> queue;
   std::function<void()> onListen;
   std::function<void()> onCancel;
 
   void prune() {
-    std::erase_if(listeners, [](const Listener& l) { return !l.state->active; });
+    needsPrune = false;
+    std::erase_if(listeners, [](const std::unique_ptr<Listener>& l) { return !l->state->active; });
+  }
+
+  bool hasActiveListener() const {
+    for (const auto& l : listeners)
+      if (l->state->active) return true;
+    return false;
+  }
+
+  void listenerCancelled() {
+    if (delivering) {
+      needsPrune = true;
+    } else {
+      prune();
+    }
+    if (onCancel && !hasActiveListener()) onCancel();
   }
 
   Subscription listen(Sink<T> sink) {
     if (!broadcast && everListened) throw StreamStateError("Stream has already been listened to");
     everListened = true;
     auto state = std::make_shared<Subscription::State>();
-    std::weak_ptr<ControllerCore> weak = this->shared_from_this();
-    state->onCancel = [weak] {
-      if (auto core = weak.lock()) {
-        core->prune();
-        if (core->listeners.empty() && core->onCancel) core->onCancel();
-      }
-    };
-    if (closed && broadcast) {
+    if (doneDelivered || (closed && broadcast)) {
       // A closed broadcast stream only says it is done.
       state->active = false;
       if (sink.done) sink.done();
       return Subscription(state);
     }
-    listeners.push_back(Listener{sink, state});
-    if (onListen && listeners.size() == 1) onListen();
-    if (!broadcast) {
-      while (!buffer.empty() && state->active) {
-        Event e = std::move(buffer.front());
-        buffer.pop_front();
-        deliver(e);
-      }
-      if (closed && state->active) deliverDone();
+    std::weak_ptr<ControllerCore> weak = this->shared_from_this();
+    state->onCancel = [weak] {
+      if (auto core = weak.lock()) core->listenerCancelled();
+    };
+    const bool first = !hasActiveListener();
+    listeners.push_back(std::make_unique<Listener>(Listener{std::move(sink), state}));
+    if (onListen && first) onListen();
+    if (!broadcast && !queue.empty() && !delivering) {
+      Busy busy(this);
+      drain();
     }
     return Subscription(state);
   }
 
-  void deliver(const Event& e) {
-    auto snapshot = listeners;
-    for (auto& l : snapshot) {
-      if (!l.state->active) continue;
-      if (e.index() == 0) {
-        if (l.sink.data) l.sink.data(std::get<0>(e));
-      } else if (l.sink.error) {
-        l.sink.error(std::get<1>(e));
+  template <class F>
+  static void guarded(F&& f) {
+    try {
+      f();
+    } catch (...) {
+      reportUnhandledTaskError(std::current_exception(), "stream listener");
+    }
+  }
+
+  void dispatchValue(const T& value) {
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Listener* l = listeners[i].get();
+      if (l->state->active && l->sink.data) guarded([&] { l->sink.data(value); });
+    }
+  }
+
+  void dispatchError(const std::exception_ptr& e) {
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Listener* l = listeners[i].get();
+      if (!l->state->active) continue;
+      if (l->sink.error) {
+        guarded([&] { l->sink.error(e); });
       } else {
-        reportUnhandledTaskError(std::get<1>(e), "stream without error handler");
+        reportUnhandledTaskError(e, "stream without error handler");
       }
     }
   }
 
-  void deliverDone() {
+  void dispatchDone() {
     if (doneDelivered) return;
     doneDelivered = true;
-    auto snapshot = std::move(listeners);
-    listeners.clear();
-    for (auto& l : snapshot) {
-      if (!l.state->active) continue;
-      l.state->active = false;
-      l.state->onCancel = nullptr;
-      if (l.sink.done) l.sink.done();
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Listener* l = listeners[i].get();
+      if (!l->state->active) continue;
+      l->state->active = false;
+      l->state->onCancel = nullptr;
+      if (l->sink.done) guarded([&] { l->sink.done(); });
+    }
+    needsPrune = true;
+  }
+
+  void dispatch(const Event& e) {
+    switch (e.index()) {
+      case 0: dispatchValue(std::get<0>(e)); break;
+      case 1: dispatchError(std::get<1>(e)); break;
+      default: dispatchDone(); break;
     }
   }
 
-  void add(Event e) {
+  // Marks a delivery in progress for its lifetime and keeps the core alive (a listener may drop
+  // the controller); prunes cancelled listeners at the end.
+  struct Busy {
+    std::shared_ptr<ControllerCore> keep;
+    explicit Busy(ControllerCore* c) : keep(c->shared_from_this()) { c->delivering = true; }
+    ~Busy() {
+      keep->delivering = false;
+      if (keep->needsPrune) keep->prune();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+  };
+
+  // Delivers the queued events, and whatever listeners add meanwhile. Runs under a Busy.
+  void drain() {
+    while (!queue.empty()) {
+      if (!broadcast && !hasActiveListener()) {
+        queue.clear();  // the single listener left: what it did not take is gone
+        break;
+      }
+      Event e = std::move(queue.front());
+      queue.pop_front();
+      dispatch(e);
+    }
+  }
+
+  bool mustQueue() const { return delivering || (!broadcast && !everListened); }
+  bool dropsNow() const { return listeners.empty(); }
+
+  void addValue(const T& value) {
     if (closed) throw StreamStateError("Cannot add to a closed stream");
-    if (!broadcast && listeners.empty()) {
-      if (!everListened) buffer.push_back(std::move(e));
+    if (mustQueue()) {
+      queue.emplace_back(std::in_place_index<0>, value);
       return;
     }
-    deliver(e);
+    if (dropsNow()) return;
+    Busy busy(this);
+    dispatchValue(value);
+    drain();
+  }
+
+  void addEvent(Event e) {
+    if (closed) throw StreamStateError("Cannot add to a closed stream");
+    if (mustQueue()) {
+      queue.push_back(std::move(e));
+      return;
+    }
+    if (dropsNow()) return;
+    Busy busy(this);
+    dispatch(e);
+    drain();
+  }
+
+  void close() {
+    if (closed) return;
+    closed = true;
+    if (mustQueue()) {
+      queue.emplace_back(std::in_place_index<2>);
+      return;
+    }
+    Busy busy(this);
+    dispatchDone();
   }
 };
 
@@ -296,6 +435,8 @@ class StreamController {
   StreamController(const StreamController&) = delete;
   StreamController& operator=(const StreamController&) = delete;
 
+  // The stream does not keep the controller alive: listening after the controller is gone
+  // gets done at once.
   Stream<T> stream() const {
     std::weak_ptr<detail::ControllerCore<T>> weak = core_;
     return Stream<T>(
@@ -312,26 +453,24 @@ class StreamController {
         core_->broadcast);
   }
 
-  void add(const T& value) { core_->add(typename detail::ControllerCore<T>::Event(std::in_place_index<0>, value)); }
+  // Throws StreamStateError after close(). `value` is read while it is delivered: pass a value
+  // that listeners cannot change meanwhile (a local copy, not a member they may reassign).
+  void add(const T& value) { core_->addValue(value); }
   void addError(std::exception_ptr e) {
-    core_->add(typename detail::ControllerCore<T>::Event(std::in_place_index<1>, std::move(e)));
+    core_->addEvent(typename detail::ControllerCore<T>::Event(std::in_place_index<1>, std::move(e)));
   }
   // Ends the stream: listeners get done (a single-subscription stream delivers what it buffered
   // first). Closing twice is allowed.
-  void close() {
-    if (core_->closed) return;
-    core_->closed = true;
-    if (core_->broadcast || !core_->listeners.empty() || core_->everListened) core_->deliverDone();
-  }
+  void close() { core_->close(); }
   bool isClosed() const { return core_->closed; }
-  bool hasListener() const {
-    core_->prune();
-    return !core_->listeners.empty();
-  }
+  bool hasListener() const { return core_->hasActiveListener(); }
   std::size_t listenerCount() const {
-    core_->prune();
-    return core_->listeners.size();
+    std::size_t n = 0;
+    for (const auto& l : core_->listeners)
+      if (l->state->active) ++n;
+    return n;
   }
+  // Called when the first listener arrives, and when the last active one cancels.
   void setOnListen(std::function<void()> f) { core_->onListen = std::move(f); }
   void setOnCancel(std::function<void()> f) { core_->onCancel = std::move(f); }
 
@@ -344,45 +483,31 @@ class StreamController {
 namespace detail {
 template <class T>
 struct FirstAwaiter {
-  Stream<T> stream;
   struct Shared {
     std::optional<T> value;
     std::exception_ptr error;
     std::coroutine_handle<> handle;
     bool finished = false;
   };
+  Stream<T> stream;
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
   Subscription sub;
 
   bool await_ready() {
     std::weak_ptr<Shared> weak = shared;
-    auto finish = [weak] {
+    auto finish = [weak](auto&& fill) {
       auto s = weak.lock();
       if (!s || s->finished) return;
+      fill(*s);
       s->finished = true;
-      if (s->handle) {
-        auto h = s->handle;
-        s->handle = nullptr;
-        h.resume();
-      }
+      if (auto h = std::exchange(s->handle, nullptr)) h.resume();
     };
-    sub = stream.listen(Sink<T>{[weak, finish](const T& v) {
-                                  if (auto s = weak.lock(); s && !s->finished) {
-                                    s->value = v;
-                                    finish();
-                                  }
-                                },
-                                [weak, finish](std::exception_ptr e) {
-                                  if (auto s = weak.lock(); s && !s->finished) {
-                                    s->error = e;
-                                    finish();
-                                  }
-                                },
-                                [weak, finish] {
-                                  if (auto s = weak.lock(); s && !s->finished) {
-                                    s->error = std::make_exception_ptr(StreamStateError("No element"));
-                                    finish();
-                                  }
+    sub = stream.listen(Sink<T>{[finish](const T& v) { finish([&](Shared& s) { s.value.emplace(v); }); },
+                                [finish](std::exception_ptr e) { finish([&](Shared& s) { s.error = e; }); },
+                                [finish] {
+                                  finish([](Shared& s) {
+                                    s.error = std::make_exception_ptr(StreamStateError("No element"));
+                                  });
                                 }});
     return shared->finished;
   }
@@ -397,7 +522,10 @@ struct FirstAwaiter {
 
 template <class T>
 Task<T> Stream<T>::first() const {
-  co_return co_await detail::FirstAwaiter<T>{*this};
+  // The awaiter copies the stream before the first suspension, so calling first() on a
+  // temporary stream is safe.
+  detail::FirstAwaiter<T> awaiter{*this};  // named: see BackgroundExecutor::run
+  co_return co_await std::move(awaiter);
 }
 
 // A value that tells its listeners when it changes (equal values are not announced).
@@ -408,11 +536,14 @@ class ValueNotifier {
   const T& value() const { return value_; }
   void setValue(T v) {
     if (v == value_) return;
-    value_ = std::move(v);
-    changes_.add(value_);
+    value_ = v;
+    changes_.add(v);  // not value_: a listener may set a new value while this one is delivered
   }
   // Announces the current value again, also when unchanged.
-  void notify() { changes_.add(value_); }
+  void notify() {
+    T copy = value_;
+    changes_.add(copy);
+  }
   Stream<T> stream() const { return changes_.stream(); }
   Subscription addListener(std::function<void(const T&)> f) const { return changes_.stream().listen(std::move(f)); }
 

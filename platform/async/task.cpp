@@ -23,8 +23,12 @@ void reportUnhandledTaskError(std::exception_ptr error, const std::string& origi
     handler = gHandler;
   }
   if (handler) {
-    handler(error, origin);
-    return;
+    try {
+      handler(error, origin);
+      return;
+    } catch (...) {
+      std::fprintf(stderr, "The failure handler failed: %s\n", describeException(std::current_exception()).c_str());
+    }
   }
   std::fprintf(stderr, "Unhandled failure in a task started at %s: %s\n", origin.c_str(),
                describeException(error).c_str());

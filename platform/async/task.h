@@ -1,10 +1,34 @@
 #pragma once
-// Task<T>: a coroutine on the Qt event loop. Await it (co_await) or start it without waiting
-// with spawn(); a failure escaping a spawned task reaches the process-wide handler.
+// Task<T>: a coroutine on the Qt event loop (QCoro). Tasks start at once (eagerly) and run up to
+// their first suspension before the caller continues.
+//
+// Two ways to use one:
+//  - await it: `auto v = co_await load();` (the caller suspends until the value is there);
+//  - start it without waiting: `spawn(load());` or `spawnFn([this, id] { return load(id); });`.
+//    A failure escaping a spawned task reaches the process-wide handler (see below); it never
+//    vanishes. A Task that is neither awaited nor spawned still runs to its end, but a failure
+//    in it is lost: always spawn what you do not await.
+//
+// Lifetimes: coroutine parameters are copied into the coroutine frame, so take them by value.
+// A lambda that is itself a coroutine keeps its captures in the lambda object, not in the frame:
+// `[this, id]() -> Task<> { co_await ...; use(id); }()` reads `id` from a temporary that is gone
+// after the first suspension. Hand such lambdas to spawnFn(), which keeps the lambda alive until
+// the task ends, or pass the values as parameters.
+//
+// Compiler fault (g++ 12): a temporary lambda with captures, or a temporary aggregate (a struct
+// without constructors, built with braces) holding non-trivial members, written inside a
+// co_await expression is destroyed twice (double free, use after free). Name it first:
+//   auto work = [id, name] { return parse(id, name); };      // not inside the co_await
+//   auto value = co_await pool.run(std::move(work));
+// Not affected: lambdas without captures or with reference captures only, classes with
+// constructors (std::string, std::function, ...), and temporaries outside co_await expressions
+// (spawnFn(...), stream.listen(...)).
 #include <exception>
 #include <functional>
 #include <source_location>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,12 +37,13 @@ namespace grv {
 template <class T = void>
 using Task = QCoro::Task<T>;
 
-// Receives failures that escape tasks started without waiting. `origin` names where the task
-// was started ("file:line").
+// Receives failures that escape tasks started without waiting (and other failures that have no
+// caller to go back to: stream listeners, timer callbacks). `origin` names where the task was
+// started ("file:line") or the kind of callback.
 using UnhandledTaskErrorHandler = std::function<void(std::exception_ptr error, const std::string& origin)>;
 
 // Installs the handler (one for the process); returns the previous one. Without a handler the
-// failure is written to standard error.
+// failure is written to standard error. A handler that throws is reported on standard error.
 UnhandledTaskErrorHandler setUnhandledTaskErrorHandler(UnhandledTaskErrorHandler handler);
 void reportUnhandledTaskError(std::exception_ptr error, const std::string& origin);
 
@@ -34,6 +59,16 @@ Task<void> runDetached(Task<T> task, std::string origin) {
     reportUnhandledTaskError(std::current_exception(), origin);
   }
 }
+
+template <class F>
+Task<void> runDetachedFn(F fn, std::string origin) {
+  try {
+    co_await fn();
+  } catch (...) {
+    reportUnhandledTaskError(std::current_exception(), origin);
+  }
+}
+
 std::string originOf(const std::source_location& where);
 }  // namespace detail
 
@@ -45,16 +80,12 @@ void spawn(Task<T> task, std::source_location where = std::source_location::curr
 
 // Starts a callable that returns a Task without waiting. The callable is kept alive until the
 // task ends, so lambdas with captures are safe here (a capturing coroutine lambda called
-// directly is not: its captures die with the temporary).
+// directly is not: its captures die with the temporary). A failure thrown by the callable
+// before it returns its Task is reported the same way.
 template <class F>
+  requires std::is_invocable_v<F&>
 void spawnFn(F fn, std::source_location where = std::source_location::current()) {
-  [](F f, std::string origin) -> Task<void> {
-    try {
-      co_await f();
-    } catch (...) {
-      reportUnhandledTaskError(std::current_exception(), origin);
-    }
-  }(std::move(fn), detail::originOf(where));
+  detail::runDetachedFn(std::move(fn), detail::originOf(where));
 }
 
 }  // namespace grv
