@@ -25,6 +25,11 @@
 #include "platform/i18n/asset_root.h"
 #include "platform/log/logger.h"
 
+#if __has_include("app/utils/analytics_helper.h")
+#include "app/utils/analytics_helper.h"
+#define GROVANTHEL_HAS_ANALYTICS_HELPER 1
+#endif
+
 namespace grv {
 
 namespace {
@@ -75,6 +80,22 @@ class InteractionFilter : public QObject {
   UsageTimerService& timer_;
 };
 
+// Shell services hand their events to the process analytics queue once it exists.
+void connectAnalytics() {
+#ifdef GROVANTHEL_HAS_ANALYTICS_HELPER
+  AnalyticsBridge bridge;
+  bridge.track = [](std::string event, std::optional<Json> metadata, std::optional<std::string> screen,
+                    std::optional<std::int64_t> seconds) {
+    if (auto helper = AnalyticsHelper::instance())
+      helper->track(event, metadata ? std::move(*metadata) : Json(nullptr), std::move(screen), seconds);
+  };
+  bridge.flush = []() -> Task<void> {
+    if (auto helper = AnalyticsHelper::instance()) co_await helper->flush();
+  };
+  setAnalyticsBridge(std::move(bridge));
+#endif
+}
+
 AppLifecycleHandler* lifecycleHandler = nullptr;
 AnalyticsRouteObserver* analyticsObserver = nullptr;
 
@@ -85,8 +106,8 @@ void startShellServices(Engine* engine) {
   if (started) return;
   started = true;
 
-  auto& binding = GrovanthelBinding::ensureInitialized();
-  (void)binding;
+  GrovanthelBinding::ensureInitialized();
+  connectAnalytics();
   const PackageInfo package = packageInfo();
   QCoreApplication::setApplicationVersion(QString::fromStdString(package.version + "+" + package.buildNumber));
 

@@ -1,19 +1,18 @@
 #pragma once
-// The screen the user is on: the formatted name of the screen opened last ("garden_detail"), or
-// nothing before the first named screen. The screen-time observer sets it; error reports, the
-// loading watchdog and asset loading read it to tag what they report.
-#include <functional>
+// The screen the user is on: the formatted name of the screen last opened, or nothing before the
+// first named screen. The screen-time observer sets it; error reports and stuck-load reports
+// read it to say where something happened.
 #include <optional>
 #include <string>
 
 namespace grv {
 
-using ScreenNameProvider = std::function<std::optional<std::string>()>;
+inline std::optional<std::string>& currentScreenNameSlot() {
+  static std::optional<std::string> name;
+  return name;
+}
 
-std::optional<std::string> currentScreenName();
-void setCurrentScreenName(std::optional<std::string> name);
-
-// A provider that reads currentScreenName() at each call.
-ScreenNameProvider currentScreenNameProvider();
+inline std::optional<std::string> currentScreenName() { return currentScreenNameSlot(); }
+inline void setCurrentScreenName(std::optional<std::string> name) { currentScreenNameSlot() = std::move(name); }
 
 }  // namespace grv

@@ -29,7 +29,12 @@ bool DeviceInfoCache::isResolved() {
   return values().device != kUnknownDevice && values().appVersion != kUnknownVersion;
 }
 
-void DeviceInfoCache::resetForTesting() { values() = Values{}; }
+void DeviceInfoCache::set(std::string device, std::string appVersion) {
+  values().device = std::move(device);
+  values().appVersion = std::move(appVersion);
+}
+
+void DeviceInfoCache::clear() { values() = Values{}; }
 
 std::string DeviceInfoCache::formatDeviceInfo(const std::string& text) {
   if (text.empty()) return kUnknownDevice;

@@ -22,6 +22,9 @@ class DeviceInfoCache {
   static std::string device();
   static std::string appVersion();
   static bool isResolved();
+  static void set(std::string device, std::string appVersion);
+  // Back to "unknown" (tests).
+  static void clear();
 
   // Fills both values from the preferences and from live lookups, then stores them; never fails.
   static Task<void> initLocal();
@@ -31,8 +34,6 @@ class DeviceInfoCache {
   // A stored device-info text as a device description: the "on" of a JSON object, or the text
   // itself when it is not such an object; "unknown_device" for empty text and "Unknown".
   static std::string formatDeviceInfo(const std::string& text);
-
-  static void resetForTesting();
 
  private:
   static void persist();

@@ -79,7 +79,7 @@ TEST(DeviceInfoCache, StoredDeviceTextsAreReadAsDescriptions) {
 TEST(DeviceInfoCache, FillsFromTheUserThenTheComputerAndStoresOnlyRealValues) {
   shelltest::TempPrefs prefs;
   setAppPreferences(prefs.open());
-  DeviceInfoCache::resetForTesting();
+  DeviceInfoCache::clear();
   EXPECT_EQ(DeviceInfoCache::device(), "unknown_device");
   EXPECT_EQ(DeviceInfoCache::appVersion(), "unknown_version");
   EXPECT_FALSE(DeviceInfoCache::isResolved());
@@ -94,7 +94,7 @@ TEST(DeviceInfoCache, FillsFromTheUserThenTheComputerAndStoresOnlyRealValues) {
   EXPECT_EQ(prefs.open()->getString("device"), "Old laptop");
 
   // Without a usable user record the live lookups fill in.
-  DeviceInfoCache::resetForTesting();
+  DeviceInfoCache::clear();
   CustomUser blank;
   drive(time, DeviceInfoCache::init(blank));
   EXPECT_TRUE(DeviceInfoCache::isResolved());
@@ -102,7 +102,7 @@ TEST(DeviceInfoCache, FillsFromTheUserThenTheComputerAndStoresOnlyRealValues) {
   EXPECT_EQ(DeviceInfoCache::device(), getDeviceInfo()["on"].get<std::string>());
   EXPECT_EQ(prefs.open()->getString("app_version"), getAppVersion());
 
-  DeviceInfoCache::resetForTesting();
+  DeviceInfoCache::clear();
   setAppPreferences(nullptr);
 }
 
