@@ -1,0 +1,151 @@
+#include "app/app_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QStandardPaths>
+
+#include "app/1_presentation/routes/observer_screen_time_tracker.h"
+#include "app/1_presentation/routes/router_provider.h"
+#include "app/core/app_build.h"
+#include "app/core/app_preferences.h"
+#include "app/core/grovanthel_binding.h"
+#include "app/core/services/applifecyclehandler.h"
+#include "app/core/services/cadastre_kill_switch.h"
+#include "app/core/services/device_info_cache.h"
+#include "app/core/services/mac_window_service.h"
+#include "app/core/services/map_tokens.h"
+#include "app/core/services/update_device_infos.h"
+#include "app/injection.h"
+#include "app/root_view.h"
+#include "platform/backend/backend_config.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/backend/supabase_backend.h"
+#include "platform/engine/engine.h"
+#include "platform/i18n/asset_root.h"
+#include "platform/log/logger.h"
+
+#if __has_include("app/utils/analytics_helper.h")
+#include "app/utils/analytics_helper.h"
+#define GROVANTHEL_HAS_ANALYTICS_HELPER 1
+#endif
+
+namespace grv {
+
+namespace {
+
+QString dataFolder() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (dir.isEmpty()) dir = QDir::homePath() + "/.grovanthel";
+  QDir().mkpath(dir);
+  return dir;
+}
+
+std::shared_ptr<BackendClient> makeBackendClient(const std::string& envFile) {
+  const BackendConfig config = loadBackendConfig(envFile);
+  AuthOptions auth;
+  auth.sessionFile = (dataFolder() + "/session.json").toStdString();
+  if (config.isConfigured()) {
+    return std::make_shared<SupabaseBackend>(scheduler(), config, auth, (dataFolder() + "/http-cache").toStdString());
+  }
+  logger().info("No backend address configured: using the embedded backend");
+  EmbeddedOptions options;
+  options.databasePath = (dataFolder() + "/embedded-backend.sqlite").toStdString();
+  options.storageDir = (dataFolder() + "/embedded-storage").toStdString();
+  options.auth = auth;
+  return std::make_shared<EmbeddedBackend>(scheduler(), options);
+}
+
+// Tells the usage timer about every pointer event, wherever it lands.
+class InteractionFilter : public QObject {
+ public:
+  InteractionFilter(UsageTimerService& timer, QObject* parent) : QObject(parent), timer_(timer) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+        timer_.notifyInteraction();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  UsageTimerService& timer_;
+};
+
+// Shell services hand their events to the process analytics queue once it exists.
+void connectAnalytics() {
+#ifdef GROVANTHEL_HAS_ANALYTICS_HELPER
+  AnalyticsBridge bridge;
+  bridge.track = [](std::string event, std::optional<Json> metadata, std::optional<std::string> screen,
+                    std::optional<std::int64_t> seconds) {
+    if (auto helper = AnalyticsHelper::instance())
+      helper->track(event, metadata ? std::move(*metadata) : Json(nullptr), std::move(screen), seconds);
+  };
+  bridge.flush = []() -> Task<void> {
+    if (auto helper = AnalyticsHelper::instance()) co_await helper->flush();
+  };
+  setAnalyticsBridge(std::move(bridge));
+#endif
+}
+
+AppLifecycleHandler* lifecycleHandler = nullptr;
+AnalyticsRouteObserver* analyticsObserver = nullptr;
+
+}  // namespace
+
+void startShellServices(Engine* engine) {
+  static bool started = false;
+  if (started) return;
+  started = true;
+
+  GrovanthelBinding::ensureInitialized();
+  connectAnalytics();
+  const PackageInfo package = packageInfo();
+  QCoreApplication::setApplicationVersion(QString::fromStdString(package.version + "+" + package.buildNumber));
+
+  const std::string envFile = (assetRoot() / "config" / ".env").string();
+  if (!MapTokens::loadFile(envFile)) logger().info("No configuration file at " + envFile + ": map keys are missing");
+  setSupabaseClient(makeBackendClient(envFile));
+  if (engine) MacWindowService::setMessenger(&engine->messenger());
+
+  spawnFn([]() -> Task<void> {
+    try {
+      co_await supabase().auth().initialize();
+    } catch (...) {
+      logger().warning("The stored session could not be restored", describeException(std::current_exception()));
+    }
+  });
+  spawn(init(&sl()));
+  spawn(DeviceInfoCache::initLocal());
+  spawn(CadastreKillSwitch::refresh());
+
+  lifecycleHandler = new AppLifecycleHandler(appPreferences(), supabase());  // lives for the process
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    lifecycleHandler->setParent(app);
+    lifecycleHandler->attach(*app);
+    app->installEventFilter(new InteractionFilter(lifecycleHandler->usageTimer(), app));
+  }
+  analyticsObserver = new AnalyticsRouteObserver();
+  appRouter().addObserver(analyticsObserver);
+  startDeviceInfoReporter();
+}
+
+QWidget* buildAppRoot(Engine* engine) {
+  startShellServices(engine);
+  QWidget* root = buildRootView(appRouter());
+  GrovanthelBinding::ensureInitialized().registerView(root);
+  if (sl().isRegistered<ScaffoldMessengerKey>()) {
+    sl().get<ScaffoldMessengerKey>()->host = root->findChild<ui::OverlayHost*>("root.overlay");
+  }
+  return root;
+}
+
+}  // namespace grv

@@ -1,0 +1,30 @@
+#include "app/core/app_preferences.h"
+
+#include "platform/log/logger.h"
+
+namespace grv {
+
+namespace {
+std::shared_ptr<Preferences>& slot() {
+  static std::shared_ptr<Preferences> prefs;
+  return prefs;
+}
+}  // namespace
+
+std::shared_ptr<Preferences> appPreferences() {
+  auto& prefs = slot();
+  if (!prefs) {
+    prefs = std::make_shared<Preferences>(Preferences::defaultPath());
+    const auto& report = prefs->openReport();
+    if (report.wasReset()) {
+      logger().warning("Preferences were unreadable and start empty; the old file is kept at " +
+                           (report.backupPath.empty() ? std::string("(not kept)") : report.backupPath),
+                       report.error);
+    }
+  }
+  return prefs;
+}
+
+void setAppPreferences(std::shared_ptr<Preferences> preferences) { slot() = std::move(preferences); }
+
+}  // namespace grv

@@ -1,0 +1,30 @@
+#include "app/core/services/mac_window_service.h"
+
+#include <stdexcept>
+
+#include "platform/channel/method_channel.h"
+
+namespace grv {
+
+namespace {
+BinaryMessenger*& slot() {
+  static BinaryMessenger* messenger = nullptr;
+  return messenger;
+}
+}  // namespace
+
+void MacWindowService::setMessenger(BinaryMessenger* messenger) { slot() = messenger; }
+bool MacWindowService::hasMessenger() { return slot() != nullptr; }
+
+Task<void> MacWindowService::setContentSize(double width, double height) {
+  BinaryMessenger* messenger = slot();
+  const std::string method = "setContentSize";
+  if (!messenger) throw MissingPluginException(method, std::string(kChannel));
+  ChannelMap arguments;
+  arguments.emplace_back(ChannelValue(std::string("width")), ChannelValue(width));
+  arguments.emplace_back(ChannelValue(std::string("height")), ChannelValue(height));
+  MethodChannel channel(std::string(kChannel), *messenger);
+  co_await channel.invokeMethod(method, ChannelValue(std::move(arguments)));
+}
+
+}  // namespace grv

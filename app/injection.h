@@ -1,0 +1,34 @@
+#pragma once
+// The service locator set-up: every process-wide service, repository and state holder is
+// registered here, in one synchronous pass that does no input or output. Process objects are
+// created on first use (lazy singletons), except the few made at once (eager singletons); a
+// factory gives a fresh object on every resolution. Nothing is ever unregistered.
+#include <QPointer>
+#include <memory>
+
+#include "app/core/supabase_client.h"
+#include "platform/async/task.h"
+#include "platform/di/service_locator.h"
+#include "platform/ui/overlay_host.h"
+
+namespace grv {
+
+// Where snack bars of the root view are shown: the root view places its overlay host here.
+struct ScaffoldMessengerKey {
+  QPointer<ui::OverlayHost> host;
+};
+
+inline constexpr const char* kLightTheme = "lightTheme";
+inline constexpr const char* kDarkTheme = "darkTheme";
+
+// Registers every entry on `locator` (the process locator by default) and stores the
+// before-exit callback in the app binding. Runs once per locator: a second call fails at its
+// first registration. Precondition: the shared backend client exists.
+Task<void> init(ServiceLocator* locator = &sl());
+// The same registrations, without the waiting wrapper.
+void registerServices(ServiceLocator& locator);
+
+// The before-exit work: closes the local database if it was ever created (never opens it).
+Task<void> closeLocalDatabaseIfCreated(ServiceLocator* locator);
+
+}  // namespace grv

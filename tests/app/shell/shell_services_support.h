@@ -1,0 +1,94 @@
+#pragma once
+// Helpers for the shell service tests: run tasks on the loop while virtual time moves, a
+// temporary preferences store, and an analytics bridge that records what is tracked.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/core/analytics_bridge.h"
+#include "platform/async/scheduler.h"
+#include "platform/async/task.h"
+#include "platform/json/json.h"
+#include "platform/prefs/preferences.h"
+
+namespace grv::shelltest {
+
+// Spins the Qt loop and fires what is due on `time` (without moving it) until the task ends.
+template <class T>
+T drive(FakeScheduler& time, Task<T> task, int ms = 5000) {
+  std::optional<T> value;
+  std::exception_ptr error;
+  bool done = false;
+  auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
+    try {
+      v.emplace(co_await std::move(t));
+    } catch (...) {
+      e = std::current_exception();
+    }
+    d = true;
+  }(std::move(task), value, error, done);
+  QElapsedTimer clock;
+  clock.start();
+  while (!done && clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    time.flush();
+  }
+  if (!done) throw std::runtime_error("task did not finish in time");
+  if (error) std::rethrow_exception(error);
+  return std::move(*value);
+}
+
+inline void drive(FakeScheduler& time, Task<void> task, int ms = 5000) {
+  auto wrap = [](Task<void> t) -> Task<int> {
+    co_await std::move(t);
+    co_return 0;
+  };
+  drive<int>(time, wrap(std::move(task)), ms);
+}
+
+// Lets posted work run: a few turns of the loop and of the due timers.
+inline void settle(FakeScheduler& time) {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    time.flush();
+  }
+}
+
+struct TempPrefs {
+  QTemporaryDir dir;
+  std::string path() const { return dir.filePath("preferences.json").toStdString(); }
+  std::shared_ptr<Preferences> open() const { return std::make_shared<Preferences>(path()); }
+};
+
+struct TrackedEvent {
+  std::string name;
+  std::optional<Json> metadata;
+  std::optional<std::string> screen;
+  std::optional<std::int64_t> seconds;
+};
+
+// Installs itself as the analytics bridge; removes itself when destroyed.
+struct RecordingAnalytics {
+  std::shared_ptr<std::vector<TrackedEvent>> events = std::make_shared<std::vector<TrackedEvent>>();
+  std::shared_ptr<int> flushes = std::make_shared<int>(0);
+  RecordingAnalytics() {
+    AnalyticsBridge bridge;
+    bridge.track = [events = events](std::string n, std::optional<Json> m, std::optional<std::string> s,
+                                     std::optional<std::int64_t> sec) {
+      events->push_back({std::move(n), std::move(m), std::move(s), sec});
+    };
+    bridge.flush = [flushes = flushes]() -> Task<void> {
+      ++*flushes;
+      co_return;
+    };
+    setAnalyticsBridge(std::move(bridge));
+  }
+  ~RecordingAnalytics() { setAnalyticsBridge({}); }
+};
+
+}  // namespace grv::shelltest
