@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
+#include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/1_presentation/routes/router_provider.h"
+#include "app/core/analytics_bridge.h"
 #include "app/core/app_build.h"
 #include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
@@ -18,6 +20,8 @@
 #include "app/core/services/update_device_infos.h"
 #include "app/injection.h"
 #include "app/root_view.h"
+#include "app/services/shell_diagnostics.h"
+#include "app/utils/analytics_helper.h"
 #include "platform/backend/backend_config.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/supabase_backend.h"
@@ -25,10 +29,6 @@
 #include "platform/i18n/asset_root.h"
 #include "platform/log/logger.h"
 
-#if __has_include("app/utils/analytics_helper.h")
-#include "app/utils/analytics_helper.h"
-#define GROVANTHEL_HAS_ANALYTICS_HELPER 1
-#endif
 
 namespace grv {
 
@@ -53,7 +53,9 @@ std::shared_ptr<BackendClient> makeBackendClient(const std::string& envFile) {
   options.databasePath = (dataFolder() + "/embedded-backend.sqlite").toStdString();
   options.storageDir = (dataFolder() + "/embedded-storage").toStdString();
   options.auth = auth;
-  return std::make_shared<EmbeddedBackend>(scheduler(), options);
+  auto embedded = std::make_shared<EmbeddedBackend>(scheduler(), options);
+  declareEmbeddedBackendTables(*embedded);
+  return embedded;
 }
 
 // Tells the usage timer about every pointer event, wherever it lands.
@@ -82,7 +84,6 @@ class InteractionFilter : public QObject {
 
 // Shell services hand their events to the process analytics queue once it exists.
 void connectAnalytics() {
-#ifdef GROVANTHEL_HAS_ANALYTICS_HELPER
   AnalyticsBridge bridge;
   bridge.track = [](std::string event, std::optional<Json> metadata, std::optional<std::string> screen,
                     std::optional<std::int64_t> seconds) {
@@ -93,7 +94,6 @@ void connectAnalytics() {
     if (auto helper = AnalyticsHelper::instance()) co_await helper->flush();
   };
   setAnalyticsBridge(std::move(bridge));
-#endif
 }
 
 AppLifecycleHandler* lifecycleHandler = nullptr;
@@ -107,6 +107,10 @@ void startShellServices(Engine* engine) {
   started = true;
 
   GrovanthelBinding::ensureInitialized();
+  // Diagnostics first: the error handler, the analytics queue, the release logger and the
+  // loading watchdog live for the process.
+  static const ShellDiagnostics diagnostics = startShellDiagnostics(
+      *appPreferences(), []() -> BackendClient* { return hasSupabaseClient() ? &supabase() : nullptr; });
   connectAnalytics();
   const PackageInfo package = packageInfo();
   QCoreApplication::setApplicationVersion(QString::fromStdString(package.version + "+" + package.buildNumber));
@@ -124,6 +128,7 @@ void startShellServices(Engine* engine) {
     }
   });
   spawn(init(&sl()));
+  if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
   spawn(DeviceInfoCache::initLocal());
   spawn(CadastreKillSwitch::refresh());
 
@@ -136,6 +141,13 @@ void startShellServices(Engine* engine) {
   analyticsObserver = new AnalyticsRouteObserver();
   appRouter().addObserver(analyticsObserver);
   startDeviceInfoReporter();
+
+  // After the first frame: restore and start sending the analytics queue, and report loads
+  // that the last session left unfinished.
+  scheduler().post([] {
+    if (auto helper = AnalyticsHelper::instance()) spawn(helper->init());
+    spawn(LoadingWatchdog::reportAbandonedFromLastSession());
+  });
 }
 
 QWidget* buildAppRoot(Engine* engine) {
