@@ -1,0 +1,243 @@
+#include "app/4_infrastructure/daos/local_drift_database.h"
+
+#include <QString>
+
+#include <system_error>
+
+namespace grv::db {
+
+
+LocalDriftDatabase::LocalDriftDatabase(Options options) : tables_(std::make_unique<Tables>(this)) {
+  sqlite::DatabaseOptions o;
+  o.path = options.inMemory ? std::string(":memory:") : filePath(options.documentsDir).string();
+  o.inlineMode = options.inlineMode;
+  o.busyTimeoutMs = options.busyTimeoutMs;
+  o.writeAheadLog = true;
+  o.scheduler = options.scheduler;
+  o.schema.version = kSchemaVersion;
+  o.schema.onCreate = [this](sqlite::Connection& c) { return createSchema(c, *this); };
+  o.schema.onUpgrade = [this](sqlite::Connection& c, int from, int) { return upgradeSchema(c, *this, from); };
+  db_ = std::make_unique<sqlite::Database>(std::move(o));
+}
+
+LocalDriftDatabase::~LocalDriftDatabase() { close(); }
+
+void LocalDriftDatabase::close() {
+  if (db_) db_->close();
+}
+
+std::vector<TableBase*> LocalDriftDatabase::allTables() {
+  Tables& t = *tables_;
+  return {&t.plants,       &t.users,           &t.tablesLastModified,   &t.favorites,         &t.dayPlants,
+          &t.gardens,      &t.gardenPlants,    &t.groups,               &t.groupsOfGardenPlants, &t.gardenPlantEvents,
+          &t.gardenLayers, &t.pendingOps,      &t.notes,                &t.notePhotos,        &t.clientRecords};
+}
+
+const std::vector<std::string>& LocalDriftDatabase::userDataTables() {
+  static const std::vector<std::string> tables = {
+      "garden_plants",       "gardens",       "groups_of_garden_plants", "groups",         "garden_plant_events",
+      "garden_layers",       "favorites",     "day_plants",              "client_records", "users"};
+  return tables;
+}
+
+Task<DbResult<void>> LocalDriftDatabase::clearAllUserData() {
+  co_return co_await db_->transaction([](sqlite::Connection& c) -> DbResult<void> {
+    for (const auto& table : userDataTables()) {
+      // Names from the list above, never from input.
+      if (auto r = c.execute("DELETE FROM \"" + table + "\""); !r) return r;
+    }
+    return {};
+  });
+}
+
+// ---- schema ----
+
+DbResult<void> createSchema(sqlite::Connection& c, LocalDriftDatabase& db) {
+  for (TableBase* t : db.allSchemaEntities()) {
+    if (auto r = c.executeScript(t->createTableStatement()); !r) return r;
+  }
+  return {};
+}
+
+namespace {
+
+TableBase* tableNamed(LocalDriftDatabase& db, std::string_view name) {
+  for (TableBase* t : db.allTables())
+    if (t->actualTableName() == name) return t;
+  return nullptr;
+}
+
+struct Ladder {
+  sqlite::Connection& c;
+  LocalDriftDatabase& db;
+
+  // Adds a column with its present definition; any failure (above all a column that already
+  // exists) is ignored.
+  void add(std::string_view table, std::initializer_list<std::string_view> columns) {
+    TableBase* t = tableNamed(db, table);
+    for (auto name : columns) {
+      const ColumnDescriptor* col = t->columnBySqlName(name);
+      if (!col) continue;
+      (void)c.executeScript("ALTER TABLE \"" + t->actualTableName() + "\" ADD COLUMN " + col->definition() + ";");
+    }
+  }
+  DbResult<void> create(std::string_view table) { return c.executeScript(tableNamed(db, table)->createTableStatement()); }
+  DbResult<void> index(const std::string& sql) { return c.executeScript(sql); }
+};
+
+}  // namespace
+
+DbResult<void> upgradeSchema(sqlite::Connection& c, LocalDriftDatabase& db, int from) {
+  Ladder l{c, db};
+#define GRV_TRY(expr) \
+  if (auto r_ = (expr); !r_) return r_
+  if (from < 2)
+    l.add("plants", {"image_card", "image_bark", "image_habitat", "image_leaf", "image_blossom_feminine",
+                     "image_blossom_masculine", "image_fruit", "image_fruit_tree"});
+  if (from < 3)
+    l.add("plants", {"image_card_url", "image_bark_url", "image_habitat_url", "image_leaf_url",
+                     "image_blossom_feminine_url", "image_blossom_masculine_url", "image_fruit_url",
+                     "image_fruit_tree_url"});
+  if (from < 4) {
+    GRV_TRY(l.create("gardens"));
+    GRV_TRY(l.create("garden_plants"));
+  }
+  if (from < 5) l.add("gardens", {"size"});
+  if (from < 6) l.add("gardens", {"ph_value", "winter_start0", "spring_start1", "summer_start4", "autumn_start7"});
+  if (from < 7) l.add("garden_plants", {"geo_data"});
+  if (from < 8) {
+    l.add("gardens", {"geo_data"});
+    l.add("garden_plants", {"is_planted"});
+  }
+  if (from < 9) l.add("garden_plants", {"plant_status"});
+  if (from < 10) {
+    GRV_TRY(l.create("groups"));
+    GRV_TRY(l.create("groups_of_garden_plants"));
+    GRV_TRY(l.create("garden_plant_events"));
+  }
+  if (from < 11) {
+    l.add("garden_plants", {"trunk_diameter", "height", "harvest_price_per_kg", "future_event", "real_yield_kg",
+                            "max_width", "max_height"});
+    l.add("plants", {"price_per_kg", "kwh_per_rm"});
+  }
+  if (from < 12) GRV_TRY(l.create("garden_layers"));
+  if (from < 13) l.add("gardens", {"is_public"});
+  if (from < 14)
+    l.add("gardens", {"postal_code", "country_code", "public_description", "cover_image_url", "tags", "show_owner",
+                      "unlocked_awards", "public_visibility"});
+  if (from < 15) {
+    for (const char* col : {"name_latin", "name_common", "growrate", "height", "age_max", "category", "growtype"}) {
+      GRV_TRY(l.index(std::string("CREATE INDEX IF NOT EXISTS idx_plants_") + col + " ON plants(" + col + ");"));
+    }
+    GRV_TRY(l.index("CREATE INDEX IF NOT EXISTS idx_garden_plants_garden_id ON garden_plants(garden_id);"));
+  }
+  if (from < 16) l.add("garden_plants", {"more_info"});
+  if (from < 17) {
+    GRV_TRY(l.create("pending_ops"));
+    l.add("garden_plants", {"is_synced"});
+  }
+  if (from < 18) {
+    GRV_TRY(l.create("notes"));
+    GRV_TRY(l.index("CREATE INDEX IF NOT EXISTS idx_notes_user_id ON notes(user_id);"));
+    GRV_TRY(l.index("CREATE INDEX IF NOT EXISTS idx_notes_garden_id ON notes(garden_id);"));
+  }
+  if (from < 19) {
+    GRV_TRY(l.create("note_photos"));
+    GRV_TRY(l.index("CREATE INDEX IF NOT EXISTS idx_note_photos_note_id ON note_photos(note_id);"));
+  }
+  if (from < 20) l.add("notes", {"animal_id", "gardenanimal_id"});
+  if (from < 21) l.add("plants", {"planning_images"});
+  if (from < 22) l.add("garden_plants", {"care_visits", "harvest_visits", "care_minutes", "harvest_minutes"});
+  if (from < 23) l.add("gardens", {"site_data"});
+  if (from < 24) l.add("gardens", {"roadmap"});
+  if (from < 25) l.add("garden_plants", {"plant_variety"});
+  // 26: no change.
+  if (from < 27) l.add("plants", {"has_photo"});
+  if (from < 28) l.add("plants", {"care_level", "fruit_weight", "vitamins"});
+  if (from < 29) l.add("garden_layers", {"raw_json"});
+  if (from < 30) l.add("gardens", {"contest_id", "is_contest_template", "contest_kept"});
+  if (from < 31) l.add("plants", {"maturity_years"});
+  if (from < 32) l.add("gardens", {"survival_run_id"});
+  if (from < 33)
+    l.add("plants", {"wild_bee_species", "butterfly_species", "beetle_species", "caterpillar_host", "bird_value",
+                     "wildlife_value", "native_regions", "introduced_regions", "invasive_regions", "native_dach",
+                     "eu_invasive_listed", "wildlife_meta", "usage", "edible_text_long", "medicine_text_long"});
+  if (from < 34) l.add("plants", {"blossom_span", "harvest_fruit_span"});
+  if (from < 35) l.add("plants", {"mycorrhiza"});
+  if (from < 36) l.add("note_photos", {"kind", "size_bytes"});
+  if (from < 37) GRV_TRY(l.create("client_records"));
+  if (from < 38) l.add("notes", {"story_shared_at"});
+#undef GRV_TRY
+  return {};
+}
+
+// ---- reset ----
+
+Result<bool, std::string> deleteDriftDbFile(const std::filesystem::path& documentsDir) {
+  const auto path = LocalDriftDatabase::filePath(documentsDir);
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  if (ec) return fail("Cannot check " + path.string() + ": " + ec.message());
+  // The write-ahead log and its index belong to the file; left behind, they would be taken for
+  // the log of the next file of that name.
+  for (const char* suffix : {"-wal", "-shm", ""}) {
+    auto p = path;
+    p += suffix;
+    std::filesystem::remove(p, ec);
+    if (ec) return fail("Cannot delete " + p.string() + ": " + ec.message());
+  }
+  debugLog(existed ? "Local database file deleted at " + path.string()
+                   : "No local database file found at " + path.string());
+  return existed;
+}
+
+Result<void, std::string> resetDriftDbIfNeeded(IntPreferences& prefs, const std::filesystem::path& documentsDir) {
+  auto marker = prefs.getInt(kResetMarkerKey);
+  if (!marker) return fail(marker.error());
+  const std::int64_t current = marker->value_or(0);
+  if (current > 18) {
+    debugLog("Local database is up to date (marker " + std::to_string(current) + ")");
+    return {};
+  }
+  if (auto deleted = deleteDriftDbFile(documentsDir); !deleted) return fail(deleted.error());
+  if (auto written = prefs.setInt(kResetMarkerKey, 19); !written) return fail(written.error());
+  debugLog("Local database reset from marker " + std::to_string(current) + " to 19");
+  return {};
+}
+
+// ---- helpers ----
+
+bool isDbLockError(const std::string& text) {
+  for (const char* needle :
+       {"database is locked", "SqliteException(5)", "SqliteException(517)", "(code 5)", "(code 517)"}) {
+    if (text.find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string DbTime::nowIso() { return iso(DateTime::now()); }
+std::string DbTime::iso(const DateTime& t) { return t.toUtc().toIso8601String(); }
+std::optional<std::string> DbTime::isoOrNull(const std::optional<DateTime>& t) {
+  if (!t) return std::nullopt;
+  return iso(*t);
+}
+
+std::optional<std::string> fitGardenPlantVariant(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  QString s = QString::fromStdString(*text);
+  auto isBlank = [](QChar ch) { return ch.isSpace() || ch.unicode() == 0xFEFF || ch.unicode() == 0x1680; };
+  qsizetype begin = 0, end = s.size();
+  while (begin < end && isBlank(s[begin])) ++begin;
+  while (end > begin && isBlank(s[end - 1])) --end;
+  s = s.mid(begin, end - begin);
+  constexpr qsizetype kLimit = 29;
+  if (s.size() > kLimit) {
+    qsizetype cut = kLimit;
+    // Never keep half of a character outside the basic plane.
+    if (s[cut - 1].isHighSurrogate()) --cut;
+    s.truncate(cut);
+  }
+  return s.toStdString();
+}
+
+}  // namespace grv::db

@@ -1,0 +1,262 @@
+#pragma once
+// Database: one SQLite connection on a thread of its own. Every statement runs there, one
+// after the other; the event loop awaits the result as a Task and never blocks on SQLite.
+//
+//   auto rows = co_await db.read([](sqlite::Connection& c) { return c.select("SELECT ..."); });
+//
+// The callable runs on the database thread and returns a DbResult<T>; the Task resumes on the
+// loop with that result. After every committed write the tables it touched are announced on
+// tableChanges(), and watched queries read again when a table they depend on changed.
+//
+// The file is opened at the first call, not at construction; an open that fails is reported
+// to that call and tried again at the next. Opening sets write-ahead logging and the busy
+// time-out, runs the set-up hook, then creates or upgrades the schema to `schemaVersion`.
+//
+// Inline mode runs every call at once on the calling thread (tests without threads).
+#include <condition_variable>
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/async/scheduler.h"
+#include "platform/async/stream.h"
+#include "platform/async/task.h"
+#include "platform/sqlite/connection.h"
+
+namespace grv::sqlite {
+
+struct Schema {
+  int version = 0;
+  // Makes a new file (stored version 0).
+  std::function<DbResult<void>(Connection&)> onCreate;
+  // Brings a file from `from` (1 .. version-1) to `to`.
+  std::function<DbResult<void>(Connection&, int from, int to)> onUpgrade;
+};
+
+struct DatabaseOptions {
+  std::string path = ":memory:";
+  bool inlineMode = false;
+  int busyTimeoutMs = 5000;
+  bool writeAheadLog = true;
+  Schema schema;
+  // Runs after the pragmas on every open, before the schema steps.
+  std::function<DbResult<void>(Connection&)> onOpen;
+  // Where announcements and watched re-reads are scheduled; default: the process scheduler.
+  Scheduler* scheduler = nullptr;
+};
+
+namespace detail {
+
+// Shared between the Database object, its thread and pending calls.
+class DatabaseCore : public std::enable_shared_from_this<DatabaseCore> {
+ public:
+  using Work = std::function<void(Connection*, const DbError*)>;
+
+  explicit DatabaseCore(DatabaseOptions options);
+  ~DatabaseCore();
+
+  void start();
+  // Queues work; `done` then runs on the loop. Returns false when the work ran at once (inline
+  // mode, or closed: then it got the closed error) and `done` will not be called.
+  bool submit(Work work, std::function<void()> done);
+  void close();
+  bool isClosed() const;
+  Stream<std::set<std::string>> tableChanges() const { return changes_.stream(); }
+  Scheduler& scheduler() const { return *scheduler_; }
+
+ private:
+  void threadMain();
+  void runJob(Work& work);
+  void announce(std::set<std::string> tables);
+  DbResult<void> openNow();
+
+  DatabaseOptions options_;
+  Scheduler* scheduler_;
+  std::unique_ptr<Connection> conn_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<Work, std::function<void()>>> queue_;
+  bool closing_ = false;
+  bool closed_ = false;
+  std::thread thread_;
+  StreamController<std::set<std::string>> changes_{true};
+};
+
+// Held as a named local of the awaiting coroutine (a temporary inside co_await is destroyed
+// twice by g++ 12).
+template <class R>
+struct JobAwaiter {
+  JobAwaiter(std::shared_ptr<DatabaseCore> c, std::function<R(Connection&)> f) : core(std::move(c)), fn(std::move(f)) {}
+  std::shared_ptr<DatabaseCore> core;
+  std::function<R(Connection&)> fn;
+  std::optional<R> result;
+
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(std::coroutine_handle<> h) {
+    return core->submit(
+        [this](Connection* c, const DbError* e) {
+          if (e) {
+            result.emplace(std::unexpected(*e));
+            return;
+          }
+          try {
+            result.emplace(fn(*c));
+          } catch (const std::exception& ex) {
+            result.emplace(std::unexpected(DbError::of(DbError::Kind::misuse, ex.what())));
+          }
+        },
+        [h] { h.resume(); });
+  }
+  R await_resume() { return std::move(*result); }
+};
+
+}  // namespace detail
+
+class Database {
+ public:
+  explicit Database(DatabaseOptions options);
+  ~Database();  // closes
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs fn(Connection&) -> DbResult<T> on the database thread.
+  template <class F, class R = std::invoke_result_t<F, Connection&>>
+  Task<R> read(F fn) {
+    detail::JobAwaiter<R> job(core_, std::move(fn));
+    co_return co_await job;
+  }
+  // Same as read; the name tells the reader that fn writes.
+  template <class F, class R = std::invoke_result_t<F, Connection&>>
+  Task<R> write(F fn) {
+    detail::JobAwaiter<R> job(core_, std::move(fn));
+    co_return co_await job;
+  }
+  // fn inside one transaction: all of its writes land, or none (an error result rolls back).
+  template <class F, class R = std::invoke_result_t<F, Connection&>>
+  Task<R> transaction(F fn) {
+    detail::JobAwaiter<R> job(core_, [fn = std::move(fn)](Connection& c) mutable { return c.transaction(fn); });
+    co_return co_await job;
+  }
+
+  // The tables each committed write touched, announced on the loop after the commit.
+  Stream<std::set<std::string>> tableChanges() const { return core_->tableChanges(); }
+
+  // A stream that runs `query` when listened to and again whenever one of `tables` changed
+  // (changes to other tables are ignored). Announcements that arrive while a read is queued or
+  // running are folded into one further read. Errors of the query reach the listener's error
+  // handler as a DbException; the stream stays open.
+  template <class T>
+  Stream<T> watch(std::set<std::string> tables, std::function<DbResult<T>(Connection&)> query);
+
+  // Waits for queued work to finish, stops the thread and closes the connection. Calls made
+  // afterwards get the closed error. Safe to call twice.
+  void close();
+  bool isClosed() const { return core_->isClosed(); }
+
+ private:
+  std::shared_ptr<detail::DatabaseCore> core_;
+};
+
+class DbException : public std::runtime_error {
+ public:
+  explicit DbException(DbError e) : std::runtime_error(e.toString()), error_(std::move(e)) {}
+  const DbError& error() const { return error_; }
+
+ private:
+  DbError error_;
+};
+
+template <class T>
+Stream<T> Database::watch(std::set<std::string> tables, std::function<DbResult<T>(Connection&)> query) {
+  std::weak_ptr<detail::DatabaseCore> weakCore = core_;
+  return Stream<T>([weakCore, tables, query](Sink<T> sink) -> Subscription {
+    struct Watcher {
+      Sink<T> sink;
+      bool active = true;
+      bool running = false;  // a read is queued or running
+      bool dirty = false;    // a change arrived meanwhile
+      TimerHandle pending;
+      Subscription changes;
+      std::optional<DbResult<T>> result;
+    };
+    auto w = std::make_shared<Watcher>();
+    w->sink = std::move(sink);
+    auto state = std::make_shared<Subscription::State>();
+    auto core = weakCore.lock();
+    if (!core || core->isClosed()) {
+      state->active = false;
+      if (w->sink.done) w->sink.done();
+      return Subscription(state);
+    }
+
+    auto run = std::make_shared<std::function<void()>>();
+    std::weak_ptr<Watcher> weakW = w;
+    std::weak_ptr<std::function<void()>> weakRun = run;
+    auto deliver = [weakW, weakRun] {
+      auto w2 = weakW.lock();
+      if (!w2 || !w2->active || !w2->result) return;
+      auto r = std::move(*w2->result);
+      w2->result.reset();
+      w2->running = false;
+      if (r) {
+        if (w2->sink.data) w2->sink.data(*r);
+      } else if (w2->sink.error) {
+        w2->sink.error(std::make_exception_ptr(DbException(r.error())));
+      }
+      if (w2->active && w2->dirty) {
+        w2->dirty = false;
+        if (auto again = weakRun.lock()) (*again)();
+      }
+    };
+    *run = [weakW, weakCore, query, deliver] {
+      auto w2 = weakW.lock();
+      auto c = weakCore.lock();
+      if (!w2 || !w2->active || !c) return;
+      w2->running = true;
+      auto holder = w2;  // kept alive by the job until it has run
+      const bool queued = c->submit(
+          [holder, query](Connection* conn, const DbError* e) {
+            if (e) {
+              holder->result.emplace(std::unexpected(*e));
+              return;
+            }
+            holder->result.emplace(query(*conn));
+          },
+          deliver);
+      if (!queued) deliver();
+    };
+    w->changes = core->tableChanges().listen([weakW, weakRun, tables, weakCore](const std::set<std::string>& changed) {
+      auto w2 = weakW.lock();
+      auto c = weakCore.lock();
+      if (!w2 || !w2->active || !c) return;
+      bool relevant = false;
+      for (const auto& t : changed) relevant = relevant || tables.contains(t);
+      if (!relevant) return;
+      if (w2->running) {
+        w2->dirty = true;
+        return;
+      }
+      if (w2->pending.isActive()) return;  // a read is already scheduled for this turn
+      w2->pending = c->scheduler().post([weakRun] {
+        if (auto r = weakRun.lock()) (*r)();
+      });
+    });
+    state->onCancel = [w, run] {
+      w->active = false;
+      w->pending.cancel();
+      w->changes.cancel();
+      *run = nullptr;
+    };
+    (*run)();
+    return Subscription(state);
+  });
+}
+
+}  // namespace grv::sqlite
