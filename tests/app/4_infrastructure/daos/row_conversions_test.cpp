@@ -84,7 +84,7 @@ TEST(RowConversions, BadStoredGardenPlantTextsGiveAClearErrorOrNoValue) {
            Case{"unknown status", [](grv::db::GardenPlant& r) { r.plantStatus = "withered"; }, "Invalid PlantStatus: withered"},
            Case{"geo data that is no JSON", [](grv::db::GardenPlant& r) { r.geoData = "{broken"; }, "geo_data is not JSON"},
            Case{"geo data that is a list", [](grv::db::GardenPlant& r) { r.geoData = "[1,2]"; }, "geo_data is not a JSON object"},
-           Case{"unknown layer", [](grv::db::GardenPlant& r) { r.layer = "Z"; }, std::nullopt},
+           Case{"unknown layer", [](grv::db::GardenPlant& r) { r.layer.emplace("Z"); }, std::nullopt},
            Case{"no layer, no geo data", [](grv::db::GardenPlant& r) { r.layer.reset();
              r.geoData.reset(); }, std::nullopt},
        }) {
