@@ -37,7 +37,7 @@ struct PlantsTableLine {
 // The plants of one layer and their species lines (largest area first).
 struct PlantsTableSection {
   std::string key;  // the layer letter, "_" for plants without a layer
-  std::vector<const GardenPlant*> plants;
+  std::vector<const GardenPlant*> plants;  // into the garden the sections were made from
   std::vector<PlantsTableLine> lines;
   std::int64_t plantCount = 0;  // sum of copies
 };
