@@ -1,5 +1,6 @@
 #include "app/4_infrastructure/daos/local_drift_database.h"
 
+#include <QStandardPaths>
 #include <QString>
 
 #include <system_error>
@@ -7,9 +8,19 @@
 namespace grv::db {
 
 
+std::filesystem::path LocalDriftDatabase::defaultDocumentsDir() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
 LocalDriftDatabase::LocalDriftDatabase(Options options) : tables_(std::make_unique<Tables>(this)) {
+  if (!options.inMemory) {
+    path_ = filePath(options.documentsDir.empty() ? defaultDocumentsDir() : options.documentsDir);
+    // A first start may find no documents folder yet; the open reports any other failure.
+    std::error_code ec;
+    std::filesystem::create_directories(path_.parent_path(), ec);
+  }
   sqlite::DatabaseOptions o;
-  o.path = options.inMemory ? std::string(":memory:") : filePath(options.documentsDir).string();
+  o.path = options.inMemory ? std::string(":memory:") : path_.string();
   o.inlineMode = options.inlineMode;
   o.busyTimeoutMs = options.busyTimeoutMs;
   o.writeAheadLog = true;
@@ -172,6 +183,15 @@ DbResult<void> upgradeSchema(sqlite::Connection& c, LocalDriftDatabase& db, int 
 }
 
 // ---- reset ----
+
+Result<std::optional<std::int64_t>, std::string> PreferencesIntAdapter::getInt(const std::string& key) {
+  return prefs_.getInt(key);
+}
+
+Result<void, std::string> PreferencesIntAdapter::setInt(const std::string& key, std::int64_t value) {
+  if (auto r = prefs_.setInt(key, value); !r) return fail(r.error().message);
+  return {};
+}
 
 Result<bool, std::string> deleteDriftDbFile(const std::filesystem::path& documentsDir) {
   const auto path = LocalDriftDatabase::filePath(documentsDir);

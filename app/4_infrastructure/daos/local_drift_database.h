@@ -13,6 +13,7 @@
 #include "app/4_infrastructure/daos/tables.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
+#include "platform/prefs/preferences.h"
 #include "platform/sqlite/database.h"
 
 namespace grv::db {
@@ -25,6 +26,18 @@ class IntPreferences {
   virtual Result<void, std::string> setInt(const std::string& key, std::int64_t value) = 0;
 };
 
+// The reset's marker kept in the app's preferences file.
+class PreferencesIntAdapter : public IntPreferences {
+ public:
+  explicit PreferencesIntAdapter(Preferences& prefs) : prefs_(prefs) {}
+  // A missing key, or a value that is no whole number, reads as no value.
+  Result<std::optional<std::int64_t>, std::string> getInt(const std::string& key) override;
+  Result<void, std::string> setInt(const std::string& key, std::int64_t value) override;
+
+ private:
+  Preferences& prefs_;
+};
+
 inline constexpr int kSchemaVersion = 38;
 inline constexpr char kDatabaseFileName[] = "db.sqlite";
 inline constexpr char kResetMarkerKey[] = "drift_schema_version";
@@ -35,7 +48,8 @@ class LocalDriftDatabase {
 
  public:
   struct Options {
-    std::filesystem::path documentsDir;  // the file is documentsDir / "db.sqlite"
+    // The file is documentsDir / "db.sqlite"; empty: the user's documents folder.
+    std::filesystem::path documentsDir;
     bool inMemory = false;               // tests: a private database in memory
     bool inlineMode = false;             // tests: run statements on the calling thread
     int busyTimeoutMs = 5000;
@@ -50,6 +64,10 @@ class LocalDriftDatabase {
   static std::filesystem::path filePath(const std::filesystem::path& documentsDir) {
     return documentsDir / kDatabaseFileName;
   }
+  // The user's documents folder, where the app keeps its database file.
+  static std::filesystem::path defaultDocumentsDir();
+  // The file this database opens (empty for a database in memory).
+  const std::filesystem::path& path() const { return path_; }
   int schemaVersion() const { return kSchemaVersion; }
 
   // The table objects, created with the database and kept as long as it lives.
@@ -117,6 +135,7 @@ class LocalDriftDatabase {
     ClientRecordsTable clientRecords;
   };
   std::unique_ptr<Tables> tables_;
+  std::filesystem::path path_;
   std::unique_ptr<sqlite::Database> db_;
 };
 

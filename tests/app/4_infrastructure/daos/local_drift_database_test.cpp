@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
@@ -407,6 +408,47 @@ TEST(LocalDriftDatabase, TheStartUpResetDeletesOldFilesOnce) {
   prefs.failWrites = true;
   EXPECT_FALSE(resetDriftDbIfNeeded(prefs, dirOf(dir)));
   EXPECT_FALSE(prefs.values.contains(kResetMarkerKey)) << "the reset runs again at the next start";
+}
+
+TEST(LocalDriftDatabase, TheResetMarkerIsKeptInThePreferencesFile) {
+  QTemporaryDir dir;
+  const auto prefsFile = (dirOf(dir) / "preferences.json").string();
+  const auto file = LocalDriftDatabase::filePath(dirOf(dir));
+  for (const char* s : {"", "-wal", "-shm"}) touch(file.string() + s);
+  {
+    Preferences prefs(prefsFile);
+    PreferencesIntAdapter marker(prefs);
+    ASSERT_TRUE(resetDriftDbIfNeeded(marker, dirOf(dir)));
+  }
+  for (const char* s : {"", "-wal", "-shm"}) EXPECT_FALSE(std::filesystem::exists(file.string() + s)) << s;
+  // The next start reads the marker from the file and leaves the new database alone.
+  touch(file);
+  Preferences reopened(prefsFile);
+  EXPECT_EQ(reopened.getInt(kResetMarkerKey), 19);
+  PreferencesIntAdapter marker(reopened);
+  ASSERT_TRUE(resetDriftDbIfNeeded(marker, dirOf(dir)));
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(LocalDriftDatabase, WithoutAFolderTheFileLivesInTheDocumentsFolder) {
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  {
+    LocalDriftDatabase db(LocalDriftDatabase::Options{.inlineMode = true});
+    const auto expected = LocalDriftDatabase::filePath(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+    EXPECT_EQ(db.path(), expected);
+    EXPECT_TRUE(db.path().string().starts_with(home.path().toStdString()));
+    ASSERT_TRUE(await(db.connection().write([&](sqlite::Connection& c) {
+      return insert(c, db.groups(), GroupsCompanion{.name = "Beds"});
+    })));
+    EXPECT_TRUE(std::filesystem::exists(db.path())) << "the documents folder is made when missing";
+  }
+  qputenv("HOME", oldHome);
+  if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(LocalDriftDatabase, WatchedGardenPlantsReadAgainOnlyWhenTheirTableChanges) {
