@@ -95,7 +95,7 @@ BackendException sqlFailure(sqlite3* db, int rc) {
       break;
   }
   if (msg.find("ON CONFLICT clause does not match") != std::string::npos)
-    return err(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+    return err(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT target");
   return err(500, "XX000", "database error: " + msg + " (" + std::to_string(rc) + ")");
 }
 
