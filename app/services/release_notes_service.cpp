@@ -3,17 +3,15 @@
 #include <QDebug>
 #include <cctype>
 #include <charconv>
-#include <coroutine>
+
+#include "app/3_domain/core/text_util.h"
+#include "app/utils/timeout_guard.h"
+#include "platform/backend/backend_client.h"
 
 namespace grv {
 namespace {
 
-std::string trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
+using text::trim;
 
 std::string textForm(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
@@ -25,48 +23,24 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
   return value;
 }
 
-// The first of the query and a timer to settle; the query itself is not cancelled.
-struct Race {
-  std::optional<Result<Json, std::string>> value;
-  std::coroutine_handle<> waiter;
-  void settle(Result<Json, std::string> v) {
-    if (value) return;
-    value = std::move(v);
-    if (auto h = std::exchange(waiter, nullptr)) h.resume();
-  }
-};
-
-struct RaceAwaiter {
-  std::shared_ptr<Race> race;
-  bool await_ready() const noexcept { return race->value.has_value(); }
-  void await_suspend(std::coroutine_handle<> h) { race->waiter = h; }
-  Result<Json, std::string> await_resume() { return *race->value; }
-};
-
 }  // namespace
 
 ReleaseNotesService::ReleaseNotesService(std::shared_ptr<ReleaseNotesSource> source, Scheduler& scheduler)
     : source_(std::move(source)), scheduler_(scheduler) {}
 
 Task<std::optional<ReleaseNotes>> ReleaseNotesService::fetch(std::string lang) {
-  auto race = std::make_shared<Race>();
-  auto source = source_;
-  spawnFn([race, source]() -> Task<void> {
-    try {
-      Task<Json> query = source->select(ReleaseNotesSource::Query{});
-      Json rows = co_await std::move(query);
-      race->settle(std::move(rows));
-    } catch (const std::exception& e) {
-      race->settle(fail(std::string(e.what())));
-    } catch (...) {
-      race->settle(fail(std::string("unknown error")));
-    }
-  });
-  // "app_releases.select": on time-out the answer is an empty list.
-  TimerHandle timer = scheduler_.after(kTimeout, [race] { race->settle(Json::array()); });
-  RaceAwaiter settled{race};
-  Result<Json, std::string> rows = co_await settled;
-  timer.cancel();
+  Result<Json, std::string> rows = Json::array();
+  try {
+    // On time-out the answer is an empty list; the query itself is not cancelled.
+    Task<Json> query = source_->select(ReleaseNotesSource::Query{});
+    std::string label = "app_releases.select";
+    Json none = Json::array();
+    rows = co_await timeoutGuardOr<Json>(std::move(query), kTimeout, std::move(label), std::move(none), &scheduler_);
+  } catch (const std::exception& e) {
+    rows = fail(std::string(e.what()));
+  } catch (...) {
+    rows = fail(std::string("unknown error"));
+  }
   if (!rows) {
     qDebug().noquote() << "[UPDATE] release notes unavailable:" << QString::fromStdString(rows.error());
     co_return std::nullopt;
@@ -161,6 +135,22 @@ bool AppVersionSupport::isOlderThan(const std::optional<std::string>& version) {
     if ((*parsed)[i] != minimum[i]) return (*parsed)[i] < minimum[i];
   }
   return false;
+}
+
+}  // namespace grv
+
+namespace grv {
+
+Task<Json> BackendReleaseNotesSource::select(Query q) {
+  auto client = client_;
+  TableQuery query = client->from(q.table);
+  query.select(q.select)
+      .eq(q.publishedColumn, true)
+      .contains(q.platformsColumn, Json::array({q.platform}))
+      .order(q.orderColumn, /*ascending=*/false)
+      .limit(q.limit);
+  Json rows = co_await query.execute();
+  co_return rows;
 }
 
 }  // namespace grv

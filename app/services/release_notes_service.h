@@ -45,6 +45,19 @@ class ReleaseNotesSource {
   virtual Task<Json> select(Query query) = 0;
 };
 
+class BackendClient;
+
+// The read over the backend client: the newest published release for the platform with its
+// translations.
+class BackendReleaseNotesSource : public ReleaseNotesSource {
+ public:
+  explicit BackendReleaseNotesSource(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
+  Task<Json> select(Query query) override;
+
+ private:
+  std::shared_ptr<BackendClient> client_;
+};
+
 class ReleaseNotesService {
  public:
   static constexpr std::chrono::seconds kTimeout{8};

@@ -91,9 +91,11 @@ Task<T> timeoutGuard(Task<T> operation, Duration timeout, std::string label,
 template <class T>
 Task<T> timeoutGuardOr(Task<T> operation, Duration timeout, std::string label, T onTimeoutValue,
                        Scheduler* sched = nullptr) {
-  co_return co_await timeoutGuard<T>(
-      std::move(operation), timeout, std::move(label),
-      [v = std::move(onTimeoutValue)]() -> Task<T> { co_return v; }, sched);
+  // Named before awaiting: g++ 12 destroys a capturing lambda written inside co_await twice.
+  // The lambda hands out a copy, so the kept value survives every call.
+  std::function<Task<T>()> onTimeout = [v = std::move(onTimeoutValue)]() -> Task<T> { co_return T(v); };
+  Task<T> guarded = timeoutGuard<T>(std::move(operation), timeout, std::move(label), std::move(onTimeout), sched);
+  co_return co_await std::move(guarded);
 }
 
 }  // namespace grv

@@ -1,9 +1,13 @@
 #include "app/4_infrastructure/backend/backend_tables.h"
 
 #include "app/4_infrastructure/backend/garden_store_tables.h"
+#include "app/4_infrastructure/backend/release_tables.h"
 
 namespace grv {
 
-void declareEmbeddedBackendTables(EmbeddedBackend& backend) { declareGardenStoreTables(backend); }
+void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
+  declareGardenStoreTables(backend);
+  declareReleaseTables(backend);
+}
 
 }  // namespace grv

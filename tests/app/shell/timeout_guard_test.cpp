@@ -89,3 +89,21 @@ TEST(TimeoutGuard, OnTimeoutFailurePropagates) {
   time.advance(1s);
   EXPECT_EQ(out->error, "fallback failed");
 }
+
+TEST(TimeoutGuard, OnTimeoutValueThatOwnsMemory) {
+  FakeScheduler time;
+  std::optional<std::vector<std::string>> got;
+  spawnFn([&]() -> Task<void> {
+    co_await delay(time, std::chrono::milliseconds(0));
+    Task<std::vector<std::string>> slow = [](FakeScheduler& s) -> Task<std::vector<std::string>> {
+      co_await delay(s, 5s);
+      co_return std::vector<std::string>{"late"};
+    }(time);
+    std::vector<std::string> fallback{"none", "at all"};
+    got = co_await timeoutGuardOr<std::vector<std::string>>(std::move(slow), 1s, "rpc.list", std::move(fallback), &time);
+  });
+  time.advance(1s);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, (std::vector<std::string>{"none", "at all"}));
+  time.advance(10s);
+}
