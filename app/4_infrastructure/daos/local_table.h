@@ -9,13 +9,16 @@
 // Storage: text as TEXT, integers as INTEGER, reals as REAL, booleans as 0/1, date-times as
 // whole seconds since 1970-01-01 UTC (read back in local time), converted columns through their
 // converter. Column values (`toColumns`) are keyed by SQL column name in declaration order.
+//
+// This header only declares: the records' conversions are defined once per table, in
+// daos/tables/<table>_table.cpp, with the machinery of local_table_impl.h. Files that merely use a
+// table include tables.h and pay nothing for building it.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,34 +144,6 @@ DbResult<double> decodeReal(const Value& v);
 DbResult<bool> decodeBoolean(const Value& v);
 DbResult<DateTime> decodeDateTime(const Value& v);
 
-template <class T>
-DbResult<T> decode(const Value& v) {
-  if constexpr (std::is_same_v<T, std::string>) return decodeText(v);
-  else if constexpr (std::is_same_v<T, std::int64_t>) return decodeInteger(v);
-  else if constexpr (std::is_same_v<T, double>) return decodeReal(v);
-  else if constexpr (std::is_same_v<T, bool>) return decodeBoolean(v);
-  else if constexpr (std::is_same_v<T, DateTime>) return decodeDateTime(v);
-  else if constexpr (std::is_same_v<T, GardenType>) {
-    auto i = decodeInteger(v);
-    if (!i) return fail(i.error());
-    return GardenTypeConverter::fromSql(*i);
-  } else if constexpr (std::is_same_v<T, SoilType>) {
-    auto i = decodeInteger(v);
-    if (!i) return fail(i.error());
-    return SoilTypeConverter::fromSql(*i);
-  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    auto s = decodeText(v);
-    if (!s) return fail(s.error());
-    return StringListConverter::fromSql(*s);
-  } else if constexpr (std::is_same_v<T, std::vector<std::int64_t>>) {
-    auto s = decodeText(v);
-    if (!s) return fail(s.error());
-    return ListInColumnConverter::fromSql(*s);
-  } else {
-    static_assert(sizeof(T) == 0, "no decoder");
-  }
-}
-
 Json toJson(const std::string& v);
 Json toJson(std::int64_t v);
 Json toJson(double v);
@@ -212,160 +187,6 @@ std::size_t hash(const std::optional<T>& v) {
 }
 
 }  // namespace values
-
-// ---- generic operations over a record's fields ----
-namespace detail {
-
-template <class R>
-constexpr std::size_t fieldCount() {
-  return std::tuple_size_v<decltype(R::members())> - 1;  // the list ends with a nullptr
-}
-
-template <class R, class F>
-void forEachField(const R& r, F&& f) {
-  constexpr auto m = R::members();
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (f(I, r.*std::get<I>(m)), ...);
-  }(std::make_index_sequence<fieldCount<R>()>{});
-}
-
-template <class T>
-struct SlotInner;
-template <class T>
-struct SlotInner<Slot<T>> {
-  using type = T;
-};
-
-}  // namespace detail
-
-template <class R>
-ColumnValues rowToColumns(const R& row) {
-  const auto& cols = R::tableSpec().columns;
-  ColumnValues out;
-  detail::forEachField(row, [&](std::size_t i, const auto& field) {
-    using T = std::remove_cvref_t<decltype(field)>;
-    if constexpr (sqlite::detail::IsOptional<T>::value) {
-      if (!field.has_value()) return;  // an absent nullable value is left out, not written as NULL
-    }
-    out.entries.emplace_back(cols[i].sqlName, values::encode(field));
-  });
-  return out;
-}
-
-template <class C>
-ColumnValues companionToColumns(const C& c) {
-  const auto& cols = C::tableSpec().columns;
-  ColumnValues out;
-  detail::forEachField(c, [&](std::size_t i, const auto& slot) {
-    if (slot.present()) out.entries.emplace_back(cols[i].sqlName, values::encode(slot.value()));
-  });
-  if constexpr (requires { c.rowid; }) {
-    if (c.rowid.present()) out.entries.emplace_back("rowid", values::encode(c.rowid.value()));
-  }
-  return out;
-}
-
-template <class R>
-Json rowToJson(const R& row) {
-  const auto& cols = R::tableSpec().columns;
-  Json out = Json::object();
-  detail::forEachField(row, [&](std::size_t i, const auto& field) { out[cols[i].field] = values::toJson(field); });
-  return out;
-}
-
-template <class R>
-std::string rowToString(const R& row) {
-  const auto& cols = R::tableSpec().columns;
-  std::string out = std::string(R::tableSpec().rowClass) + "(";
-  detail::forEachField(row, [&](std::size_t i, const auto& field) {
-    if (i) out += ", ";
-    out += cols[i].field;
-    out += ": ";
-    out += values::text(field);
-  });
-  return out + ")";
-}
-
-template <class C>
-std::string companionToString(const C& c) {
-  const auto& cols = C::tableSpec().columns;
-  std::string out = std::string(C::tableSpec().companionClass) + "(";
-  auto slotText = [](const auto& slot) {
-    return slot.present() ? "Value(" + values::text(slot.value()) + ")" : std::string("Value.absent()");
-  };
-  detail::forEachField(c, [&](std::size_t i, const auto& slot) {
-    if (i) out += ", ";
-    out += std::string(cols[i].field) + ": " + slotText(slot);
-  });
-  if constexpr (requires { c.rowid; }) out += ", rowid: " + slotText(c.rowid);
-  return out + ")";
-}
-
-template <class R>
-std::size_t rowHash(const R& row) {
-  std::size_t h = 17;
-  detail::forEachField(row, [&](std::size_t, const auto& field) { h = h * 31 + values::hash(field); });
-  return h;
-}
-
-template <class C>
-std::size_t companionHash(const C& c) {
-  std::size_t h = 17;
-  for (const auto& [name, value] : companionToColumns(c).entries) {
-    h = h * 31 + std::hash<std::string>{}(name);
-    h = h * 31 + std::hash<std::string>{}(sqlite::describe(value));
-  }
-  return h;
-}
-
-// Reads one result row: each column under prefix + "." + SQL name (bare SQL name without prefix).
-template <class R>
-DbResult<R> mapRow(const sqlite::Row& data, const std::optional<std::string>& prefix) {
-  const auto& cols = R::tableSpec().columns;
-  constexpr auto m = R::members();
-  R row{};
-  std::optional<DbError> error;
-  const std::string keyPrefix = prefix ? *prefix + "." : std::string();
-  auto step = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) -> bool {
-    const ColumnSpec& col = cols[I];
-    const Value* v = keyPrefix.empty() ? data.find(col.sqlName) : data.find(keyPrefix + col.sqlName);
-    auto& field = row.*std::get<I>(m);
-    using T = std::remove_cvref_t<decltype(field)>;
-    const bool isNull = !v || sqlite::isNull(*v);
-    if constexpr (sqlite::detail::IsOptional<T>::value) {
-      if (isNull) {
-        field = std::nullopt;
-        return true;
-      }
-      auto decoded = values::decode<typename T::value_type>(*v);
-      if (!decoded) {
-        error = DbError::of(decoded.error().kind, std::string(R::tableSpec().sqlName) + "." + col.sqlName + ": " +
-                                                      decoded.error().message);
-        return false;
-      }
-      field = std::move(*decoded);
-    } else {
-      if (isNull) {
-        error = DbError::of(DbError::Kind::nullValue, std::string("Null value in the non-nullable column ") +
-                                                          R::tableSpec().sqlName + "." + col.sqlName);
-        return false;
-      }
-      auto decoded = values::decode<T>(*v);
-      if (!decoded) {
-        error = DbError::of(decoded.error().kind, std::string(R::tableSpec().sqlName) + "." + col.sqlName + ": " +
-                                                      decoded.error().message);
-        return false;
-      }
-      field = std::move(*decoded);
-    }
-    return true;
-  };
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (step(std::integral_constant<std::size_t, I>{}) && ...);
-  }(std::make_index_sequence<detail::fieldCount<R>()>{});
-  if (error) return fail(*error);
-  return row;
-}
 
 // ---- column descriptors and table objects ----
 
@@ -446,66 +267,65 @@ class LocalTable : public TableBase {
 
   // One row record from one result row; `tablePrefix` names the table in a joined select.
   DbResult<R> map(const sqlite::Row& data, std::optional<std::string> tablePrefix = std::nullopt) const {
-    return mapRow<R>(data, tablePrefix);
+    return R::fromRow(data, tablePrefix);
   }
 };
-
-template <std::size_t N>
-constexpr std::size_t indexOfField(const ColumnSpec (&cols)[N], std::string_view field) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (std::string_view(cols[i].field) == field) return i;
-  return N;
-}
 
 }  // namespace grv::db
 
 // ---- declaring a table from its column list ----
+// Declarations only; local_table_impl.h has the macros that define them (one .cpp per table).
 
 #define GRV_DB_ROW_FIELD(F, S, K, N, D, C, E) ::grv::db::FieldType<::grv::db::ColumnKind::K, N> F{};
 #define GRV_DB_SLOT_FIELD(F, S, K, N, D, C, E) ::grv::db::Slot<::grv::db::FieldType<::grv::db::ColumnKind::K, N>> F{};
-#define GRV_DB_MEMBER(F, S, K, N, D, C, E) &Self::F,
-#define GRV_DB_SPEC(F, S, K, N, D, C, E) \
-  ::grv::db::ColumnSpec{#F, S, ::grv::db::ColumnKind::K, N, D, C, ::grv::db::ColumnExtra::E},
-#define GRV_DB_ACCESSOR(F, S, K, N, D, C, E)                                                   \
-  const ::grv::db::ColumnDescriptor& F() const {                                              \
-    static constexpr std::size_t kIndex = ::grv::db::indexOfField(Spec::kColumns, #F);       \
-    return column(kIndex);                                                                    \
+#define GRV_DB_COLUMN_INDEX(F, S, K, N, D, C, E) F,
+#define GRV_DB_VISIT_FIELD(F, S, K, N, D, C, E) f(static_cast<std::size_t>(Col::F), F);
+#define GRV_DB_ACCESSOR(F, S, K, N, D, C, E) \
+  const ::grv::db::ColumnDescriptor& F() const { return column(Spec::Col::F); }
+
+// The column positions of one table (`Spec::Col::field`) and its spec, defined with the table.
+#define GRV_DB_TABLE_SPEC(Name, COLUMNS)                                   \
+  struct Name {                                                            \
+    struct Col {                                                           \
+      enum : std::size_t { COLUMNS(GRV_DB_COLUMN_INDEX) kColumnCount };    \
+    };                                                                     \
+    static const ::grv::db::TableSpec& spec();                             \
+  };
+
+// visitFields(f) calls f(position, field) for each column's field in declaration order.
+#define GRV_DB_FIELD_VISITORS(COLUMNS)                        \
+  template <class F>                                          \
+  void visitFields(F&& f) const {                             \
+    COLUMNS(GRV_DB_VISIT_FIELD)                               \
+  }                                                           \
+  template <class F>                                          \
+  void visitFields(F&& f) {                                   \
+    COLUMNS(GRV_DB_VISIT_FIELD)                               \
   }
 
-// The column specs of one table: struct <Name> { static constexpr ColumnSpec kColumns[]; ... }.
-#define GRV_DB_TABLE_SPEC(Name, COLUMNS, SqlName, RowName, CompanionName, HasRowid, ...)                     \
-  struct Name {                                                                                              \
-    static constexpr ::grv::db::ColumnSpec kColumns[] = {COLUMNS(GRV_DB_SPEC)};                              \
-    static constexpr const char* kPrimaryKey[] = {__VA_ARGS__ nullptr};                                      \
-    static const ::grv::db::TableSpec& spec() {                                                              \
-      static const ::grv::db::TableSpec s{SqlName, RowName, CompanionName, kColumns,                         \
-                                          std::span<const char* const>(kPrimaryKey, std::size(kPrimaryKey) - 1), \
-                                          HasRowid};                                                          \
-      return s;                                                                                              \
-    }                                                                                                        \
+#define GRV_DB_ROW(Name, COLUMNS, Spec)                                                              \
+  struct Name {                                                                                      \
+    using Col = Spec::Col;                                                                           \
+    COLUMNS(GRV_DB_ROW_FIELD)                                                                        \
+    GRV_DB_FIELD_VISITORS(COLUMNS)                                                                   \
+    static const ::grv::db::TableSpec& tableSpec() { return Spec::spec(); }                         \
+    static ::grv::db::DbResult<Name> fromRow(const ::grv::sqlite::Row& data,                         \
+                                             const std::optional<std::string>& prefix);              \
+    ::grv::db::ColumnValues toColumns(bool = true) const;                                            \
+    ::grv::Json toJson() const;                                                                      \
+    std::string toString() const;                                                                    \
+    std::size_t hashCode() const;                                                                    \
+    bool operator==(const Name&) const;                                                              \
   };
 
-#define GRV_DB_ROW(Name, COLUMNS, Spec)                                                   \
-  struct Name {                                                                           \
-    using Self = Name;                                                                    \
-    COLUMNS(GRV_DB_ROW_FIELD)                                                             \
-    static constexpr auto members() { return std::make_tuple(COLUMNS(GRV_DB_MEMBER) nullptr); } \
-    static const ::grv::db::TableSpec& tableSpec() { return Spec::spec(); }              \
-    ::grv::db::ColumnValues toColumns(bool = true) const { return ::grv::db::rowToColumns(*this); } \
-    ::grv::Json toJson() const { return ::grv::db::rowToJson(*this); }                   \
-    std::string toString() const { return ::grv::db::rowToString(*this); }               \
-    std::size_t hashCode() const { return ::grv::db::rowHash(*this); }                   \
-    bool operator==(const Name&) const = default;                                         \
-  };
-
-#define GRV_DB_COMPANION_BODY(Name, COLUMNS, Spec)                                        \
-  using Self = Name;                                                                      \
-  COLUMNS(GRV_DB_SLOT_FIELD)                                                              \
-  static constexpr auto members() { return std::make_tuple(COLUMNS(GRV_DB_MEMBER) nullptr); } \
-  static const ::grv::db::TableSpec& tableSpec() { return Spec::spec(); }                \
-  ::grv::db::ColumnValues toColumns(bool = true) const { return ::grv::db::companionToColumns(*this); } \
-  std::string toString() const { return ::grv::db::companionToString(*this); }           \
-  std::size_t hashCode() const { return ::grv::db::companionHash(*this); }               \
+#define GRV_DB_COMPANION_BODY(Name, COLUMNS, Spec)                          \
+  using Col = Spec::Col;                                                    \
+  COLUMNS(GRV_DB_SLOT_FIELD)                                                \
+  GRV_DB_FIELD_VISITORS(COLUMNS)                                            \
+  static const ::grv::db::TableSpec& tableSpec() { return Spec::spec(); }  \
+  ::grv::db::ColumnValues toColumns(bool = true) const;                     \
+  std::string toString() const;                                             \
+  std::size_t hashCode() const;                                             \
   bool operator==(const Name& o) const { return toColumns() == o.toColumns(); }
 
 #define GRV_DB_COMPANION(Name, COLUMNS, Spec) \
@@ -519,10 +339,10 @@ constexpr std::size_t indexOfField(const ColumnSpec (&cols)[N], std::string_view
     ::grv::db::Slot<std::int64_t> rowid{};               \
   };
 
-#define GRV_DB_TABLE(Name, COLUMNS, SpecName, Row, Companion)                              \
-  class Name : public ::grv::db::LocalTable<Name, Row, Companion> {                        \
-   public:                                                                                 \
-    using Spec = SpecName;                                                                 \
-    using LocalTable::LocalTable;                                                          \
-    COLUMNS(GRV_DB_ACCESSOR)                                                               \
+#define GRV_DB_TABLE(Name, COLUMNS, SpecName, Row, Companion)       \
+  class Name : public ::grv::db::LocalTable<Name, Row, Companion> { \
+   public:                                                          \
+    using Spec = SpecName;                                          \
+    using LocalTable::LocalTable;                                   \
+    COLUMNS(GRV_DB_ACCESSOR)                                        \
   };

@@ -3,9 +3,12 @@
 namespace grv::db {
 
 Json plantRowColumns(const PlantsRow& row) {
+  // The key/value form is keyed by field name in column order; re-key it by SQL name.
   const auto& cols = PlantsRow::tableSpec().columns;
   Json out = Json::object();
-  detail::forEachField(row, [&](std::size_t i, const auto& field) { out[cols[i].sqlName] = values::toJson(field); });
+  Json byField = row.toJson();
+  std::size_t i = 0;
+  for (auto& [field, value] : byField.items()) out[cols[i++].sqlName] = std::move(value);
   return out;
 }
 

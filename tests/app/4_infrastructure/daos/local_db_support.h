@@ -30,16 +30,11 @@ T sampleValue(std::size_t i) {
 template <class R>
 R fullRecord() {
   R r{};
-  constexpr auto m = R::members();
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (([&] {
-       auto& f = r.*std::get<I>(m);
-       using F = std::remove_cvref_t<decltype(f)>;
-       if constexpr (sqlite::detail::IsOptional<F>::value) f = sampleValue<typename F::value_type>(I);
-       else f = sampleValue<F>(I);
-     }()),
-     ...);
-  }(std::make_index_sequence<detail::fieldCount<R>()>{});
+  r.visitFields([](std::size_t i, auto& f) {
+    using F = std::remove_cvref_t<decltype(f)>;
+    if constexpr (sqlite::detail::IsOptional<F>::value) f = sampleValue<typename F::value_type>(i);
+    else f = sampleValue<F>(i);
+  });
   return r;
 }
 
