@@ -1,6 +1,58 @@
 # Helpers to declare libraries and test executables with one line each.
+#
+# Build cost: every library and executable reuses one of three precompiled headers (standard
+# library + JSON, + Qt Core and coroutines, + widgets), each built once; their sources are compiled
+# in unity batches (GROVANTHEL_UNITY, on by default), so shared headers are parsed once per batch.
 
-# grovanthel_library(<name> [DIRS <dir>...] [FILES <file>...] [DEPS <targets>...] [PCH])
+option(GROVANTHEL_UNITY "Compile each target's sources in unity batches" ON)
+# Off: every file compiles on its own, which shows a header or source that lacks an include.
+option(GROVANTHEL_PCH "Use the shared precompiled headers" ON)
+set(GROVANTHEL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+# A precompiled header is used only where every macro defined when it was built is defined alike:
+# every target that uses Qt gets the definitions of all the Qt modules the program uses (they
+# only announce which modules are linked; the headers in the precompiled headers ignore them).
+set(_grv_qt_definitions QT_CORE_LIB QT_CONCURRENT_LIB QT_NETWORK_LIB QT_WEBSOCKETS_LIB QT_GUI_LIB
+    QT_WIDGETS_LIB QT_SVG_LIB)
+
+# The owners of the three precompiled headers: object libraries with one empty source, linked to
+# everything that a user of that header kind links, so the header is compiled with the same
+# include paths and definitions as its users (-Winvalid-pch tells when one cannot use it).
+if(GROVANTHEL_PCH)
+  set(_grv_pch_std_libs nlohmann_json::nlohmann_json)
+  set(_grv_pch_qt_libs ${_grv_pch_std_libs} Qt6::Core Qt6::Concurrent Qt6::Network Qt6::WebSockets QCoro6::Core
+      QCoro6::Network QCoro6::WebSockets)
+  set(_grv_pch_widgets_libs ${_grv_pch_qt_libs} Qt6::Gui Qt6::Widgets Qt6::Svg)
+  foreach(kind std qt widgets)
+    add_library(grovanthel_pch_${kind} OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(grovanthel_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(grovanthel_pch_${kind} PRIVATE ${_grv_pch_${kind}_libs})
+    set_target_properties(grovanthel_pch_${kind} PROPERTIES AUTOMOC OFF)
+    target_precompile_headers(grovanthel_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_${kind}.h)
+    if(NOT kind STREQUAL "std")
+      target_compile_definitions(grovanthel_pch_${kind} PRIVATE ${_grv_qt_definitions})
+    endif()
+  endforeach()
+endif()
+
+# grovanthel_build_rules(<target> <std|qt|widgets>): the shared precompiled header and unity batches.
+function(grovanthel_build_rules target kind)
+  if(GROVANTHEL_PCH)
+    target_precompile_headers(${target} REUSE_FROM grovanthel_pch_${kind})
+  endif()
+  if(NOT kind STREQUAL "std")
+    target_compile_definitions(${target} PRIVATE ${_grv_qt_definitions})
+  endif()
+  if(GROVANTHEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GROVANTHEL_UNITY_BATCH}
+                                               UNITY_BUILD_MODE BATCH)
+    # A unity batch includes the .cpp files, so g++ takes their anonymous-namespace types for
+    # types of a header and warns about every template that names them.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# grovanthel_library(<name> [DIRS <dir>...] [FILES <file>...] [DEPS <targets>...] [PCH|WIDGETS])
 # A static library from every .cpp/.h below the given folders (default: the current source
 # folder) plus the listed files. PCH: precompile the common Qt Core headers, WIDGETS: also the
 # widget headers (else only the standard ones).
@@ -21,11 +73,11 @@ function(grovanthel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_WIDGETS)
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+    grovanthel_build_rules(${name} widgets)
   elseif(ARG_PCH)
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_qt.h)
+    grovanthel_build_rules(${name} qt)
   else()
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_std.h)
+    grovanthel_build_rules(${name} std)
   endif()
   if(name MATCHES "^platform_")
     set_property(GLOBAL APPEND PROPERTY GROVANTHEL_PLATFORM_LIBS ${name})
@@ -46,7 +98,7 @@ function(grovanthel_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   # QCoro6::Core: the shared precompiled test header includes the coroutine task header.
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Widgets QCoro6::Core GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+  grovanthel_build_rules(${name} widgets)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GROVANTHEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

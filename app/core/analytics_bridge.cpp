@@ -5,17 +5,17 @@
 namespace grv {
 
 namespace {
-AnalyticsBridge& slot() {
+AnalyticsBridge& bridgeSlot() {
   static AnalyticsBridge bridge;
   return bridge;
 }
 }  // namespace
 
-void setAnalyticsBridge(AnalyticsBridge bridge) { slot() = std::move(bridge); }
+void setAnalyticsBridge(AnalyticsBridge bridge) { bridgeSlot() = std::move(bridge); }
 
 void trackEvent(std::string event, std::optional<Json> metadata, std::optional<std::string> screen,
                 std::optional<std::int64_t> seconds) {
-  auto& bridge = slot();
+  auto& bridge = bridgeSlot();
   if (!bridge.track) {
     logger().debug("Analytics not ready, event not queued: " + event);
     return;
@@ -28,7 +28,7 @@ void trackEvent(std::string event, std::optional<Json> metadata, std::optional<s
 }
 
 Task<void> flushAnalytics() {
-  auto flush = slot().flush;
+  auto flush = bridgeSlot().flush;
   if (!flush) co_return;
   try {
     co_await flush();

@@ -5,14 +5,14 @@
 namespace grv {
 
 namespace {
-std::shared_ptr<Preferences>& slot() {
+std::shared_ptr<Preferences>& preferencesSlot() {
   static std::shared_ptr<Preferences> prefs;
   return prefs;
 }
 }  // namespace
 
 std::shared_ptr<Preferences> appPreferences() {
-  auto& prefs = slot();
+  auto& prefs = preferencesSlot();
   if (!prefs) {
     prefs = std::make_shared<Preferences>(Preferences::defaultPath());
     const auto& report = prefs->openReport();
@@ -25,6 +25,6 @@ std::shared_ptr<Preferences> appPreferences() {
   return prefs;
 }
 
-void setAppPreferences(std::shared_ptr<Preferences> preferences) { slot() = std::move(preferences); }
+void setAppPreferences(std::shared_ptr<Preferences> preferences) { preferencesSlot() = std::move(preferences); }
 
 }  // namespace grv

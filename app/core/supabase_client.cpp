@@ -5,20 +5,20 @@
 namespace grv {
 
 namespace {
-std::shared_ptr<BackendClient>& slot() {
+std::shared_ptr<BackendClient>& clientSlot() {
   static std::shared_ptr<BackendClient> client;
   return client;
 }
 }  // namespace
 
 BackendClient& supabase() {
-  auto& client = slot();
+  auto& client = clientSlot();
   if (!client) throw std::logic_error("The backend client has not been created yet");
   return *client;
 }
 
-std::shared_ptr<BackendClient> supabaseClient() { return slot(); }
-bool hasSupabaseClient() { return static_cast<bool>(slot()); }
-void setSupabaseClient(std::shared_ptr<BackendClient> client) { slot() = std::move(client); }
+std::shared_ptr<BackendClient> supabaseClient() { return clientSlot(); }
+bool hasSupabaseClient() { return static_cast<bool>(clientSlot()); }
+void setSupabaseClient(std::shared_ptr<BackendClient> client) { clientSlot() = std::move(client); }
 
 }  // namespace grv

@@ -6,6 +6,7 @@
 #include "app/utils/error_markers.h"
 #include "platform/backend/backend_client.h"
 #include "platform/prefs/preferences.h"
+#include "app/3_domain/core/text_util.h"
 
 namespace grv {
 
@@ -15,8 +16,6 @@ std::shared_ptr<AnalyticsHelper>& instanceSlot() {
   static std::shared_ptr<AnalyticsHelper> helper;
   return helper;
 }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The text form of a value that is not a text.
 std::string textOf(const Json& value) {
@@ -35,9 +34,9 @@ bool encodes(const Json& value) {
 
 // A failed flush that a later attempt is likely to get through: no network, or an expired token.
 bool isTransientFlushFailure(std::string_view text) {
-  return contains(text, error_types::kSocket) || contains(text, "Failed host lookup") ||
-         contains(text, "Software caused connection abort") || contains(text, "Connection terminated") ||
-         contains(text, error_types::kHttpClient) || contains(text, "PGRST301") || contains(text, "JWT expired");
+  return text::contains(text, error_types::kSocket) || text::contains(text, "Failed host lookup") ||
+         text::contains(text, "Software caused connection abort") || text::contains(text, "Connection terminated") ||
+         text::contains(text, error_types::kHttpClient) || text::contains(text, "PGRST301") || text::contains(text, "JWT expired");
 }
 
 }  // namespace

@@ -4,16 +4,11 @@
 
 #include "app/utils/error_markers.h"
 #include "platform/async/task.h"
+#include "app/3_domain/core/text_util.h"
 
 namespace grv {
 
 namespace {
-
-bool containsAny(std::string_view text, const auto& markers) {
-  for (std::string_view m : markers)
-    if (text.find(m) != std::string_view::npos) return true;
-  return false;
-}
 
 // In order; any one suffices. Code-field markers end in a comma so that longer numbers with the
 // same first digits do not match.
@@ -71,7 +66,7 @@ const std::array<std::string_view, 47> kNetworkMarkers = {
 
 std::string errorText(const std::exception_ptr& error) { return error ? describeException(error) : "null"; }
 
-bool isNetworkError(std::string_view text) { return containsAny(text, kNetworkMarkers); }
+bool isNetworkError(std::string_view text) { return text::containsAny(text, kNetworkMarkers); }
 
 bool isNetworkError(const std::exception_ptr& error) { return error && isNetworkError(errorText(error)); }
 

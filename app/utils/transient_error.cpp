@@ -3,15 +3,11 @@
 #include <array>
 
 #include "app/utils/error_markers.h"
+#include "app/3_domain/core/text_util.h"
 
 namespace grv {
 
 namespace {
-bool containsAny(std::string_view text, const auto& markers) {
-  for (std::string_view m : markers)
-    if (text.find(m) != std::string_view::npos) return true;
-  return false;
-}
 }  // namespace
 
 bool isTransientNetworkError(std::string_view text) {
@@ -20,14 +16,14 @@ bool isTransientNetworkError(std::string_view text) {
       error_types::kRealtimeClose, "Connection closed", "Connection reset",      "Connection refused",
       "errno = 7",           "errno = 8",              "Network is unreachable", "Software caused connection abort",
   };
-  return containsAny(text, markers);
+  return text::containsAny(text, markers);
 }
 
 bool isAuthTransientError(std::string_view text) {
   static const std::array<std::string_view, 5> markers = {
       "InvalidJWTToken", "Token has expired", "JWT expired", "PGRST301", error_types::kAuthSessionMissing,
   };
-  return containsAny(text, markers);
+  return text::containsAny(text, markers);
 }
 
 bool isTransientError(std::string_view text) { return isTransientNetworkError(text) || isAuthTransientError(text); }

@@ -5,7 +5,7 @@
 namespace grv {
 
 namespace {
-std::string trim(std::string_view s) {
+std::string trimEnvText(std::string_view s) {
   std::size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
@@ -18,18 +18,18 @@ std::map<std::string, std::string> parseDotEnv(std::string_view text) {
   std::size_t pos = 0;
   while (pos <= text.size()) {
     const auto end = text.find('\n', pos);
-    std::string line = trim(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+    std::string line = trimEnvText(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
     pos = end == std::string_view::npos ? text.size() + 1 : end + 1;
     if (line.empty() || line.front() == '#') continue;
-    if (line.starts_with("export ")) line = trim(line.substr(7));
+    if (line.starts_with("export ")) line = trimEnvText(line.substr(7));
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    const std::string key = trim(line.substr(0, eq));
-    std::string value = trim(line.substr(eq + 1));
+    const std::string key = trimEnvText(line.substr(0, eq));
+    std::string value = trimEnvText(line.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
       value = value.substr(1, value.size() - 2);
     else if (const auto hash = value.find(" #"); hash != std::string::npos)
-      value = trim(value.substr(0, hash));
+      value = trimEnvText(value.substr(0, hash));
     if (!key.empty()) out[key] = value;
   }
   return out;

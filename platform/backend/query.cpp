@@ -28,7 +28,7 @@ constexpr std::array<std::pair<FilterOp, std::string_view>, 13> kOps{{
   throw BackendException(BackendException::Kind::client, "Malformed filter: " + what, 400, "PGRST100");
 }
 
-std::string trim(std::string_view s) {
+std::string trimFilterText(std::string_view s) {
   std::size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\n')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\n')) --b;
@@ -67,7 +67,7 @@ std::vector<std::string> splitTop(std::string_view text) {
 
 // A plain or double-quoted value.
 std::string unquote(std::string_view raw) {
-  std::string s = trim(raw);
+  std::string s = trimFilterText(raw);
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
     std::string out;
     for (std::size_t i = 1; i + 1 < s.size(); ++i) {
@@ -104,11 +104,11 @@ std::string scalarText(const Json& v) {
 }
 
 Json parseListValue(std::string_view raw, char open, char close) {
-  std::string s = trim(raw);
+  std::string s = trimFilterText(raw);
   if (s.size() < 2 || s.front() != open || s.back() != close) malformed("expected a list in \"" + s + "\"");
   Json list = Json::array();
   const std::string inner = s.substr(1, s.size() - 2);
-  if (trim(inner).empty()) return list;
+  if (trimFilterText(inner).empty()) return list;
   for (const auto& part : splitTop(inner)) list.push_back(unquote(part));
   return list;
 }
@@ -127,7 +127,7 @@ Filter parseCondition(const std::string& column, std::string_view rest) {
   Json value;
   switch (*op) {
     case FilterOp::is: {
-      const std::string v = trim(raw);
+      const std::string v = trimFilterText(raw);
       if (v == "null" || v == "unknown") value = nullptr;
       else if (v == "true") value = true;
       else if (v == "false") value = false;
@@ -140,7 +140,7 @@ Filter parseCondition(const std::string& column, std::string_view rest) {
     case FilterOp::contains:
     case FilterOp::containedBy:
     case FilterOp::overlaps: {
-      const std::string v = trim(raw);
+      const std::string v = trimFilterText(raw);
       if (auto parsed = parseJson(v); parsed && (parsed->is_object() || parsed->is_array())) value = *parsed;
       else value = parseListValue(v, '{', '}');
       break;
@@ -153,7 +153,7 @@ Filter parseCondition(const std::string& column, std::string_view rest) {
 }
 
 Filter parseItem(const std::string& rawItem) {
-  std::string item = trim(rawItem);
+  std::string item = trimFilterText(rawItem);
   if (item.empty()) malformed("empty filter");
   bool negate = false;
   std::string_view v = item;
@@ -291,7 +291,7 @@ namespace {
 std::vector<SelectItem> parseSelectItems(std::string_view text);
 
 SelectItem parseSelectItem(const std::string& raw) {
-  std::string item = trim(raw);
+  std::string item = trimFilterText(raw);
   if (item.empty()) throw BackendException(BackendException::Kind::client, "Empty item in column list", 400, "PGRST100");
   SelectItem out;
   if (item == "*") {
@@ -300,10 +300,10 @@ SelectItem parseSelectItem(const std::string& raw) {
     return out;
   }
   const auto paren = item.find('(');
-  std::string head = trim(paren == std::string::npos ? item : item.substr(0, paren));
+  std::string head = trimFilterText(paren == std::string::npos ? item : item.substr(0, paren));
   if (const auto colon = head.find(':'); colon != std::string::npos && head.compare(colon, 2, "::") != 0) {
-    out.alias = trim(head.substr(0, colon));
-    head = trim(head.substr(colon + 1));
+    out.alias = trimFilterText(head.substr(0, colon));
+    head = trimFilterText(head.substr(colon + 1));
   }
   if (paren == std::string::npos) {
     if (const auto cast = head.find("::"); cast != std::string::npos) head = head.substr(0, cast);
@@ -315,11 +315,11 @@ SelectItem parseSelectItem(const std::string& raw) {
     out.kind = SelectItem::Kind::embed;
     std::string_view h = head;
     auto bang = h.find('!');
-    out.name = trim(h.substr(0, bang));
+    out.name = trimFilterText(h.substr(0, bang));
     while (bang != std::string_view::npos) {
       h.remove_prefix(bang + 1);
       bang = h.find('!');
-      const std::string mod = trim(h.substr(0, bang));
+      const std::string mod = trimFilterText(h.substr(0, bang));
       if (mod == "inner") out.inner = true;
       else if (mod != "left") out.hint = mod;
     }
@@ -331,7 +331,7 @@ SelectItem parseSelectItem(const std::string& raw) {
 
 std::vector<SelectItem> parseSelectItems(std::string_view text) {
   std::vector<SelectItem> out;
-  if (trim(text).empty()) {
+  if (trimFilterText(text).empty()) {
     SelectItem star;
     star.kind = SelectItem::Kind::star;
     star.name = "*";

@@ -189,6 +189,13 @@ class MapReader {
   std::optional<ParseFailure> failure_;
 };
 
+// The value under key, or null when the map holds no such key (or is no map).
+inline const Json& memberOrNull(const Json& map, const char* key) {
+  static const Json null;
+  auto it = map.find(key);
+  return it == map.end() ? null : *it;
+}
+
 // Json for an optional value: the value, or null.
 template <class T>
 Json orNull(const std::optional<T>& v) {

@@ -36,4 +36,12 @@ inline bool contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
+// Whether any of the texts in `needles` occurs in `haystack`.
+template <class Texts>
+bool containsAny(std::string_view haystack, const Texts& needles) {
+  for (std::string_view n : needles)
+    if (haystack.find(n) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace grv::text

@@ -5,6 +5,7 @@
 #include "app/3_domain/core/domain_log.h"
 #include "app/3_domain/entities/json_content.h"
 #include "app/3_domain/entities/value_hash.h"
+#include "app/3_domain/core/text_util.h"
 
 namespace grv {
 
@@ -24,13 +25,6 @@ ParseFailure wrongKind(std::string_view key, std::string_view expected, const Js
 // The text form of any value: text as it is, anything else as its JSON text.
 std::string textForm(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(first, last - first + 1);
-}
-
 // "geo_data" and "site_data": text must decode to an object, a map is taken, anything else is none.
 ParseResult<std::optional<Json>> objectColumn(const Json& map, std::string_view key) {
   const Json* v = field(map, key);
@@ -47,7 +41,7 @@ ParseResult<std::optional<Json>> objectColumn(const Json& map, std::string_view 
 
 std::vector<std::string> trimmedTexts(const Json& list) {
   std::vector<std::string> out;
-  for (const Json& e : list) out.push_back(trimmed(textForm(e)));
+  for (const Json& e : list) out.push_back(text::trim(textForm(e)));
   return out;
 }
 
@@ -295,3 +289,5 @@ bool Garden::isContestGarden() const { return contestId && !contestKept && !isCo
 bool Garden::isGameGarden() const { return isContestGarden() || survivalRunId.has_value(); }
 
 }  // namespace grv
+
+#undef GRV_TRY

@@ -8,6 +8,7 @@
 
 #include "app/3_domain/entities/json_content.h"
 #include "app/3_domain/entities/value_hash.h"
+#include "app/3_domain/core/map_reader.h"
 
 namespace grv {
 
@@ -16,9 +17,6 @@ namespace {
 using text::trim;
 using text::upper;
 
-Json orNull(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
-Json orNull(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(); }
-Json orNull(const std::optional<std::string>& v) { return v ? Json(*v) : Json(); }
 
 std::string quantityText(double q) {
   if (std::isfinite(q) && std::fmod(q, 1.0) == 0.0 && std::fabs(q) < 9e18)

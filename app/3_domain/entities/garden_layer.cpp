@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/3_domain/core/domain_log.h"
+#include "app/3_domain/core/map_reader.h"
 
 namespace grv {
 
@@ -102,12 +103,6 @@ std::optional<LayerPosition> finitePosition(const Json& position) {
   return LayerPosition{lon, lat};
 }
 
-const Json& member(const Json& map, const char* key) {
-  static const Json null;
-  auto it = map.find(key);
-  return it == map.end() ? null : *it;
-}
-
 std::vector<LayerPosition> ringPositions(const Json& ring) {
   if (!ring.is_array()) throw GeometryError("\"coordinates\" is " + kindName(ring) + ", not a list");
   std::vector<LayerPosition> out;
@@ -126,8 +121,8 @@ std::vector<LayerPosition> computePoints(const GardenLayerFields& f) {
     auto decoded = decodeGeometry(*f.geodata).json;
     if (!decoded) throw GeometryError("the geodata is not JSON");
     if (!decoded->is_object()) throw GeometryError("the geodata is " + kindName(*decoded) + ", not a map");
-    const Json& type = member(*decoded, "type");
-    const Json& coords = member(*decoded, "coordinates");
+    const Json& type = memberOrNull(*decoded, "type");
+    const Json& coords = memberOrNull(*decoded, "coordinates");
     if (type == "Point") {
       if (!coords.is_array()) throw GeometryError("\"coordinates\" of a point is not a list");
       if (auto p = finitePosition(coords)) return {*p};
@@ -159,8 +154,8 @@ std::vector<ScribbleStroke> computeStrokes(const GardenLayerFields& f) {
     auto& decoded = decodedGeometry.json;
     if (!decoded) throw GeometryError("the geodata is not JSON");
     if (!decoded->is_object()) throw GeometryError("the geodata is " + kindName(*decoded) + ", not a map");
-    if (member(*decoded, "type") != "MultiLineString") return {};
-    const Json& lines = member(*decoded, "coordinates");
+    if (memberOrNull(*decoded, "type") != "MultiLineString") return {};
+    const Json& lines = memberOrNull(*decoded, "coordinates");
     if (!lines.is_array()) throw GeometryError("\"coordinates\" is " + kindName(lines) + ", not a list");
     std::vector<ScribbleStroke> strokes;
     for (const Json& line : lines) {
@@ -208,10 +203,6 @@ std::optional<std::string> jsonColumn(const Json& row, std::string_view key) {
   return toJsonText(*v);
 }
 
-Json orNull(const std::optional<std::string>& v) { return v ? Json(*v) : Json(); }
-Json orNull(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
-Json orNull(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(); }
-Json orNull(const std::optional<bool>& v) { return v ? Json(*v) : Json(); }
 
 Json decodedOrNull(const std::string& text) {
   if (text.empty()) return Json();
@@ -418,13 +409,13 @@ std::vector<ScribbleStrokeStyle> GardenLayer::strokeStyleList() const {
   for (const Json& entry : *decoded) {
     if (!entry.is_object()) continue;
     ScribbleStrokeStyle s;
-    const Json& c = member(entry, "c");
+    const Json& c = memberOrNull(entry, "c");
     if (c.is_string()) {
       s.c = c.get<std::string>();
     } else if (!c.is_null()) {
       return fail("\"c\" is " + kindName(c) + ", not text");
     }
-    const Json& w = member(entry, "w");
+    const Json& w = memberOrNull(entry, "w");
     if (w.is_number()) {
       s.w = w.get<double>();
     } else if (!w.is_null()) {
@@ -441,3 +432,5 @@ bool GardenLayer::geodataIsValid(std::optional<std::string_view> text) {
 }
 
 }  // namespace grv
+
+#undef GRV_TRY

@@ -1,12 +1,12 @@
 #include "app/3_domain/entities/garden_plant_group.h"
 
 #include <map>
+#include "app/3_domain/core/map_reader.h"
 
 namespace grv {
 
 namespace {
 
-Json orNull(const std::optional<std::string>& v) { return v ? Json(*v) : Json(); }
 
 const std::map<std::string, std::uint32_t, std::less<>>& colorTable() {
   static const std::map<std::string, std::uint32_t, std::less<>> table{

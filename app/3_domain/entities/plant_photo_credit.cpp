@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "app/3_domain/entities/plant_readers.h"
+#include "app/3_domain/core/text_util.h"
 
 namespace grv {
 
@@ -48,24 +49,18 @@ std::string PlantPhotoCredit::storagePath() const {
 }
 
 namespace {
-std::string trimmed(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\n\r\f\v");
-  if (b == std::string::npos) return "";
-  auto e = s.find_last_not_of(" \t\n\r\f\v");
-  return s.substr(b, e - b + 1);
-}
 }  // namespace
 
 std::string PlantPhotoCredit::licenseShort() const {
   static const std::regex version(R"([-\s]?\d+(\.\d+)?$)");
   std::string s = std::regex_replace(license, version, "", std::regex_constants::format_first_only);
   if (auto dash = s.find('-'); dash != std::string::npos) s[dash] = ' ';
-  return trimmed(s);
+  return text::trim(s);
 }
 
 std::string PlantPhotoCredit::attributionLine() const {
   std::vector<std::string> parts;
-  if (author && !trimmed(*author).empty()) parts.push_back(trimmed(*author));
+  if (author && !text::trim(*author).empty()) parts.push_back(text::trim(*author));
   std::string lic = license;
   for (char& c : lic)
     if (c == '-') c = ' ';

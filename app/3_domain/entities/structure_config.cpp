@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include "app/3_domain/core/map_reader.h"
 
 namespace grv {
 
@@ -21,12 +22,6 @@ std::optional<E> byName(const std::array<std::string_view, N>& names, const Json
   for (std::size_t i = 0; i < N; ++i)
     if (names[i] == text) return static_cast<E>(i);
   return std::nullopt;
-}
-
-const Json& member(const Json& map, const char* key) {
-  static const Json null;
-  auto it = map.find(key);
-  return it == map.end() ? null : *it;
 }
 
 // A number truncated towards zero into an int64, saturating at the ends (NaN gives 0).
@@ -72,20 +67,20 @@ std::optional<StructureConfig> StructureConfig::tryParse(const Json& input) {
   if (!input.is_object()) return std::nullopt;
 
   StructureConfig c;
-  if (const Json& roof = member(input, "roof"); roof.is_object()) {
-    c.roofType = roofTypeFromJson(member(roof, "type"));
-    if (const Json& pitch = member(roof, "pitch"); pitch.is_number()) {
+  if (const Json& roof = memberOrNull(input, "roof"); roof.is_object()) {
+    c.roofType = roofTypeFromJson(memberOrNull(roof, "type"));
+    if (const Json& pitch = memberOrNull(roof, "pitch"); pitch.is_number()) {
       double p = pitch.get<double>();
       if (!std::isnan(p)) c.pitchDeg = static_cast<int>(std::clamp(std::round(p), 5.0, 60.0));
     }
-    if (const Json& turn = member(roof, "turn"); turn.is_number())
+    if (const Json& turn = memberOrNull(roof, "turn"); turn.is_number())
       c.turn = static_cast<int>(truncatedNumber(turn) & 3);
   }
-  c.wall = wallMaterialFromJson(member(input, "wall"));
-  c.fence = fenceKindFromJson(member(input, "fence"));
-  c.penRole = penRoleFromJson(member(input, "pen"));
-  c.pasture = pastureKindFromJson(member(input, "pasture"));
-  if (const Json& animals = member(input, "animals"); animals.is_array()) {
+  c.wall = wallMaterialFromJson(memberOrNull(input, "wall"));
+  c.fence = fenceKindFromJson(memberOrNull(input, "fence"));
+  c.penRole = penRoleFromJson(memberOrNull(input, "pen"));
+  c.pasture = pastureKindFromJson(memberOrNull(input, "pasture"));
+  if (const Json& animals = memberOrNull(input, "animals"); animals.is_array()) {
     for (const Json& a : animals)
       if (a.is_number()) c.penAnimals.push_back(truncatedNumber(a));
   }

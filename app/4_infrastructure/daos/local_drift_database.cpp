@@ -261,3 +261,5 @@ std::optional<std::string> fitGardenPlantVariant(const std::optional<std::string
 }
 
 }  // namespace grv::db
+
+#undef GRV_TRY

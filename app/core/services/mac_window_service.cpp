@@ -7,17 +7,17 @@
 namespace grv {
 
 namespace {
-BinaryMessenger*& slot() {
+BinaryMessenger*& windowServiceSlot() {
   static BinaryMessenger* messenger = nullptr;
   return messenger;
 }
 }  // namespace
 
-void MacWindowService::setMessenger(BinaryMessenger* messenger) { slot() = messenger; }
-bool MacWindowService::hasMessenger() { return slot() != nullptr; }
+void MacWindowService::setMessenger(BinaryMessenger* messenger) { windowServiceSlot() = messenger; }
+bool MacWindowService::hasMessenger() { return windowServiceSlot() != nullptr; }
 
 Task<void> MacWindowService::setContentSize(double width, double height) {
-  BinaryMessenger* messenger = slot();
+  BinaryMessenger* messenger = windowServiceSlot();
   const std::string method = "setContentSize";
   if (!messenger) throw MissingPluginException(method, std::string(kChannel));
   ChannelMap arguments;

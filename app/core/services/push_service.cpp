@@ -5,7 +5,7 @@
 namespace grv {
 
 namespace {
-std::shared_ptr<PushService>& slot() {
+std::shared_ptr<PushService>& pushServiceSlot() {
   static std::shared_ptr<PushService> service = std::make_shared<DesktopPushService>();
   return service;
 }
@@ -18,10 +18,10 @@ std::string trimmed(const std::string& s) {
 }
 }  // namespace
 
-PushService& pushService() { return *slot(); }
+PushService& pushService() { return *pushServiceSlot(); }
 
 void setPushService(std::shared_ptr<PushService> service) {
-  slot() = service ? std::move(service) : std::make_shared<DesktopPushService>();
+  pushServiceSlot() = service ? std::move(service) : std::make_shared<DesktopPushService>();
 }
 
 bool isSubscriptionId(const std::string& text) {

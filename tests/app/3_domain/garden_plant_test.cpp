@@ -5,14 +5,13 @@
 #include "app/3_domain/entities/garden_plant.h"
 #include "domain_log_capture_support.h"
 #include "fixed_clock_support.h"
+#include "json_text_support.h"
 
 namespace grv {
 namespace {
 
 using testing::DomainLogCapture;
 using testing::FixedClock;
-
-Json J(std::string_view text) { return *parseJson(text); }
 
 GardenPlant readRow(const Json& row, std::optional<PlantRef> plant = std::nullopt) {
   auto g = GardenPlantWithPlant::fromMap(row, std::move(plant));

@@ -9,11 +9,10 @@
 #include "app/3_domain/services/year_span.h"
 #include "app/3_domain/usecases/get_plant_by_id.h"
 #include "domain_log_capture_support.h"
+#include "json_text_support.h"
 
 namespace grv {
 namespace {
-
-Json J(std::string_view text) { return *parseJson(text); }
 
 TEST(PlantRatingRecord, ReadsAndWritesTheRatingRow) {
   auto r = PlantRating::fromJson(J(R"({"rating_id": 1, "user_id": "u", "plant_id": 5, "created_at": "2024-01-02T03:04:05Z",

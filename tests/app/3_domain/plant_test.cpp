@@ -3,13 +3,12 @@
 #include "app/3_domain/entities/plant.h"
 #include "app/3_domain/entities/plant_photo_credit.h"
 #include "domain_log_capture_support.h"
+#include "json_text_support.h"
 
 namespace grv {
 namespace {
 
 using testing::DomainLogCapture;
-
-Json J(std::string_view text) { return *parseJson(text); }
 
 Plant read(const Json& map) {
   auto p = Plant::fromMap(map);

@@ -119,7 +119,7 @@ struct PointsCase {
   bool errorRecord;
 };
 
-class GardenLayerPoints : public testing::TestWithParam<PointsCase> {};
+class GardenLayerPoints : public ::testing::TestWithParam<PointsCase> {};
 
 TEST_P(GardenLayerPoints, ReadsTheGeometry) {
   CapturedDomainLog log;
@@ -131,7 +131,7 @@ TEST_P(GardenLayerPoints, ReadsTheGeometry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GardenLayerPoints,
-    testing::Values(
+    ::testing::Values(
         PointsCase{R"({"type":"Point","coordinates":[8.5,47.25]})", {{8.5, 47.25}}, false},
         PointsCase{R"({"type":"Point","coordinates":[1e999,47.25]})", {}, false},
         PointsCase{R"({"type":"LineString","coordinates":[[1,2],[3,4],[1e999,5],[6,7],[8,9]]})",
@@ -204,7 +204,7 @@ struct StrokesCase {
   const char* logLine;  // nullptr: nothing logged
 };
 
-class GardenLayerStrokes : public testing::TestWithParam<StrokesCase> {};
+class GardenLayerStrokes : public ::testing::TestWithParam<StrokesCase> {};
 
 TEST_P(GardenLayerStrokes, ReadsTheScribble) {
   CapturedDomainLog log;
@@ -220,7 +220,7 @@ TEST_P(GardenLayerStrokes, ReadsTheScribble) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GardenLayerStrokes,
-    testing::Values(
+    ::testing::Values(
         // a stroke of one point is dropped, a stroke of two is kept
         StrokesCase{R"({"type":"MultiLineString","coordinates":[[[1,2],[3,4]],[[5,6]],[[7,8],[9,10]]]})",
                     {{{1, 2}, {3, 4}}, {{7, 8}, {9, 10}}}, nullptr},

@@ -11,7 +11,7 @@ struct EncodeCase {
   std::optional<std::string> encoded;  // nullopt: parses to nothing
 };
 
-class StructureConfigEncode : public testing::TestWithParam<EncodeCase> {};
+class StructureConfigEncode : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(StructureConfigEncode, ParsesThenEncodes) {
   const auto& c = GetParam();
@@ -26,7 +26,7 @@ TEST_P(StructureConfigEncode, ParsesThenEncodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StructureConfigEncode,
-    testing::Values(
+    ::testing::Values(
         // pitch rounded and clamped, turn reduced to its two lowest bits
         EncodeCase{R"({"roof": {"type": "gable", "pitch": 72.4, "turn": 5}})",
                    R"({"roof":{"type":"gable","pitch":60,"turn":1}})"},

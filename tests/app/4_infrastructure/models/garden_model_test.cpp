@@ -4,11 +4,10 @@
 
 #include <string>
 #include <vector>
+#include "json_text_support.h"
 
 namespace grv {
 namespace {
-
-Json J(const char* text) { return parseJson(text).value(); }
 
 std::vector<std::string> keysOf(const Json& map) {
   std::vector<std::string> keys;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "app/3_domain/fixed_clock_support.h"
+#include "json_text_support.h"
 
 namespace grv {
 namespace {
-
-Json J(const char* text) { return parseJson(text).value(); }
 
 std::vector<std::string> keysOf(const Json& map) {
   std::vector<std::string> keys;
