@@ -100,6 +100,8 @@ struct AuthClient::Shared {
   AuthState latest;
   bool refreshing = false;
   StreamController<bool> refreshDone{true};
+  // Counts sign-ins and sign-outs: a refresh whose answer arrives after one of them is stale.
+  std::uint64_t generation = 0;
 };
 
 AuthClient::AuthClient(Scheduler& scheduler, AuthTransport& transport, AuthOptions options)
@@ -150,6 +152,7 @@ void AuthClient::persist() const {
 }
 
 void AuthClient::setSession(std::optional<Session> session, AuthChangeEvent event) {
+  if (event != AuthChangeEvent::tokenRefreshed && event != AuthChangeEvent::userUpdated) ++shared_->generation;
   session_ = std::move(session);
   persist();
   announce(event);
@@ -184,7 +187,10 @@ Task<void> AuthClient::initialize() {
   try {
     co_await recoverSession(text);
   } catch (const BackendException& e) {
-    if (e.kind() != BackendException::Kind::service) throw;  // keep the stored session when offline
+    // A refused refresh token has ended the session (SIGNED_OUT). Offline, the stored session
+    // stays and is announced; the first request once back online renews it. An unreadable file
+    // is left as it is and the start goes on without a session.
+    if (e.kind() != BackendException::Kind::service) announce(AuthChangeEvent::initialSession);
   }
 }
 
@@ -332,18 +338,26 @@ Task<AuthResponse> AuthClient::refreshSession() {
       s->refreshDone.add(true);
     }
   } done{shared};
+  // A sign-out or another sign-in while the answer is on its way wins: the late answer is
+  // dropped, so it neither brings the session back nor rewrites the session file.
+  const std::uint64_t generation = shared->generation;
+  std::optional<Json> answer;
   try {
     Json body = Json::object();
     body["refresh_token"] = session_->refreshToken;
-    Json answer = co_await transport_.authRequest("POST", "/token?grant_type=refresh_token", body, std::nullopt);
-    co_return co_await takeTokenResponse(answer, AuthChangeEvent::tokenRefreshed);
+    answer = co_await transport_.authRequest("POST", "/token?grant_type=refresh_token", body, std::nullopt);
   } catch (const BackendException& e) {
     // A refused refresh token ends the session; a network failure keeps it for a later try.
-    if (e.kind() == BackendException::Kind::service && e.statusCode() && *e.statusCode() >= 400 &&
-        *e.statusCode() < 500)
+    if (shared->generation == generation && e.kind() == BackendException::Kind::service && e.statusCode() &&
+        *e.statusCode() >= 400 && *e.statusCode() < 500)
       setSession(std::nullopt, AuthChangeEvent::signedOut);
     throw;
   }
+  if (shared->generation != generation) {
+    if (!session_) throw BackendException::sessionMissing();
+    co_return AuthResponse{session_, session_->user};
+  }
+  co_return co_await takeTokenResponse(std::move(*answer), AuthChangeEvent::tokenRefreshed);
 }
 
 Task<AuthResponse> AuthClient::recoverSession(std::string sessionJson) {

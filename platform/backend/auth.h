@@ -5,7 +5,8 @@
 // so that it survives a restart). Each change is announced on authStateChanges(); a new
 // listener first receives the latest event. With auto refresh on, a request that finds the
 // access token expired (or about to) refreshes the session first; concurrent requests share
-// one refresh. Tokens and passwords are never logged.
+// one refresh. A sign-out or a sign-in while a refresh is under way wins: the refresh's late
+// answer is dropped. Tokens and passwords are never logged.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,7 +97,9 @@ class AuthClient {
   AuthClient(Scheduler& scheduler, AuthTransport& transport, AuthOptions options = {});
   ~AuthClient();
 
-  // Restores the session from the session file, if any (renewing it when expired).
+  // Restores the session from the session file, if any (renewing it when expired). Offline, the
+  // stored session stays and is announced as INITIAL_SESSION; the first request once back online
+  // renews it. A refused refresh token ends it (SIGNED_OUT).
   Task<void> initialize();
 
   const std::optional<Session>& currentSession() const { return session_; }

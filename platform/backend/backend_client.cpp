@@ -14,14 +14,38 @@ TableQuery& TableQuery::select(std::string columns) {
   return *this;
 }
 
+namespace {
+// Every key of a list of rows in first-seen order, when the rows do not all have the same keys.
+std::vector<std::string> mixedKeys(const Json& values) {
+  if (!values.is_array() || values.size() < 2) return {};
+  std::vector<std::string> all;
+  bool mixed = false;
+  std::optional<std::vector<std::string>> first;
+  for (const auto& row : values) {
+    if (!row.is_object()) return {};
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : row.items()) {
+      keys.push_back(k);
+      if (std::find(all.begin(), all.end(), k) == all.end()) all.push_back(k);
+    }
+    std::sort(keys.begin(), keys.end());
+    if (!first) first = keys;
+    else if (*first != keys) mixed = true;
+  }
+  return mixed ? all : std::vector<std::string>{};
+}
+}  // namespace
+
 TableQuery& TableQuery::insert(Json values) {
   spec_.action = QuerySpec::Action::insert;
+  spec_.writeColumns = mixedKeys(values);
   spec_.values = std::move(values);
   return *this;
 }
 
 TableQuery& TableQuery::upsert(Json values, std::string onConflict, bool ignoreDuplicates) {
   spec_.action = QuerySpec::Action::upsert;
+  spec_.writeColumns = mixedKeys(values);
   spec_.values = std::move(values);
   spec_.onConflict = std::move(onConflict);
   spec_.ignoreDuplicates = ignoreDuplicates;

@@ -17,9 +17,14 @@
 // is the transport's text, which names the failure and its kind:
 //   "HttpException: Connection refused (...)", "HttpException: Failed host lookup: '...' (...)",
 //   "TimeoutException: Connection timed out after 20s (...)",
-//   "WebSocketException: ... (close code: 1006)" for the realtime socket,
+//   "WebSocketChannelException: connection lost ... (close code: 1006)" for the realtime socket,
 //   "RealtimeSubscribeException: channelError ..." / "... timedOut ..." for a channel that could not join,
 //   "AuthSessionMissingException: Auth session missing!" for a call that needs a session when none is there.
+// A 2xx reply that cannot be used (a body that is not JSON where JSON is expected, not a list of
+// rows, an unreadable Content-Range) is kind network with the status received and code "502",
+// its message starting "ClientException: ", so the error checks count it as passing; a body cut
+// short arrives as the transport's "HttpException: Connection closed before full response was
+// received (...)". Neither is ever an empty result.
 // Access tokens, keys and passwords never appear in the text.
 #include <optional>
 #include <stdexcept>

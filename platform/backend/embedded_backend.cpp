@@ -432,6 +432,7 @@ class EmbeddedBackend::Impl {
   EmbeddedOptions options;
   sqlite3* db = nullptr;
   std::map<std::string, TableDef, std::less<>> tables;
+  std::map<std::string, BucketDef, std::less<>> buckets;
   std::map<std::string, RpcHandler> rpcs;
   std::map<std::string, FunctionHandler> functions;
   IdTokenVerifier idTokenVerifier;
@@ -538,18 +539,23 @@ class EmbeddedBackend::Impl {
         params.emplace_back(pattern);
         return std::string("grv_like(") + col + ", ?, " + (f.op == FilterOp::ilike ? "1" : "0") + ")";
       }
-      case FilterOp::is:
-        if (f.value.is_boolean()) return col + (f.value.get<bool>() ? " = 1" : " = 0");
+      case FilterOp::is:  // null-safe, so that not.is.true keeps the NULL rows
+        if (f.value.is_boolean()) return col + (f.value.get<bool>() ? " IS 1" : " IS 0");
         return col + " IS NULL";
       case FilterOp::in: {
         if (!f.value.is_array()) throw err(400, "PGRST100", "in. takes a list of values");
-        if (f.value.empty()) return "0";
-        std::string out = col + " IN (";
-        for (std::size_t i = 0; i < f.value.size(); ++i) {
-          out += i ? ",?" : "?";
-          params.push_back(toSql(c, f.value[i]));
+        std::string out;
+        bool null = false;
+        for (const auto& v : f.value) {
+          if (v.is_null()) {
+            null = true;
+            continue;
+          }
+          out += out.empty() ? "?" : ",?";
+          params.push_back(toSql(c, v));
         }
-        return out + ")";
+        out = out.empty() ? "0" : col + " IN (" + out + ")";
+        return null ? "(" + out + " OR " + col + " IS NULL)" : out;
       }
       case FilterOp::contains:
       case FilterOp::containedBy:
@@ -633,44 +639,85 @@ class EmbeddedBackend::Impl {
     return Relation{&r, toOne != nullptr, localKey, remoteKey};
   }
 
+  // Filters on embedded columns, by the key of their embedded item, with that key taken off.
+  using NestedFilters = std::map<std::string, std::vector<Filter>, std::less<>>;
+
+  // Splits filters into those on t's own columns and those on columns of embedded items
+  // ("relation.column", also negated).
+  static std::pair<std::vector<Filter>, NestedFilters> splitFilters(const std::vector<SelectItem>& items,
+                                                                    const std::vector<Filter>& filters) {
+    std::vector<Filter> own;
+    NestedFilters nested;
+    for (const auto& f : filters) {
+      const bool negated = f.kind == Filter::Kind::negate && f.children.at(0).kind == Filter::Kind::condition;
+      const Filter* condition = f.kind == Filter::Kind::condition ? &f : negated ? &f.children[0] : nullptr;
+      const auto dot = condition ? condition->column.find('.') : std::string::npos;
+      const std::string key = dot == std::string::npos ? std::string() : condition->column.substr(0, dot);
+      const bool embedded = !key.empty() && std::any_of(items.begin(), items.end(), [&](const SelectItem& i) {
+        return i.kind == SelectItem::Kind::embed && i.key() == key;
+      });
+      if (!embedded) {
+        own.push_back(f);
+        continue;
+      }
+      Filter moved = f;
+      Filter& c = negated ? moved.children[0] : moved;
+      c.column = c.column.substr(dot + 1);
+      nested[key].push_back(std::move(moved));
+    }
+    return {std::move(own), std::move(nested)};
+  }
+
+  static const std::vector<Filter>& filtersOf(const NestedFilters& nested, const SelectItem& item) {
+    static const std::vector<Filter> none;
+    auto it = nested.find(item.key());
+    return it == nested.end() ? none : it->second;
+  }
+
   // SQL that holds for rows of t (named `outer` in the statement) that have at least one visible
-  // related row for every "!inner" item, nested ones included; so the inner join filters before
-  // limit, range and count, as on the server.
+  // related row (passing the filters on its columns) for every "!inner" item, nested ones
+  // included; so the inner join filters before limit, range and count, as on the server.
   std::string innerJoinSql(const TableDef& t, const std::string& outer, const std::vector<SelectItem>& items,
-                           const CallContext& ctx, std::vector<SqlValue>& params, int& aliasCounter) const {
+                           const NestedFilters& nested, const CallContext& ctx, std::vector<SqlValue>& params,
+                           int& aliasCounter) const {
     std::string out;
     for (const auto& item : items) {
       if (item.kind != SelectItem::Kind::embed || !item.inner) continue;
       const Relation rel = relation(t, item, ctx);
+      const auto [own, deeper] = splitFilters(item.children, filtersOf(nested, item));
       const std::string alias = "grv_inner_" + std::to_string(++aliasCounter);
       std::string sub = "EXISTS (SELECT 1 FROM " + quoteIdent(rel.table->name) + " AS " + alias + " WHERE " + alias + "." +
                         quoteIdent(rel.remoteKey) + " = " + outer + "." + quoteIdent(rel.localKey) + " AND " +
                         visibility(*rel.table, ctx, false, params);
-      sub += innerJoinSql(*rel.table, alias, item.children, ctx, params, aliasCounter) + ")";
+      for (const auto& f : own) sub += " AND " + filterSql(*rel.table, f, params);
+      sub += innerJoinSql(*rel.table, alias, item.children, deeper, ctx, params, aliasCounter) + ")";
       out += " AND " + sub;
     }
     return out;
   }
 
-  void embed(const TableDef& t, std::vector<Json>& rows, const SelectItem& item, const CallContext& ctx) const {
+  void embed(const TableDef& t, std::vector<Json>& rows, const SelectItem& item, const std::vector<Filter>& filters,
+             const CallContext& ctx) const {
     const Relation rel = relation(t, item, ctx);
     const TableDef& r = *rel.table;
     const bool toOne = rel.toOne;
     const std::string localKey = rel.localKey;
     const std::string remoteKey = rel.remoteKey;
+    const auto [own, deeper] = splitFilters(item.children, filters);
     Json keys = Json::array();
     for (const auto& row : rows)
-      if (const Json* v = field(row, localKey)) keys.push_back(*v);
+      if (const Json* v = field(row, localKey); v && !v->is_null()) keys.push_back(*v);
     std::vector<Json> related;
     if (!keys.empty()) {
       std::vector<SqlValue> params;
       std::string where = visibility(r, ctx, false, params);
       where += " AND " + filterSql(r, Filter::where(remoteKey, FilterOp::in, keys), params);
+      for (const auto& f : own) where += " AND " + filterSql(r, f, params);
       int aliases = 0;
-      where += innerJoinSql(r, quoteIdent(r.name), item.children, ctx, params, aliases);
+      where += innerJoinSql(r, quoteIdent(r.name), item.children, deeper, ctx, params, aliases);
       for (auto& [rowid, row] : fetch(r, where, params)) related.push_back(std::move(row));
     }
-    std::vector<Json> projected = project(r, related, item.children, ctx);
+    std::vector<Json> projected = project(r, related, item.children, ctx, deeper);
     const std::string key = item.key();
     for (auto& row : rows) {
       const Json mine = row.value(localKey, Json());  // a copy: adding keys moves the row's values
@@ -689,9 +736,9 @@ class EmbeddedBackend::Impl {
   }
 
   std::vector<Json> project(const TableDef& t, std::vector<Json> rows, const std::vector<SelectItem>& items,
-                            const CallContext& ctx) const {
+                            const CallContext& ctx, const NestedFilters& nested = {}) const {
     for (const auto& item : items)
-      if (item.kind == SelectItem::Kind::embed) embed(t, rows, item, ctx);
+      if (item.kind == SelectItem::Kind::embed) embed(t, rows, item, filtersOf(nested, item), ctx);
       else if (item.kind == SelectItem::Kind::column) requireColumn(t, item.name);
     std::vector<Json> out;
     out.reserve(rows.size());
@@ -740,10 +787,12 @@ class EmbeddedBackend::Impl {
     const TableDef& t = requireTable(spec.table);
     checkSession(t, ctx, false);
     const auto items = parseSelect(spec.columns);
+    const auto [own, nested] = splitFilters(items, spec.filters);
     std::vector<SqlValue> params;
     int aliases = 0;
-    const std::string where =
-        whereSql(t, ctx, false, spec.filters, params) + innerJoinSql(t, quoteIdent(t.name), items, ctx, params, aliases);
+    // two statements: the parameters must be appended in the order of the text
+    std::string where = whereSql(t, ctx, false, own, params);
+    where += innerJoinSql(t, quoteIdent(t.name), items, nested, ctx, params, aliases);
     std::string tail;
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
       const auto& o = spec.orders[i];
@@ -767,7 +816,7 @@ class EmbeddedBackend::Impl {
       s.step();
       count = s.int64(0);
     }
-    return shaped(project(t, std::move(rows), items, ctx), spec.shape, count);
+    return shaped(project(t, std::move(rows), items, ctx, nested), spec.shape, count);
   }
 
   Json defaultFor(const ColumnDef& c, const CallContext& ctx) const {
@@ -876,6 +925,24 @@ class EmbeddedBackend::Impl {
     return rows.empty() ? Json(nullptr) : rows.front().second;
   }
 
+  // When the request lists every key of its rows (writeColumns, the hosted service's columns=),
+  // a row takes the column default for a key it lacks (an auto-increment key is left to the
+  // table), also where an upsert updates a row. Otherwise each row is written with its own keys.
+  void completeRows(const TableDef& t, const CallContext& ctx, const QuerySpec& spec, std::vector<Json>& rows) const {
+    if (spec.writeColumns.empty()) return;
+    for (auto& row : rows) {
+      checkKeys(t, row);
+      for (const auto& [k, v] : row.items())
+        if (std::find(spec.writeColumns.begin(), spec.writeColumns.end(), k) == spec.writeColumns.end())
+          throw err(400, "PGRST102", "The key \"" + k + "\" is not among the listed columns");
+      for (const auto& name : spec.writeColumns) {
+        const ColumnDef& c = requireColumn(t, name);
+        if (row.contains(name) || c.defaultKind == ColumnDef::Default::autoIncrement) continue;
+        row[name] = defaultFor(c, ctx);
+      }
+    }
+  }
+
   void insertRows(const TableDef& t, const CallContext& ctx, const QuerySpec& spec,
                   std::vector<std::pair<std::int64_t, Json>>& result, std::vector<Change>& changes) {
     std::vector<Json> input;
@@ -883,6 +950,7 @@ class EmbeddedBackend::Impl {
       for (const auto& r : spec.values) input.push_back(r);
     else
       input.push_back(spec.values);
+    completeRows(t, ctx, spec, input);
     const bool upsert = spec.action == QuerySpec::Action::upsert;
     const auto conflict = upsert ? conflictColumns(t, spec) : std::vector<std::string>{};
     for (const auto& given : input) {
@@ -1122,6 +1190,20 @@ class EmbeddedBackend::Impl {
     return self.mails_.back();
   }
 
+  // At most kWrongCodesPerHour wrong codes per address in an hour; then even the right one waits.
+  static constexpr std::size_t kWrongCodesPerHour = 5;
+  std::map<std::string, std::vector<std::int64_t>> wrongCodes;  // address -> times of wrong codes
+  void limitWrongCodes(const std::string& email) {
+    auto it = wrongCodes.find(email);
+    if (it == wrongCodes.end()) return;
+    std::erase_if(it->second, [&](std::int64_t at) { return at <= nowSeconds() - 3600; });
+    if (it->second.size() < kWrongCodesPerHour) return;
+    const std::int64_t wait = it->second.front() + 3600 - nowSeconds();
+    throw err(429, "over_request_rate_limit",
+              "Too many wrong codes for this address. For security purposes, you can only try again after " +
+                  std::to_string(wait) + " seconds.");
+  }
+
   void rateLimit(const std::string& to, const std::string& type) const {
     auto it = lastMailAt.find(to + "|" + type);
     if (it == lastMailAt.end()) return;
@@ -1269,15 +1351,20 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
 
   if (path == "/verify" && method == "POST") {
     const std::string type = requiredText(body, "type");
-    std::string hashed;
-    if (const Json* th = field(body, "token_hash")) hashed = digest(th->get<std::string>());
-    else hashed = digest(requiredText(body, "token"));
-    const std::string email = body.value("email", std::string());
+    // A six-digit code counts only with its address; a link's token hash stands alone.
+    const bool byHash = field(body, "token_hash") != nullptr;
+    const std::string hashed = digest(requiredText(body, byHash ? "token_hash" : "token"));
+    const std::string email = byHash ? std::string() : requiredText(body, "email");
+    if (!byHash) limitWrongCodes(email);
     auto it = std::find_if(otps.begin(), otps.end(), [&](const Otp& o) {
       const bool typeOk = o.type == type || (type == "email" && (o.type == "signup" || o.type == "magiclink"));
-      return typeOk && o.tokenHash == hashed && (email.empty() || o.email == email);
+      return typeOk && o.tokenHash == hashed && (byHash || o.email == email);
     });
-    if (it == otps.end() || it->expiresAt < nowSeconds()) throw err(403, "otp_expired", "Token has expired or is invalid");
+    if (it == otps.end() || it->expiresAt < nowSeconds()) {
+      if (!byHash) wrongCodes[email].push_back(nowSeconds());
+      throw err(403, "otp_expired", "Token has expired or is invalid");
+    }
+    if (!byHash) wrongCodes.erase(email);
     const Otp otp = *it;
     std::erase_if(otps, [&](const Otp& o) { return o.userId == otp.userId && o.type == otp.type; });
     if (otp.type == "signup") {
@@ -1557,6 +1644,11 @@ const TableDef* EmbeddedBackend::table(std::string_view name) const {
   return it == impl_->tables.end() ? nullptr : &it->second;
 }
 
+void EmbeddedBackend::declareBucket(BucketDef bucket) {
+  std::string name = bucket.name;
+  impl_->buckets.insert_or_assign(std::move(name), std::move(bucket));
+}
+
 void EmbeddedBackend::registerRpc(std::string name, RpcHandler handler) { impl_->rpcs[std::move(name)] = std::move(handler); }
 void EmbeddedBackend::registerFunction(std::string name, FunctionHandler handler) {
   impl_->functions[std::move(name)] = std::move(handler);
@@ -1607,6 +1699,17 @@ QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& s
 }
 
 Task<QueryResult> EmbeddedBackend::runQuery(QuerySpec spec) {
+  // As the hosted service: the rows of one request have the same keys unless it lists them all.
+  if (spec.values.is_array() && spec.writeColumns.empty()) {
+    auto keysOf = [](const Json& row) {
+      std::set<std::string> keys;
+      if (row.is_object())
+        for (const auto& [k, v] : row.items()) keys.insert(k);
+      return keys;
+    };
+    for (const auto& row : spec.values)
+      if (keysOf(row) != keysOf(spec.values.front())) throw err(400, "PGRST102", "All object keys must match");
+  }
   auto token = co_await auth().accessTokenForRequest();
   co_return query(callerFor(token), spec);
 }
@@ -1708,61 +1811,132 @@ static QString objectFile(const EmbeddedOptions& o, const std::string& bucket, c
   return file;
 }
 
-Task<std::string> EmbeddedBackend::storageUpload(std::string bucket, std::string path, QByteArray data, UploadOptions options) {
+namespace {
+
+// What storage knows of one object: whether it is there, and who created it.
+struct ObjectInfo {
+  bool exists = false;
+  std::optional<std::string> owner;
+};
+
+}  // namespace
+
+class EmbeddedBackend::StorageAccess {
+ public:
+  StorageAccess(EmbeddedBackend& backend, const std::string& bucket, CallContext caller)
+      : backend_(backend), bucket_(requireBucket(backend, bucket)), caller_(std::move(caller)) {}
+
+  const CallContext& caller() const { return caller_; }
+  const BucketDef& bucket() const { return bucket_; }
+
+  ObjectInfo info(const std::string& path, const QString& file) const {
+    ObjectInfo out;
+    Stmt s(backend_.impl_->db, "SELECT owner FROM _storage_objects WHERE bucket = ? AND name = ?");
+    s.bindAll({bucket_.name, path});
+    if (s.step()) {
+      out.exists = true;
+      if (!s.isNull(0)) out.owner = s.text(0);
+    }
+    out.exists = out.exists || QFile::exists(file);
+    return out;
+  }
+
+  bool owns(const ObjectInfo& o) const { return caller_.userId && o.owner == caller_.userId; }
+
+  bool mayRead(const std::string& path, const ObjectInfo& o) const {
+    if (bucket_.isPublic || caller_.service || owns(o)) return true;
+    return caller_.userId && bucket_.mayRead && bucket_.mayRead(backend_, caller_, path);
+  }
+
+  bool mayChange(const std::string& path, const ObjectInfo& o) const {
+    if (caller_.service) return true;
+    if (!caller_.userId) return false;
+    if (o.exists && owns(o)) return true;
+    if (bucket_.mayWrite) return bucket_.mayWrite(backend_, caller_, path);
+    return !o.exists;
+  }
+
+ private:
+  static const BucketDef& requireBucket(EmbeddedBackend& backend, const std::string& name) {
+    if (!validBucket(name)) throw err(400, "InvalidKey", "Invalid key: bucket name");
+    auto it = backend.impl_->buckets.find(name);
+    if (it == backend.impl_->buckets.end()) throw err(404, "Bucket not found", "Bucket not found");
+    return it->second;
+  }
+
+  EmbeddedBackend& backend_;
+  const BucketDef& bucket_;
+  CallContext caller_;
+};
+
+Task<EmbeddedBackend::StorageAccess> EmbeddedBackend::storageAccess(std::string bucket) {
   auto token = co_await auth().accessTokenForRequest();
-  const CallContext caller = callerFor(token);
-  if (!caller.userId) throw err(403, "Unauthorized", "new row violates row-level security policy");
+  co_return StorageAccess(*this, bucket, callerFor(token));
+}
+
+Task<std::string> EmbeddedBackend::storageUpload(std::string bucket, std::string path, QByteArray data, UploadOptions options) {
+  const StorageAccess access = co_await storageAccess(bucket);
+  if (!access.caller().userId) throw err(403, "Unauthorized", "new row violates row-level security policy");
   const QString file = objectFile(impl_->options, bucket, path);
-  if (!options.upsert && QFile::exists(file)) throw err(409, "Duplicate", "The resource already exists");
+  const ObjectInfo info = access.info(path, file);
+  if (info.exists && !options.upsert) throw err(409, "Duplicate", "The resource already exists");
+  if (!access.mayChange(path, info)) throw err(403, "Unauthorized", "new row violates row-level security policy");
   QDir().mkpath(QFileInfo(file).absolutePath());
   QFile out(file);
   if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
     throw err(500, "InternalError", "could not store the object");
   out.close();
+  // a replaced object keeps its owner
+  const std::string owner = info.owner.value_or(*access.caller().userId);
   Stmt s(impl_->db, "INSERT OR REPLACE INTO _storage_objects (bucket, name, content_type, cache_control, size, owner, "
                     "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
-  s.bindAll({bucket, path, options.contentType, options.cacheControl, static_cast<std::int64_t>(data.size()), *caller.userId,
+  s.bindAll({bucket, path, options.contentType, options.cacheControl, static_cast<std::int64_t>(data.size()), owner,
              nowText()});
   s.step();
   co_return bucket + "/" + path;
 }
 
 Task<QByteArray> EmbeddedBackend::storageDownload(std::string bucket, std::string path) {
+  const StorageAccess access = co_await storageAccess(bucket);
   const QString file = objectFile(impl_->options, bucket, path);
+  // an object the caller may not read is not there for them
+  if (!access.mayRead(path, access.info(path, file))) throw err(404, "not_found", "Object not found");
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) throw err(404, "not_found", "Object not found");
   co_return in.readAll();
 }
 
 Task<std::vector<std::string>> EmbeddedBackend::storageRemove(std::string bucket, std::vector<std::string> paths) {
-  auto token = co_await auth().accessTokenForRequest();
-  const CallContext caller = callerFor(token);
-  if (!caller.userId) throw err(403, "Unauthorized", "new row violates row-level security policy");
+  const StorageAccess access = co_await storageAccess(bucket);
+  if (!access.caller().userId) throw err(403, "Unauthorized", "new row violates row-level security policy");
   std::vector<std::string> removed;
   for (const auto& p : paths) {
     const QString file = objectFile(impl_->options, bucket, p);
-    if (QFile::remove(file)) {
-      removed.push_back(p);
-      Stmt s(impl_->db, "DELETE FROM _storage_objects WHERE bucket = ? AND name = ?");
-      s.bindAll({bucket, p});
-      s.step();
-    }
+    const ObjectInfo info = access.info(p, file);
+    if (!info.exists || !access.mayChange(p, info)) continue;  // like a row the caller may not delete
+    QFile::remove(file);
+    removed.push_back(p);
+    Stmt s(impl_->db, "DELETE FROM _storage_objects WHERE bucket = ? AND name = ?");
+    s.bindAll({bucket, p});
+    s.step();
   }
   co_return removed;
 }
 
 Task<std::vector<StoredFile>> EmbeddedBackend::storageList(std::string bucket, std::string prefix, ListOptions options) {
-  if (!validBucket(bucket)) throw err(400, "InvalidKey", "Invalid key: bucket name");
+  const StorageAccess access = co_await storageAccess(bucket);
   std::string dir = prefix;
   while (!dir.empty() && dir.back() == '/') dir.pop_back();
-  Stmt s(impl_->db, "SELECT name, content_type, cache_control, size, updated_at FROM _storage_objects WHERE bucket = ? "
-                    "ORDER BY name");
+  Stmt s(impl_->db, "SELECT name, content_type, cache_control, size, updated_at, owner FROM _storage_objects "
+                    "WHERE bucket = ? ORDER BY name");
   s.bind(1, SqlValue(bucket));
   std::vector<StoredFile> out;
   std::set<std::string> folders;
   while (s.step()) {
     const std::string name = s.text(0);
     if (!dir.empty() && !name.starts_with(dir + "/")) continue;
+    ObjectInfo info{true, s.isNull(5) ? std::nullopt : std::optional<std::string>(s.text(5))};
+    if (!access.mayRead(name, info)) continue;  // neither the object nor a folder it alone fills
     std::string rest = dir.empty() ? name : name.substr(dir.size() + 1);
     const auto slash = rest.find('/');
     if (!options.search.empty() && rest.find(options.search) == std::string::npos) continue;
@@ -1786,8 +1960,9 @@ std::string EmbeddedBackend::storagePublicUrl(const std::string& bucket, const s
 }
 
 Task<std::string> EmbeddedBackend::storageSignedUrl(std::string bucket, std::string path, int expiresInSeconds) {
+  const StorageAccess access = co_await storageAccess(bucket);
   const QString file = objectFile(impl_->options, bucket, path);
-  if (!QFile::exists(file)) throw err(404, "not_found", "Object not found");
+  if (!QFile::exists(file) || !access.mayRead(path, access.info(path, file))) throw err(404, "not_found", "Object not found");
   co_return impl_->options.baseUrl + "/storage/v1/object/sign/" + bucket + "/" +
       QUrl::toPercentEncoding(QString::fromStdString(path), "/").toStdString() + "?token=" + randomToken(24) +
       "&expires=" + std::to_string(impl_->nowSeconds() + expiresInSeconds);

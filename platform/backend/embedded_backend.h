@@ -20,10 +20,17 @@
 // (interactive limits; inMemory() uses the minimum limits so that tests stay fast), anonymous
 // users, sessions with expiring access tokens and rotating refresh tokens (stored as SHA-256
 // digests), e-mail confirmed at once unless autoConfirm is off. Mails that the hosted service
-// would send are kept in sentMails() with their one-time codes.
+// would send are kept in sentMails() with their one-time codes. A six-digit code counts only
+// with its own address; after 5 wrong codes for an address within an hour, that address is
+// refused ("over_request_rate_limit") until the hour is over, even with the right code.
 //
-// Storage keeps files under storageDir/<bucket>/; names are checked (no "..", no absolute
-// paths, no control characters), so no path leaves its bucket. Realtime delivers row changes,
+// Storage keeps files under storageDir/<bucket>/ in declared buckets (BucketDef; another bucket
+// is "Bucket not found"); names are checked (no "..", no absolute paths, no control
+// characters), so no path leaves its bucket. An object belongs to the user who created it.
+// Uploads need a session; only the owner replaces or removes an object (another user's
+// remove leaves it and does not list it as removed, as with table rows). A private bucket's
+// objects are read (download, list, signed URL) only by their owner, a public bucket's by
+// anyone, also without a session; a bucket's declared policies may allow more. Realtime delivers row changes,
 // broadcast and presence in process, on the next turn of the scheduler, to the channels whose
 // user may see the row. A channel hears rows only while its session's access token is valid
 // (a refreshed token of the same user is taken over); otherwise it reports channelError
@@ -120,6 +127,19 @@ struct TableDef {
   const ColumnDef* column(std::string_view column) const;
 };
 
+// A storage rule of a bucket: may the caller do it with the object at `path`?
+using StoragePolicy = std::function<bool(EmbeddedBackend& backend, const CallContext& caller, const std::string& path)>;
+
+struct BucketDef {
+  std::string name;
+  bool isPublic = false;  // anyone reads its objects
+  // Who besides an object's owner may read it (private bucket).
+  StoragePolicy mayRead;
+  // When set: who may create objects, and who besides the owner may replace or remove one.
+  // Unset: every signed-in user creates objects, and only the owner replaces or removes them.
+  StoragePolicy mayWrite;
+};
+
 class EmbeddedBackend;
 using RpcHandler = std::function<Json(EmbeddedBackend& backend, const CallContext& caller, const Json& params)>;
 using FunctionHandler = std::function<FunctionResponse(EmbeddedBackend& backend, const CallContext& caller, const Json& body)>;
@@ -161,6 +181,7 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   // Creates the table (or adds declared columns that the stored one lacks).
   void declareTable(TableDef table);
   const TableDef* table(std::string_view name) const;
+  void declareBucket(BucketDef bucket);
   void registerRpc(std::string name, RpcHandler handler);
   void registerFunction(std::string name, FunctionHandler handler);
   void setIdTokenVerifier(IdTokenVerifier verifier);
@@ -187,6 +208,7 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   Task<std::string> storageSignedUrl(std::string bucket, std::string path, int expiresInSeconds) override;
 
   class Impl;
+  class StorageAccess;
 
  protected:
   std::shared_ptr<RealtimeChannel> makeChannel(const std::string& name) override;
@@ -195,6 +217,9 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   Task<Json> authRequest(std::string method, std::string path, Json body, std::optional<std::string> bearer) override;
   std::string authorizeUrl(const std::string& provider, const std::string& redirectTo,
                            const std::string& codeChallenge) const override;
+
+  // The bucket (which must be declared) and the caller of a storage request.
+  Task<StorageAccess> storageAccess(std::string bucket);
 
   std::unique_ptr<Impl> impl_;
   std::vector<SentMail> mails_;

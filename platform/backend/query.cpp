@@ -80,7 +80,7 @@ std::string unquote(std::string_view raw) {
 }
 
 bool needsQuotes(std::string_view v) {
-  if (v.empty()) return true;
+  if (v.empty() || v == "null") return true;  // a bare null in a list stands for NULL
   for (char c : v)
     if (c == ',' || c == '.' || c == ':' || c == '(' || c == ')' || c == '"' || c == '\\' || c == '{' || c == '}')
       return true;
@@ -109,7 +109,10 @@ Json parseListValue(std::string_view raw, char open, char close) {
   Json list = Json::array();
   const std::string inner = s.substr(1, s.size() - 2);
   if (trimFilterText(inner).empty()) return list;
-  for (const auto& part : splitTop(inner)) list.push_back(unquote(part));
+  for (const auto& part : splitTop(inner)) {
+    if (open == '(' && trimFilterText(part) == "null") list.push_back(nullptr);  // in.(a,null): NULL, "null": the text
+    else list.push_back(unquote(part));
+  }
   return list;
 }
 
@@ -140,7 +143,8 @@ Filter parseCondition(const std::string& column, std::string_view rest) {
     case FilterOp::contains:
     case FilterOp::containedBy:
     case FilterOp::overlaps: {
-      const std::string v = trimFilterText(raw);
+      std::string v = trimFilterText(raw);
+      if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = unquote(v);  // a quoted JSON value
       if (auto parsed = parseJson(v); parsed && (parsed->is_object() || parsed->is_array())) value = *parsed;
       else value = parseListValue(v, '{', '}');
       break;
@@ -193,7 +197,8 @@ std::string listText(const Json& v, char open, char close) {
   return out + close;
 }
 
-std::string treeItem(const Filter& f) {
+std::string treeItem(const Filter& given) {
+  const Filter f = restForm(given);
   switch (f.kind) {
     case Filter::Kind::condition:
       return f.column + "." + conditionValueText(f);
@@ -251,6 +256,26 @@ Filter Filter::negated(Filter inner) {
   return f;
 }
 
+Filter restForm(Filter f) {
+  for (auto& child : f.children) child = restForm(std::move(child));
+  if (f.kind == Filter::Kind::negate && f.children.at(0).kind == Filter::Kind::negate)
+    return std::move(f.children[0].children.at(0));
+  if (f.kind == Filter::Kind::condition && f.op == FilterOp::in && f.value.is_array()) {
+    Json rest = Json::array();
+    bool null = false;
+    for (const auto& v : f.value) {
+      if (v.is_null()) null = true;
+      else rest.push_back(v);
+    }
+    if (null) {
+      Filter isNull = Filter::where(f.column, FilterOp::is, nullptr);
+      if (rest.empty()) return isNull;
+      return Filter::anyOf({Filter::where(f.column, FilterOp::in, std::move(rest)), std::move(isNull)});
+    }
+  }
+  return f;
+}
+
 std::vector<Filter> parseFilterTree(std::string_view text) {
   std::vector<Filter> out;
   for (const auto& part : splitTop(text)) out.push_back(parseItem(part));
@@ -277,7 +302,7 @@ std::string conditionValueText(const Filter& f, bool quoteScalars) {
     case FilterOp::contains:
     case FilterOp::containedBy:
     case FilterOp::overlaps:
-      if (f.value.is_object()) return op + "." + f.value.dump();
+      if (f.value.is_object()) return op + "." + (quoteScalars ? quoteIfNeeded(f.value.dump()) : f.value.dump());
       return op + "." + listText(f.value, '{', '}');
     default:
       return op + "." + (quoteScalars ? quoteIfNeeded(scalarText(f.value)) : scalarText(f.value));

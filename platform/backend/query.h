@@ -37,11 +37,24 @@ struct Filter {
   bool operator==(const Filter&) const = default;
 };
 
+// Semantics shared by both backends:
+//   - is.true / is.false compare null-safely: not.is.true keeps the rows whose value is NULL;
+//   - a null in an in-list matches NULL: in.(a,null) is "= a or is null", and its negation keeps
+//     neither (in filter text, a bare null is NULL, a quoted "null" the text);
+//   - a negation of a negation is the filter itself;
+//   - a column "relation.column" filters the rows embedded under that relation (its key in the
+//     column list), as the hosted service does; with !inner it also filters the outer rows.
+//
 // Parses filter-tree text (the inside of or=(...)); throws BackendException (kind client)
 // on malformed text. Values stay text, except: is.null/true/false give null/true/false,
-// in.(a,b) a list of texts, cs/cd/ov.{a,b} a list of texts and cs/cd.{"k":1} a map.
+// in.(a,b) a list of texts (a bare null: null), cs/cd/ov.{a,b} a list of texts and
+// cs/cd.{"k":1} (or, quoted, "{\"k\":1}") a map.
 std::vector<Filter> parseFilterTree(std::string_view text);
-// Writes filters back as filter-tree text (quoting values that need it).
+// The same filter in the form the hosted REST layer can express: double negations removed, a
+// null in an in-list written as an is.null alternative.
+Filter restForm(Filter f);
+// Writes filters back as filter-tree text (in rest form, quoting values that need it, JSON
+// objects included).
 std::string filterTreeText(const std::vector<Filter>& filters);
 // The value part of a condition in the hosted query-string form, e.g. "eq.5", "in.(1,2)",
 // "is.null", "cs.{a,b}", "not.eq.5" for a negated condition.
@@ -87,6 +100,11 @@ struct QuerySpec {
   Shape shape = Shape::many;
   bool count = false;          // exact count of the matching rows
   Json values;                 // insert/upsert: a map or a list of maps; update: a map
+  // insert/upsert of a list whose rows have different keys: every key, in first-seen order. A
+  // row takes the column default for a key it lacks (also when an upsert updates a row). Set
+  // by TableQuery; the hosted service refuses such a list without it ("PGRST102"), and so
+  // does the embedded backend's runQuery (its query() for handlers takes each row as it is).
+  std::vector<std::string> writeColumns;
   std::string onConflict;      // upsert: the conflict columns, comma separated (empty: the primary key)
   bool ignoreDuplicates = false;
 };

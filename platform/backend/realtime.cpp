@@ -95,9 +95,17 @@ RealtimeChannel& RealtimeChannel::onPresenceSync(std::function<void()> cb) {
 
 void RealtimeChannel::subscribe(StatusCallback callback, Duration timeout) {
   statusCallback_ = std::move(callback);
+  joinTimeout_ = timeout;
   if (state_ == State::joined || state_ == State::joining) return;
   state_ = State::joining;
   doJoin(timeout);
+}
+
+void RealtimeChannel::rejoin() {
+  if (state_ == State::closed || state_ == State::leaving) return;
+  auto self = shared_from_this();
+  state_ = State::joining;
+  doJoin(joinTimeout_);
 }
 
 Task<void> RealtimeChannel::unsubscribe() {

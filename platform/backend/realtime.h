@@ -86,6 +86,9 @@ class RealtimeChannel : public std::enable_shared_from_this<RealtimeChannel> {
   void deliverBroadcast(const std::string& event, const Json& payload);
   void setPresence(Json state);
   void reportStatus(ChannelStatus status, std::optional<BackendException> error = std::nullopt);
+  // Joins again (after the connection was lost) with the callback and time-out of subscribe();
+  // nothing for a channel that was left or never subscribed.
+  void rejoin();
 
  protected:
   virtual void doJoin(Duration timeout) = 0;
@@ -96,6 +99,7 @@ class RealtimeChannel : public std::enable_shared_from_this<RealtimeChannel> {
   std::string name_;
   State state_ = State::closed;
   StatusCallback statusCallback_;
+  Duration joinTimeout_ = std::chrono::seconds(10);
   std::vector<std::pair<ChangeFilter, std::function<void(const PostgresChange&)>>> changes_;
   std::vector<std::pair<std::string, std::function<void(const Json&)>>> broadcasts_;
   std::vector<std::function<void()>> presenceSyncs_;

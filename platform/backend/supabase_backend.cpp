@@ -43,6 +43,51 @@ BackendException replyError(const HttpResponse& reply) {
   return BackendException::service(reply.status, std::to_string(reply.status), message);
 }
 
+namespace {
+
+// " (GET https://host/path)": where an answer came from, without query (it may hold values).
+std::string whereOf(const HttpRequest& r) { return " (" + r.method + " " + redactedUrl(r.url) + ")"; }
+
+// A 2xx answer that cannot be used (cut short, not JSON, unreadable headers) is a failure of the
+// transfer, not an empty result: a network failure that a retry may cure.
+BackendException unusableAnswer(const HttpResponse& reply, const std::string& what, const std::string& where) {
+  return BackendException(BackendException::Kind::network, "ClientException: " + what + where, reply.status, "502");
+}
+
+Json jsonBody(const HttpResponse& reply, const std::string& where) {
+  if (reply.body.isEmpty()) throw unusableAnswer(reply, "The answer is empty where JSON was expected", where);
+  auto parsed = parseJson(reply.text());
+  if (!parsed) throw unusableAnswer(reply, "The answer is not valid JSON (" + std::to_string(reply.body.size()) + " bytes)", where);
+  return *parsed;
+}
+
+BackendException noSingleRow(std::size_t rows) {
+  return BackendException::service(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                                   "The result contains " + std::to_string(rows) + " rows");
+}
+
+// The total of "0-24/3573", "*/0" or "0-9/*" (nullopt for "*"); throws on anything else.
+std::optional<std::int64_t> rangeTotal(const HttpResponse& reply, const std::string& range, const std::string& where) {
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() < 19 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const auto slash = range.find('/');
+  bool readable = slash != std::string::npos;
+  std::string_view span, total;
+  if (readable) {
+    span = std::string_view(range).substr(0, slash);
+    total = std::string_view(range).substr(slash + 1);
+    const auto dash = span.find('-');
+    readable = (span == "*" || (dash != std::string_view::npos && digits(span.substr(0, dash)) && digits(span.substr(dash + 1)))) &&
+               (total == "*" || digits(total));
+  }
+  if (!readable) throw unusableAnswer(reply, "Unreadable Content-Range \"" + range.substr(0, 60) + "\"", where);
+  if (total == "*") return std::nullopt;
+  return std::stoll(std::string(total));
+}
+
+}  // namespace
+
 SupabaseBackend::SupabaseBackend(Scheduler& scheduler, BackendConfig config, AuthOptions auth,
                                  std::optional<std::string> httpCacheDir)
     : BackendClient(scheduler), config_(std::move(config)),
@@ -67,7 +112,8 @@ HttpRequest SupabaseBackend::tableRequest(const QuerySpec& spec, const std::opti
   std::vector<std::pair<std::string, std::string>> q;
   const bool reading = spec.action == QuerySpec::Action::select;
   if (reading || spec.returning) q.emplace_back("select", compactSelect(spec.columns));
-  for (const auto& f : spec.filters) {
+  for (const auto& given : spec.filters) {
+    const Filter f = restForm(given);
     if (f.kind == Filter::Kind::condition) q.emplace_back(f.column, conditionValueText(f, false));
     else if (f.kind == Filter::Kind::negate && f.children.at(0).kind == Filter::Kind::condition)
       q.emplace_back(f.children[0].column, conditionValueText(f, false));
@@ -88,6 +134,11 @@ HttpRequest SupabaseBackend::tableRequest(const QuerySpec& spec, const std::opti
   if (spec.limit) q.emplace_back("limit", std::to_string(*spec.limit));
   if (spec.offset) q.emplace_back("offset", std::to_string(*spec.offset));
   if (spec.action == QuerySpec::Action::upsert && !spec.onConflict.empty()) q.emplace_back("on_conflict", compactSelect(spec.onConflict));
+  if (!spec.writeColumns.empty()) {
+    std::string columns;
+    for (const auto& c : spec.writeColumns) columns += (columns.empty() ? "" : ",") + c;
+    q.emplace_back("columns", columns);
+  }
 
   HttpRequest r;
   r.url = QUrl(QString::fromStdString(config_.url + "/rest/v1/" + enc(spec.table) + (q.empty() ? "" : "?" + queryString(q))));
@@ -105,6 +156,7 @@ HttpRequest SupabaseBackend::tableRequest(const QuerySpec& spec, const std::opti
   if (spec.action == QuerySpec::Action::upsert)
     prefer.push_back(spec.ignoreDuplicates ? "resolution=ignore-duplicates" : "resolution=merge-duplicates");
   if (spec.count) prefer.push_back("count=exact");
+  if (!spec.writeColumns.empty()) prefer.push_back("missing=default");  // a key a row lacks takes the column default
   if (!prefer.empty()) {
     std::string p;
     for (const auto& x : prefer) p += (p.empty() ? "" : ",") + x;
@@ -121,23 +173,36 @@ HttpRequest SupabaseBackend::tableRequest(const QuerySpec& spec, const std::opti
 
 Task<QueryResult> SupabaseBackend::runQuery(QuerySpec spec) {
   auto token = co_await auth().accessTokenForRequest();
-  HttpResponse reply = co_await send(tableRequest(spec, token));
+  HttpRequest request = tableRequest(spec, token);
+  const std::string where = whereOf(request);
+  HttpResponse reply = co_await send(std::move(request));
   if (!reply.ok()) throw replyError(reply);
   QueryResult result;
-  const std::string body = reply.text();
-  result.data = body.empty() ? Json(nullptr) : parseJson(body).value_or(Json(nullptr));
-  if (auto range = reply.header("Content-Range"); range && range->find('/') != std::string::npos) {
-    const std::string total = range->substr(range->find('/') + 1);
-    if (total != "*") result.count = std::stoll(total);
+  const bool rows = spec.action == QuerySpec::Action::select || spec.returning;
+  if (rows) {
+    result.data = jsonBody(reply, where);
+    const bool object = spec.shape == QuerySpec::Shape::single && result.data.is_object();
+    if (!object && !result.data.is_array()) throw unusableAnswer(reply, "The answer is not a list of rows", where);
   }
-  if (spec.shape == QuerySpec::Shape::many && result.data.is_null()) result.data = Json::array();
-  if (spec.shape == QuerySpec::Shape::maybeSingle) {
-    if (result.data.is_array()) {
-      if (result.data.size() > 1)
-        throw BackendException::service(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
-                                        "The result contains " + std::to_string(result.data.size()) + " rows");
-      result.data = result.data.empty() ? Json(nullptr) : Json(result.data[0]);
-    }
+  if (auto range = reply.header("Content-Range")) result.count = rangeTotal(reply, *range, where);
+  if (spec.count && !result.count) throw unusableAnswer(reply, "The answer carries no row count", where);
+  switch (spec.shape) {
+    case QuerySpec::Shape::many:
+      if (result.data.is_null()) result.data = Json::array();
+      break;
+    case QuerySpec::Shape::single:
+      if (result.data.is_array()) {
+        if (result.data.size() != 1) throw noSingleRow(result.data.size());
+        result.data = Json(result.data[0]);
+      }
+      if (result.data.is_null()) throw noSingleRow(0);
+      break;
+    case QuerySpec::Shape::maybeSingle:
+      if (result.data.is_array()) {
+        if (result.data.size() > 1) throw noSingleRow(result.data.size());
+        result.data = result.data.empty() ? Json(nullptr) : Json(result.data[0]);
+      }
+      break;
   }
   co_return result;
 }
@@ -156,9 +221,10 @@ Task<Json> SupabaseBackend::runRpc(std::string name, Json params) {
   HttpRequest r = co_await authorised("POST", "/rest/v1/rpc/" + enc(name));
   r.header("Content-Type", "application/json");
   r.body = QByteArray::fromStdString(params.dump());
+  const std::string where = whereOf(r);
   HttpResponse reply = co_await send(std::move(r));
   if (!reply.ok()) throw replyError(reply);
-  co_return reply.body.isEmpty() ? Json(nullptr) : parseJson(reply.text()).value_or(Json(reply.text()));
+  co_return reply.body.isEmpty() ? Json(nullptr) : jsonBody(reply, where);
 }
 
 Task<FunctionResponse> SupabaseBackend::runFunction(std::string name, Json body) {
@@ -199,9 +265,10 @@ Task<Json> SupabaseBackend::authRequest(std::string method, std::string path, Js
     r.header("Content-Type", "application/json");
     r.body = QByteArray::fromStdString((body.is_null() ? Json::object() : body).dump());
   }
+  const std::string where = whereOf(r);
   HttpResponse reply = co_await send(std::move(r));
   if (!reply.ok()) throw replyError(reply);
-  co_return reply.body.isEmpty() ? Json::object() : parseJson(reply.text()).value_or(Json::object());
+  co_return reply.body.isEmpty() ? Json::object() : jsonBody(reply, where);
 }
 
 std::string SupabaseBackend::authorizeUrl(const std::string& provider, const std::string& redirectTo,
@@ -241,10 +308,13 @@ Task<std::vector<std::string>> SupabaseBackend::storageRemove(std::string bucket
   Json body = Json::object();
   body["prefixes"] = paths;
   r.body = QByteArray::fromStdString(body.dump());
+  const std::string where = whereOf(r);
   HttpResponse reply = co_await send(std::move(r));
   if (!reply.ok()) throw replyError(reply);
+  const Json objects = jsonBody(reply, where);
+  if (!objects.is_array()) throw unusableAnswer(reply, "The answer is not a list of objects", where);
   std::vector<std::string> removed;
-  for (const auto& o : parseJson(reply.text()).value_or(Json::array()))
+  for (const auto& o : objects)
     if (auto n = readString(o, "name")) removed.push_back(*n);
   co_return removed;
 }
@@ -258,10 +328,13 @@ Task<std::vector<StoredFile>> SupabaseBackend::storageList(std::string bucket, s
   body["offset"] = options.offset;
   body["search"] = options.search;
   r.body = QByteArray::fromStdString(body.dump());
+  const std::string where = whereOf(r);
   HttpResponse reply = co_await send(std::move(r));
   if (!reply.ok()) throw replyError(reply);
+  const Json objects = jsonBody(reply, where);
+  if (!objects.is_array()) throw unusableAnswer(reply, "The answer is not a list of objects", where);
   std::vector<StoredFile> out;
-  for (const auto& o : parseJson(reply.text()).value_or(Json::array()))
+  for (const auto& o : objects)
     out.push_back(StoredFile{readString(o, "name").value_or(""), o.value("metadata", Json()), readString(o, "updated_at").value_or("")});
   co_return out;
 }
@@ -276,9 +349,11 @@ Task<std::string> SupabaseBackend::storageSignedUrl(std::string bucket, std::str
   Json body = Json::object();
   body["expiresIn"] = expiresInSeconds;
   r.body = QByteArray::fromStdString(body.dump());
+  const std::string where = whereOf(r);
   HttpResponse reply = co_await send(std::move(r));
   if (!reply.ok()) throw replyError(reply);
-  const std::string signedPath = readString(parseJson(reply.text()).value_or(Json::object()), "signedURL").value_or("");
+  const std::string signedPath = readString(jsonBody(reply, where), "signedURL").value_or("");
+  if (signedPath.empty()) throw unusableAnswer(reply, "The answer carries no signed address", where);
   co_return config_.url + "/storage/v1" + signedPath;
 }
 

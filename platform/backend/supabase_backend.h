@@ -5,10 +5,14 @@
 //   auth        /auth/v1/... (password, anonymous, id-token and PKCE sign-in, refresh, verify, ...)
 //   storage     /storage/v1/object/...
 //   functions   POST /functions/v1/<name>
-//   realtime    WebSocket /realtime/v1/websocket: channel join, heartbeat every 25 s, change messages
+//   realtime    WebSocket /realtime/v1/websocket: channel join, heartbeat every 25 s (a silent socket
+//               reconnects and joins its channels again), change messages; a new access token
+//               goes to the joined channels, a sign-out leaves them (supabase_realtime.cpp)
 // Every request carries the public key ("apikey") and a bearer token: the session's access
 // token, or the public key without a session. Values in query strings are percent-encoded, and
-// quoted inside in.(...) and or=(...). Tokens and keys never appear in errors or logs.
+// quoted inside in.(...) and or=(...) (JSON objects too); filters go out in their rest form
+// (query.h). A list of rows with different keys is sent with columns= and missing=default.
+// Tokens and keys never appear in errors or logs.
 #include <memory>
 
 #include "platform/backend/backend_client.h"

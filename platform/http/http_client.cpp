@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
+
 namespace grv {
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
@@ -93,60 +95,129 @@ std::string failureText(QNetworkReply::NetworkError error, const QUrl& url, cons
 
 }  // namespace
 
+namespace {
+
+constexpr int kMaxRedirects = 10;
+
+bool isCredentialHeader(const std::string& name) {
+  const QByteArray n = QByteArray::fromStdString(name).toLower();
+  return n == "authorization" || n == "apikey" || n == "cookie" || n == "proxy-authorization";
+}
+
+bool carriesCredential(const HttpRequest& r) {
+  return std::any_of(r.headers.begin(), r.headers.end(), [](const auto& h) { return isCredentialHeader(h.first); });
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         a.port(a.scheme() == "https" ? 443 : 80) == b.port(b.scheme() == "https" ? 443 : 80);
+}
+
+// The errors that mean the transfer itself failed (the connection, not the HTTP status).
+bool isTransportError(QNetworkReply::NetworkError e) {
+  return e != QNetworkReply::NoError && (static_cast<int>(e) < 200 || e == QNetworkReply::ProtocolFailure);
+}
+
+struct Exchange {
+  bool timedOut = false;
+  bool cancelled = false;
+  QPointer<QNetworkReply> current;
+};
+
+}  // namespace
+
 Task<HttpResponse> HttpClient::send(HttpRequest request, CancelToken cancel) {
   const std::string where = " (" + request.method + " " + redactedUrl(request.url) + ")";
   if (cancel.isCancelled()) throw HttpException(HttpException::Kind::cancelled, "HttpException: Request cancelled" + where);
 
-  QNetworkRequest req(request.url);
-  for (const auto& [k, v] : request.headers) req.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
-  const bool cacheable = request.useCache && request.method == "GET" && manager_->cache();
-  req.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                   cacheable ? QNetworkRequest::PreferNetwork : QNetworkRequest::AlwaysNetwork);
-  req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, cacheable);
-  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  // One time limit and one cancellation for the request and the redirects it follows.
+  auto exchange = std::make_shared<Exchange>();
+  struct Watch {
+    TimerHandle timer;
+    CancelToken cancel;
+    int cancelId;
+    ~Watch() {
+      timer.cancel();
+      cancel.remove(cancelId);
+    }
+  } watch{scheduler_.after(request.timeout.value_or(defaultTimeout_),
+                           [exchange] {
+                             exchange->timedOut = true;
+                             if (exchange->current) exchange->current->abort();
+                           }),
+          cancel, cancel.onCancel([exchange] {
+            exchange->cancelled = true;
+            if (exchange->current) exchange->current->abort();
+          })};
 
-  QNetworkReply* raw = nullptr;
-  const QByteArray verb = QByteArray::fromStdString(request.method);
-  if (request.method == "GET" && request.body.isEmpty())
-    raw = manager_->get(req);  // only a plain GET is looked up in and stored to the disk cache
-  else if (request.body.isEmpty() && (request.method == "DELETE" || request.method == "HEAD"))
-    raw = manager_->sendCustomRequest(req, verb);
-  else
-    raw = manager_->sendCustomRequest(req, verb, request.body);
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
+  HttpRequest hop = request;
+  for (int redirects = 0;; ++redirects) {
+    QNetworkRequest req(hop.url);
+    for (const auto& [k, v] : hop.headers) req.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
+    // A reply fetched with credentials is neither stored nor answered from the cache, so no
+    // request ever gets a reply that was meant for another token.
+    const bool cacheable = hop.useCache && hop.method == "GET" && manager_->cache() && !carriesCredential(hop);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                     cacheable ? QNetworkRequest::PreferNetwork : QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, cacheable);
+    // Redirects are followed here, so that credentials never travel to another origin.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-  auto flags = std::make_shared<std::pair<bool, bool>>(false, false);  // timed out, cancelled
-  QPointer<QNetworkReply> guard(raw);
-  TimerHandle timer = scheduler_.after(request.timeout.value_or(defaultTimeout_), [guard, flags] {
-    flags->first = true;
-    if (guard) guard->abort();
-  });
-  const int cancelId = cancel.onCancel([guard, flags] {
-    flags->second = true;
-    if (guard) guard->abort();
-  });
+    QNetworkReply* raw = nullptr;
+    const QByteArray verb = QByteArray::fromStdString(hop.method);
+    if (hop.method == "GET" && hop.body.isEmpty())
+      raw = manager_->get(req);  // only a plain GET is looked up in and stored to the disk cache
+    else if (hop.body.isEmpty() && (hop.method == "DELETE" || hop.method == "HEAD"))
+      raw = manager_->sendCustomRequest(req, verb);
+    else
+      raw = manager_->sendCustomRequest(req, verb, hop.body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
+    exchange->current = raw;
 
-  if (!raw->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
-  timer.cancel();
-  cancel.remove(cancelId);
+    if (!raw->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
 
-  const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (flags->second) throw HttpException(HttpException::Kind::cancelled, "HttpException: Request cancelled" + where);
-  if (flags->first) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request.timeout.value_or(defaultTimeout_));
-    throw HttpException(HttpException::Kind::timeout,
-                        "TimeoutException: Connection timed out after " + std::to_string(seconds.count()) + "s" + where);
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (exchange->cancelled) throw HttpException(HttpException::Kind::cancelled, "HttpException: Request cancelled" + where);
+    if (exchange->timedOut) {
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request.timeout.value_or(defaultTimeout_));
+      throw HttpException(HttpException::Kind::timeout,
+                          "TimeoutException: Connection timed out after " + std::to_string(seconds.count()) + "s" + where);
+    }
+    // No status, or a transfer that broke off after the status (a body cut short): no answer.
+    if (!status.isValid() || isTransportError(raw->error())) {
+      throw HttpException(HttpException::Kind::network,
+                          "HttpException: " + failureText(raw->error(), hop.url, raw->errorString()) + where);
+    }
+    const int code = status.toInt();
+    const QVariant location = raw->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if ((code == 301 || code == 302 || code == 303 || code == 307 || code == 308) && location.isValid()) {
+      if (redirects >= kMaxRedirects)
+        throw HttpException(HttpException::Kind::network, "HttpException: Redirect loop detected" + where);
+      const QUrl next = hop.url.resolved(location.toUrl());
+      if (next.scheme() != "http" && next.scheme() != "https")
+        throw HttpException(HttpException::Kind::network, "HttpException: Redirect to an unsupported address refused" + where);
+      if (hop.url.scheme() == "https" && next.scheme() != "https")
+        throw HttpException(HttpException::Kind::network, "HttpException: Redirect to an insecure address refused" + where);
+      if (!sameOrigin(hop.url, next))
+        std::erase_if(hop.headers, [](const auto& h) { return isCredentialHeader(h.first); });
+      if (code == 303 || ((code == 301 || code == 302) && hop.method == "POST")) {
+        hop.method = "GET";
+        hop.body.clear();
+        std::erase_if(hop.headers, [](const auto& h) {
+          const QByteArray n = QByteArray::fromStdString(h.first).toLower();
+          return n == "content-type" || n == "content-length";
+        });
+      }
+      hop.url = next;
+      continue;
+    }
+    HttpResponse response;
+    response.status = code;
+    for (const auto& [k, v] : raw->rawHeaderPairs()) response.headers.emplace_back(k.toStdString(), v.toStdString());
+    response.body = raw->readAll();
+    response.fromCache = raw->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
+    co_return response;
   }
-  if (!status.isValid()) {
-    throw HttpException(HttpException::Kind::network,
-                        "HttpException: " + failureText(raw->error(), request.url, raw->errorString()) + where);
-  }
-  HttpResponse response;
-  response.status = status.toInt();
-  for (const auto& [k, v] : raw->rawHeaderPairs()) response.headers.emplace_back(k.toStdString(), v.toStdString());
-  response.body = raw->readAll();
-  response.fromCache = raw->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
-  co_return response;
 }
 
 }  // namespace grv

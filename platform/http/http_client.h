@@ -13,6 +13,13 @@
 //   "TimeoutException: Connection timed out after 20s (GET ...)"
 //   "HttpException: Request cancelled (GET ...)"
 // The URL in the text never carries a query string (it may hold keys or tokens).
+// A reply whose body breaks off (fewer bytes than announced, a connection closed mid-body) is
+// no answer either: "HttpException: Connection closed before full response was received".
+//
+// Redirects (301, 302, 303, 307, 308; at most 10) are followed by send() itself: a redirect to
+// another origin (scheme, host or port) drops the credential headers (Authorization, apikey,
+// Cookie, Proxy-Authorization), a redirect from https to http is refused, and 303 (or 301/302
+// after a POST) continues as a GET without body.
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,7 +44,10 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
   QByteArray body;
   std::optional<Duration> timeout;  // none: the client's default
-  bool useCache = false;            // GET only: answer from the disk cache when the server allows it
+  // GET only: answer from the disk cache when the server allows it. A request that carries
+  // credentials (Authorization, apikey, Cookie) never uses the cache, so that no reply fetched
+  // with one token is served to a request with another.
+  bool useCache = false;
 
   HttpRequest& header(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));

@@ -114,6 +114,7 @@ TEST(EmbeddedAuth, GuestUpgradeOtpResendAndPkceRecovery) {
 TEST(EmbeddedStorage, RoundTripAndNamesThatWouldLeaveTheBucket) {
   FakeScheduler time;
   auto b = EmbeddedBackend::inMemory(time);
+  b->declareBucket({.name = "plant-images"});
   run(b->auth().signInAnonymously());
   auto bucket = b->storage("plant-images");
   EXPECT_EQ(run(bucket.upload("u1/leaf.jpg", "JPEGDATA", {.contentType = "image/jpeg"})), "plant-images/u1/leaf.jpg");
@@ -134,6 +135,94 @@ TEST(EmbeddedStorage, RoundTripAndNamesThatWouldLeaveTheBucket) {
   EXPECT_EQ(codeOf([&] { run(b->storage("..").download("x")); }), "InvalidKey");
   EXPECT_EQ(run(bucket.remove({"u1/leaf.jpg", "u1/missing.jpg"})), std::vector<std::string>{"u1/leaf.jpg"});
   EXPECT_EQ(codeOf([&] { run(bucket.download("u1/leaf.jpg")); }), "not_found");
+}
+
+TEST(EmbeddedStorage, OnlyOwnersChangeObjectsAndPrivateBucketsShowThemOnlyToTheirOwners) {
+  FakeScheduler time;
+  auto b = EmbeddedBackend::inMemory(time);
+  b->declareBucket({.name = "note-photo", .mayRead = [](EmbeddedBackend&, const CallContext&, const std::string& path) {
+                      return path.starts_with("shared/");  // a declared policy: everybody signed in reads these
+                    }});
+  b->declareBucket({.name = "plant-thumbs", .isPublic = true});
+  auto ann = run(b->auth().signUp("ann@example.org", "garden-1")).user->id;
+  b->declareBucket({.name = "catalogue", .mayWrite = [ann](EmbeddedBackend&, const CallContext& caller, const std::string&) {
+                      return caller.userId == ann;  // staff alone
+                    }});
+  auto notes = b->storage("note-photo");
+  auto thumbs = b->storage("plant-thumbs");
+  auto catalogue = b->storage("catalogue");
+  run(notes.upload("ann/a.jpg", "ANN"));
+  run(notes.upload("shared/s.jpg", "SHARED"));
+  run(thumbs.upload("ann/t.jpg", "THUMB"));
+  run(catalogue.upload("1/leaf.jpg", "LEAF"));
+  EXPECT_EQ(codeOf([&] { run(b->storage("no-such-bucket").upload("x.jpg", "X")); }), "Bucket not found");
+
+  auto names = [](const std::vector<StoredFile>& files) {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(f.name);
+    return out;
+  };
+  run(b->auth().signUp("bob@example.org", "garden-1"));
+  // Bob may neither replace nor remove Ann's objects, in any bucket
+  EXPECT_EQ(codeOf([&] { run(notes.upload("ann/a.jpg", "BOB", {.upsert = true})); }), "Unauthorized");
+  EXPECT_EQ(codeOf([&] { run(notes.upload("ann/a.jpg", "BOB")); }), "Duplicate");
+  EXPECT_EQ(codeOf([&] { run(thumbs.upload("ann/t.jpg", "BOB", {.upsert = true})); }), "Unauthorized");
+  EXPECT_TRUE(run(notes.remove({"ann/a.jpg"})).empty());
+  EXPECT_TRUE(run(thumbs.remove({"ann/t.jpg"})).empty());
+  // nor read a private object, see it listed, or sign its address
+  EXPECT_EQ(codeOf([&] { run(notes.download("ann/a.jpg")); }), "not_found");
+  EXPECT_EQ(codeOf([&] { run(notes.createSignedUrl("ann/a.jpg", 60)); }), "not_found");
+  EXPECT_TRUE(run(notes.list("ann")).empty());
+  EXPECT_EQ(names(run(notes.list())), std::vector<std::string>{"shared"});
+  // what a policy or a public bucket allows
+  EXPECT_EQ(run(notes.download("shared/s.jpg")), QByteArray("SHARED"));
+  EXPECT_EQ(run(thumbs.download("ann/t.jpg")), QByteArray("THUMB"));
+  EXPECT_EQ(codeOf([&] { run(catalogue.upload("2/bark.jpg", "BOB")); }), "Unauthorized");
+  run(notes.upload("bob/b.jpg", "BOB"));  // his own objects he may store
+
+  run(b->auth().signOut());
+  EXPECT_EQ(codeOf([&] { run(notes.download("ann/a.jpg")); }), "not_found");
+  EXPECT_EQ(codeOf([&] { run(notes.download("shared/s.jpg")); }), "not_found");
+  EXPECT_TRUE(run(notes.list()).empty());
+  EXPECT_EQ(run(thumbs.download("ann/t.jpg")), QByteArray("THUMB"));  // public: also without a session
+  EXPECT_EQ(names(run(thumbs.list("ann"))), std::vector<std::string>{"t.jpg"});
+  EXPECT_EQ(codeOf([&] { run(thumbs.upload("x.jpg", "X")); }), "Unauthorized");
+
+  run(b->auth().signInWithPassword("ann@example.org", "garden-1"));
+  EXPECT_EQ(run(notes.download("ann/a.jpg")), QByteArray("ANN"));  // untouched by Bob
+  EXPECT_EQ(names(run(notes.list())), (std::vector<std::string>{"ann", "shared"}));
+  run(notes.upload("ann/a.jpg", "ANN 2", {.upsert = true}));
+  EXPECT_EQ(run(notes.download("ann/a.jpg")), QByteArray("ANN 2"));
+  EXPECT_EQ(codeOf([&] { run(notes.download("bob/b.jpg")); }), "not_found");
+  EXPECT_EQ(run(notes.remove({"ann/a.jpg", "bob/b.jpg"})), std::vector<std::string>{"ann/a.jpg"});
+}
+
+TEST(EmbeddedAuth, OneTimeCodesNeedTheirAddressAndStopAfterFiveWrongOnesAnHour) {
+  FakeScheduler time;
+  EmbeddedOptions options;
+  options.autoConfirm = false;
+  auto b = EmbeddedBackend::inMemory(time, options);
+  run(b->auth().signUp("ann@example.org", "garden-1"));
+  const std::string annCode = b->sentMails().back().token;
+  run(b->auth().signUp("bob@example.org", "garden-1"));
+  const std::string bobCode = b->sentMails().back().token;
+
+  // a code counts only with its own address
+  EXPECT_EQ(codeOf([&] { run(b->auth().verifyOtp(OtpType::signup, "", annCode)); }), "validation_failed");
+  EXPECT_EQ(codeOf([&] { run(b->auth().verifyOtp(OtpType::signup, "bob@example.org", annCode)); }), "otp_expired");
+
+  for (int i = 0; i < 4; ++i)  // with the one above: five wrong codes for Bob
+    EXPECT_EQ(codeOf([&] { run(b->auth().verifyOtp(OtpType::signup, "bob@example.org", "wrong")); }), "otp_expired");
+  EXPECT_EQ(codeOf([&] { run(b->auth().verifyOtp(OtpType::signup, "bob@example.org", bobCode)); }), "over_request_rate_limit");
+  EXPECT_FALSE(b->auth().currentSession());
+  run(b->auth().verifyOtp(OtpType::signup, "ann@example.org", annCode));  // another address is not held up
+  ASSERT_TRUE(b->auth().currentSession());
+
+  time.advance(std::chrono::minutes(59));
+  EXPECT_EQ(codeOf([&] { run(b->auth().verifyOtp(OtpType::signup, "bob@example.org", bobCode)); }), "over_request_rate_limit");
+  time.advance(std::chrono::minutes(1));
+  run(b->auth().verifyOtp(OtpType::signup, "bob@example.org", bobCode));
+  EXPECT_EQ(b->auth().currentUser()->email, "bob@example.org");
 }
 
 TEST(EmbeddedRealtime, ChangesReachSubscribedChannelsOfTheRowsOwner) {

@@ -312,3 +312,73 @@ TEST(EmbeddedBackend, ARequestPastTheStatementTimeoutIsCancelledAndChangesNothin
   count.limit = 1;
   EXPECT_EQ(unlimited->query(system, count).count, 3000);  // the cut-short write left nothing behind
 }
+
+TEST(EmbeddedBackend, NullsNegationsJsonAndEmbeddedColumnsFilterAsOnTheHostedService) {
+  Fixture f;
+  auto& b = *f.b;
+  run(b.from("gardens")
+          .insert(Json::array({
+              {{"name", "One"}, {"size", 10}, {"is_public", true}, {"tags", {{"soil", {{"ph", 6}}}}}},
+              {{"name", "Two"}, {"size", nullptr}, {"is_public", false}, {"tags", {{"soil", {{"ph", 7}}}}}},
+              {{"name", "Three"}, {"size", 30}, {"is_public", nullptr}, {"tags", nullptr}},
+          }))
+          .execute());
+  run(b.from("gardenPlants")
+          .insert(Json::array({{{"garden_id", 1}, {"nickname", "Tomato"}},
+                               {{"garden_id", 1}, {"nickname", "Basil"}},
+                               {{"garden_id", 3}, {"nickname", "Tomato"}}}))
+          .execute());
+
+  struct Case {
+    const char* name;
+    std::function<TableQuery(TableQuery)> q;
+    std::vector<std::int64_t> expected;
+  };
+  const Filter soil = Filter::where("tags", FilterOp::contains, {{"soil", {{"ph", 6}}}});
+  const std::vector<Case> cases = {
+      {"not.is.true keeps NULL", [](TableQuery q) { return std::move(q.not_("is_public", FilterOp::is, true)); }, {2, 3}},
+      {"not.is.false keeps NULL", [](TableQuery q) { return std::move(q.or_("is_public.not.is.false")); }, {1, 3}},
+      {"in with null", [](TableQuery q) { return std::move(q.in("size", {10, nullptr})); }, {1, 2}},
+      {"in with null as text", [](TableQuery q) { return std::move(q.or_("size.in.(30,null)")); }, {2, 3}},
+      {"not in with null", [](TableQuery q) { return std::move(q.not_("size", FilterOp::in, {10, nullptr})); }, {3}},
+      {"double negation", [](TableQuery q) { return std::move(q.filter(Filter::negated(Filter::negated(Filter::where("size", FilterOp::eq, 10))))); }, {1}},
+      {"double negation as text", [](TableQuery q) { return std::move(q.or_("not.size.not.eq.10")); }, {1}},
+      {"JSON object in or, as the hosted request writes it", [soil](TableQuery q) { return std::move(q.or_(filterTreeText({soil, Filter::where("size", FilterOp::eq, 30)}))); }, {1, 3}},
+      {"embedded column with inner", [](TableQuery q) { return std::move(q.select("id, gardenPlants!inner(nickname)").eq("gardenPlants.nickname", "Tomato")); }, {1, 3}},
+      {"negated embedded column with inner", [](TableQuery q) { return std::move(q.select("id, gardenPlants!inner(nickname)").not_("gardenPlants.nickname", FilterOp::eq, "Tomato")); }, {1}},
+      {"embedded column without inner keeps every row", [](TableQuery q) { return std::move(q.select("id, gardenPlants(nickname)").eq("gardenPlants.nickname", "Basil")); }, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ids(run(c.q(b.from("gardens").select("id")).order("id").execute())), c.expected);
+  }
+  // the embedded rows themselves are filtered too
+  Json plants = run(b.from("gardens").select("id, plants:gardenPlants(nickname)").eq("plants.nickname", "Basil").order("id").execute());
+  EXPECT_EQ(plants[0]["plants"], Json::parse(R"([{"nickname":"Basil"}])"));
+  EXPECT_EQ(plants[2]["plants"], Json::array());
+}
+
+TEST(EmbeddedBackend, RowsOfOneInsertWithDifferentKeysTakeTheDefaultsOfWhatTheyLack) {
+  Fixture f;
+  auto& b = *f.b;
+  Json made = run(b.from("gardens").insert(Json::array({{{"name", "A"}, {"size", 5}}, {{"name", "B"}, {"is_public", true}}}))
+                      .select("name, size, is_public").order("name").execute());
+  EXPECT_EQ(made, Json::parse(R"([{"name":"A","size":5,"is_public":false},{"name":"B","size":null,"is_public":true}])"));
+  // an upsert with every key named sets what a row lacks to its default, as the hosted service does
+  const auto a = run(b.from("gardens").select("id").eq("name", "A").single())["id"];
+  run(b.from("gardens").upsert(Json::array({{{"id", a}, {"name", "A2"}}, {{"name", "C"}, {"size", 3}}})).execute());
+  EXPECT_EQ(run(b.from("gardens").select("name, size").eq("id", a).single()), Json::parse(R"({"name":"A2","size":null})"));
+
+  // a request without the key list (TableQuery always adds it) is refused, as there
+  QuerySpec bare;
+  bare.table = "gardens";
+  bare.action = QuerySpec::Action::insert;
+  bare.values = Json::array({{{"name", "D"}}, {{"name", "E"}, {"size", 1}}});
+  try {
+    run(b.runQuery(bare));
+    FAIL();
+  } catch (const BackendException& e) {
+    EXPECT_EQ(e.code(), "PGRST102");
+  }
+  EXPECT_TRUE(run(b.from("gardens").select().in("name", {"D", "E"}).execute()).empty());
+}

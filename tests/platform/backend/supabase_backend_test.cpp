@@ -8,29 +8,38 @@
 #include "backend_test_support.h"
 #include "platform/backend/supabase_backend.h"
 
+#include <QElapsedTimer>
+
 using namespace grv;
 using grv::testing::run;
 
 namespace {
 
 // A one-request-at-a-time HTTP server on 127.0.0.1 that records what it was sent and answers
-// with the next recorded reply.
+// with the next recorded reply. With a WebSocket server given, it hands the realtime socket's
+// connections over to it, so that one address serves both.
 class ReplayServer {
  public:
   struct Reply {
     int status;
     std::string body;
     std::string extraHeaders;
+    std::string raw;  // when set: sent as it is instead of the reply built from the fields above
   };
   std::vector<Reply> replies;
   std::vector<std::string> requests;  // head and body as received
 
-  ReplayServer() {
+  explicit ReplayServer(QWebSocketServer* realtime = nullptr) {
     server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+    QObject::connect(&server_, &QTcpServer::newConnection, [this, realtime] {
       while (auto* s = server_.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(s, &QTcpSocket::readyRead, [this, s, buffer] {
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer, realtime] {
+          if (realtime && buffer->isEmpty() && s->peek(14) == "GET /realtime/") {
+            QObject::disconnect(s, &QTcpSocket::readyRead, s, nullptr);
+            realtime->handleConnection(s);
+            return;
+          }
           buffer->append(s->readAll());
           const auto headEnd = buffer->indexOf("\r\n\r\n");
           if (headEnd < 0) return;
@@ -42,9 +51,10 @@ class ReplayServer {
           buffer->clear();
           Reply r = replies.empty() ? Reply{200, "[]", ""} : replies.front();
           if (!replies.empty()) replies.erase(replies.begin());
-          const std::string text = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\n" +
-                                   r.extraHeaders + "Content-Length: " + std::to_string(r.body.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + r.body;
+          const std::string text = !r.raw.empty() ? r.raw
+                                   : "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\n" +
+                                         r.extraHeaders + "Content-Length: " + std::to_string(r.body.size()) +
+                                         "\r\nConnection: close\r\n\r\n" + r.body;
           s->write(text.c_str(), static_cast<qint64>(text.size()));
           s->disconnectFromHost();
         });
@@ -208,4 +218,234 @@ TEST(SupabaseRealtime, JoinsHeartbeatsDeliversChangesAndReportsErrors) {
   ASSERT_EQ(statuses.size(), 2u);
   EXPECT_TRUE(statuses[1].starts_with("CHANNEL_ERROR")) << statuses[1];
   EXPECT_NE(statuses[1].find("channelError"), std::string::npos);
+}
+
+namespace {
+
+std::string failureOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const BackendException& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+bool spinUntil(const std::function<bool()>& condition, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!condition() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return condition();
+}
+
+std::string sessionJson(const std::string& userId, const std::string& token) {
+  return Json{{"access_token", token},
+              {"token_type", "bearer"},
+              {"expires_in", 3600},
+              {"expires_at", 99999999999},
+              {"refresh_token", "r-" + token},
+              {"user", {{"id", userId}, {"email", userId + "@example.org"}}}}
+      .dump();
+}
+
+}  // namespace
+
+TEST(SupabaseBackend, FiltersKeepTheirMeaningInTheRestSyntax) {
+  FakeScheduler time;
+  SupabaseBackend b(time, BackendConfig{"http://127.0.0.1:9", "public-key"});
+  struct Case {
+    const char* name;
+    std::function<TableQuery(TableQuery)> q;
+    std::string query;
+  };
+  const std::vector<Case> cases = {
+      {"a null in an in-list is an is.null alternative", [](TableQuery q) { return std::move(q.in("size", {10, nullptr})); },
+       "select=*&or=(size.in.(10),size.is.null)"},
+      {"an in-list of null alone", [](TableQuery q) { return std::move(q.in("size", Json::array({nullptr}))); }, "select=*&size=is.null"},
+      {"negated in-list with null", [](TableQuery q) { return std::move(q.not_("size", FilterOp::in, {10, nullptr})); },
+       "select=*&not.or=(size.in.(10),size.is.null)"},
+      {"the text null stays a text", [](TableQuery q) { return std::move(q.in("name", {"null", "a"})); }, "select=*&name=in.(\"null\",a)"},
+      {"null in filter text", [](TableQuery q) { return std::move(q.or_("size.in.(10,null),name.eq.a")); },
+       "select=*&or=(or(size.in.(10),size.is.null),name.eq.a)"},
+      {"double negation", [](TableQuery q) { return std::move(q.filter(Filter::negated(Filter::negated(Filter::where("size", FilterOp::eq, 10))))); },
+       "select=*&size=eq.10"},
+      {"double negation in a tree", [](TableQuery q) { return std::move(q.or_("not.size.not.eq.10,name.eq.a")); }, "select=*&or=(size.eq.10,name.eq.a)"},
+      {"not.is.true", [](TableQuery q) { return std::move(q.not_("is_public", FilterOp::is, true)); }, "select=*&is_public=not.is.true"},
+      {"JSON object in a tree is quoted",
+       [](TableQuery q) { return std::move(q.filter(Filter::anyOf({Filter::where("meta", FilterOp::contains, {{"soil", {{"ph", 6}}}}), Filter::where("size", FilterOp::eq, 1)}))); },
+       "select=*&or=(meta.cs.\"{\\\"soil\\\":{\\\"ph\\\":6}}\",size.eq.1)"},
+      {"embedded column", [](TableQuery q) { return std::move(q.select("id, gardenPlants!inner(nickname)").eq("gardenPlants.nickname", "Tomato")); },
+       "select=id,gardenPlants!inner(nickname)&gardenPlants.nickname=eq.Tomato"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decodedQuery(b.tableRequest(c.q(b.from("gardens").select()).spec(), std::nullopt)), c.query);
+  }
+  // the quoted JSON object reads back as the same object
+  const auto tree = parseFilterTree("meta.cs.\"{\\\"soil\\\":{\\\"ph\\\":6}}\"");
+  EXPECT_EQ(tree.at(0).value, Json({{"soil", {{"ph", 6}}}}));
+
+  // rows with different keys: the hosted service needs every key named, and the defaults asked for
+  const auto mixed = b.tableRequest(b.from("gardens").insert(Json::array({{{"name", "a"}}, {{"size", 2}, {"name", "b"}}})).spec(), std::nullopt);
+  EXPECT_EQ(decodedQuery(mixed), "columns=name,size");
+  EXPECT_NE(std::find(mixed.headers.begin(), mixed.headers.end(), std::pair<std::string, std::string>{"Prefer", "return=minimal,missing=default"}),
+            mixed.headers.end());
+  const auto same = b.tableRequest(b.from("gardens").insert(Json::array({{{"name", "a"}}, {{"name", "b"}}})).spec(), std::nullopt);
+  EXPECT_EQ(decodedQuery(same), "");
+}
+
+TEST(SupabaseBackend, AnswersThatCannotBeReadAreTransientFailuresNeverEmptyResults) {
+  ReplayServer server;
+  QtScheduler qt;
+  SupabaseBackend b(qt, BackendConfig{server.url(), "public-key"});
+  server.replies = {
+      {200, "", "", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 300\r\n\r\n[{\"id\":1},{\"id\""},
+      {200, "<html>Please sign in to the hotel network</html>", ""},
+      {200, "", ""},
+      {200, R"({"id":1})", ""},
+      {200, "[]", "Content-Range: rows 0-0 of many\r\n"},
+      {200, "[]", ""},
+      {200, "not json", ""},
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"cut short", [&] { run(b.from("gardens").select().execute()); }},
+      {"not JSON", [&] { run(b.from("gardens").select().execute()); }},
+      {"empty", [&] { run(b.from("gardens").select().execute()); }},
+      {"not a list", [&] { run(b.from("gardens").select().execute()); }},
+      {"unreadable Content-Range", [&] { run(b.from("gardens").select().execute()); }},
+      {"no count where one was asked for", [&] { run(b.from("gardens").select().executeWithCount()); }},
+      {"procedure answer not JSON", [&] { run(b.rpc("get_demo_garden")); }},
+  };
+  for (const auto& [name, call] : cases) {
+    SCOPED_TRACE(name);
+    const std::string text = failureOf(call);
+    // markers of a passing failure for the error classifiers: the transport's own texts, or
+    // "ClientException" with code 502
+    const bool transport = text.find("HttpException: Connection closed") != std::string::npos;
+    const bool unusable = text.find("message: ClientException: ") != std::string::npos &&
+                          text.find("statusCode: 200, code: 502,") != std::string::npos;
+    EXPECT_TRUE(transport || unusable) << text;
+    EXPECT_EQ(text.find("public-key"), std::string::npos);
+  }
+
+  // single() on an empty answer is PGRST116, as the service says for no rows
+  server.replies = {{200, "[]", ""}, {201, "", ""}};
+  EXPECT_NE(failureOf([&] { run(b.from("gardens").select().eq("id", 9).single()); }).find("code: PGRST116"), std::string::npos);
+  EXPECT_NE(failureOf([&] { run(b.from("gardens").insert({{"name", "x"}}).single()); }).find("code: PGRST116"), std::string::npos);
+}
+
+TEST(SupabaseRealtime, ARefreshedTokenReachesJoinedChannelsAndASignOutLeavesThem) {
+  QWebSocketServer realtime("test", QWebSocketServer::NonSecureMode);
+  ReplayServer server(&realtime);
+  std::vector<Json> received;
+  QObject::connect(&realtime, &QWebSocketServer::newConnection, [&] {
+    QWebSocket* peer = realtime.nextPendingConnection();
+    QObject::connect(peer, &QWebSocket::textMessageReceived, [&received, peer](const QString& text) {
+      Json m = Json::parse(text.toStdString());
+      received.push_back(m);
+      if (m["event"] == "phx_join" || m["event"] == "heartbeat")
+        peer->sendTextMessage(QString::fromStdString(
+            Json{{"topic", m["topic"]}, {"event", "phx_reply"}, {"ref", m["ref"]}, {"payload", {{"status", "ok"}, {"response", Json::object()}}}}.dump()));
+    });
+  });
+  FakeScheduler time;
+  SupabaseBackend b(time, BackendConfig{server.url(), "public-key"});
+  server.replies = {{200, sessionJson("u1", "tok-1"), ""}, {200, sessionJson("u1", "tok-2"), ""}, {204, "", ""}};
+  run(b.auth().signInWithPassword("u1@example.org", "pw"));
+
+  std::vector<std::string> statuses;
+  auto mine = b.channel("private:u1");
+  mine->onPostgresChanges({ChangeEvent::all, "public", "notes"}, [](const PostgresChange&) {});
+  mine->subscribe([&](ChannelStatus s, const std::optional<BackendException>&) { statuses.emplace_back(channelStatusName(s)); });
+  ASSERT_TRUE(spinUntil([&] { return !statuses.empty(); }));
+  ASSERT_EQ(statuses, std::vector<std::string>{"SUBSCRIBED"});
+  EXPECT_EQ(received.at(0)["payload"]["access_token"], "tok-1");
+
+  auto sent = [&](const std::string& event) {
+    return std::count_if(received.begin(), received.end(), [&](const Json& m) { return m["event"] == event; });
+  };
+  run(b.auth().refreshSession());
+  ASSERT_TRUE(spinUntil([&] { return sent("access_token") == 1; }));
+  const Json token = *std::find_if(received.begin(), received.end(), [](const Json& m) { return m["event"] == "access_token"; });
+  EXPECT_EQ(token["topic"], "realtime:private:u1");
+  EXPECT_EQ(token["payload"]["access_token"], "tok-2");
+
+  run(b.auth().signOut());
+  EXPECT_EQ(statuses, (std::vector<std::string>{"SUBSCRIBED", "CLOSED"}));  // at once, not when the service notices
+  ASSERT_TRUE(spinUntil([&] { return sent("phx_leave") == 1; }));
+  EXPECT_EQ(received.back()["topic"], "realtime:private:u1");
+  EXPECT_EQ(sent("access_token"), 1);
+}
+
+TEST(SupabaseRealtime, ASilentOrDroppedSocketFailsItsChannelsAndJoinsThemAgain) {
+  QWebSocketServer server("test", QWebSocketServer::NonSecureMode);
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  bool answerHeartbeats = true;
+  int connections = 0;
+  int heartbeats = 0;
+  QWebSocket* peer = nullptr;
+  QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+    peer = server.nextPendingConnection();
+    ++connections;
+    QWebSocket* self = peer;
+    QObject::connect(peer, &QWebSocket::textMessageReceived, [&, self](const QString& text) {
+      Json m = Json::parse(text.toStdString());
+      if (m["event"] == "heartbeat") ++heartbeats;
+      if (m["event"] == "phx_join" || (m["event"] == "heartbeat" && answerHeartbeats))
+        self->sendTextMessage(QString::fromStdString(
+            Json{{"topic", m["topic"]}, {"event", "phx_reply"}, {"ref", m["ref"]}, {"payload", {{"status", "ok"}, {"response", Json::object()}}}}.dump()));
+      if (m["event"] == "heartbeat" && answerHeartbeats)  // tells the test that the reply has arrived
+        self->sendTextMessage(QString::fromStdString(
+            Json{{"topic", "realtime:room"}, {"event", "broadcast"}, {"payload", {{"event", "beat"}, {"payload", Json::object()}}}}.dump()));
+    });
+  });
+
+  FakeScheduler time;
+  SupabaseBackend b(time, BackendConfig{"http://127.0.0.1:" + std::to_string(server.serverPort()), "public-key"});
+  std::vector<std::string> statuses;
+  auto ch = b.channel("room");
+  int beats = 0;
+  ch->onBroadcast("beat", [&](const Json&) { ++beats; });
+  ch->subscribe([&](ChannelStatus s, const std::optional<BackendException>& e) {
+    statuses.push_back(std::string(channelStatusName(s)) + (e ? std::string(" ") + e->message() : ""));
+  });
+  ASSERT_TRUE(spinUntil([&] { return statuses.size() == 1; }));
+
+  // answered heartbeats keep the socket
+  for (int i = 1; i <= 2; ++i) {
+    time.advance(std::chrono::seconds(25));
+    ASSERT_TRUE(spinUntil([&] { return beats == i; }));
+  }
+  EXPECT_EQ(statuses.size(), 1u);
+
+  // a heartbeat without reply: at the next one the socket counts as dead
+  answerHeartbeats = false;
+  time.advance(std::chrono::seconds(25));
+  ASSERT_TRUE(spinUntil([&] { return heartbeats == 3; }));
+  time.advance(std::chrono::seconds(25));
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[1], "CHANNEL_ERROR WebSocketChannelException: connection lost (no heartbeat reply) (close code: 1006)");
+  answerHeartbeats = true;
+  time.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(spinUntil([&] { return statuses.size() == 3; }));
+  EXPECT_EQ(statuses[2], "SUBSCRIBED");
+  EXPECT_EQ(connections, 2);
+
+  // a socket the service drops: the same, with the marker the error checks read
+  peer->abort();
+  ASSERT_TRUE(spinUntil([&] { return statuses.size() == 4; }));
+  EXPECT_TRUE(statuses[3].starts_with("CHANNEL_ERROR WebSocketChannelException: connection lost")) << statuses[3];
+  EXPECT_NE(statuses[3].find("(close code: 1006)"), std::string::npos) << statuses[3];
+  time.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(spinUntil([&] { return statuses.size() == 5; }));
+  EXPECT_EQ(statuses[4], "SUBSCRIBED");
+  EXPECT_EQ(connections, 3);
+
+  // a channel that was left is not joined again
+  run(b.removeChannel(ch));
+  peer->abort();
+  spinUntil([] { return false; }, 100);
+  time.advance(std::chrono::seconds(10));
+  spinUntil([] { return false; }, 100);
+  EXPECT_EQ(connections, 3);
 }

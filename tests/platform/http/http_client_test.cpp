@@ -35,6 +35,7 @@ class LocalServer {
     return std::optional<std::string>(reply(200, "ok"));
   };
   std::vector<Received> received;
+  bool closeAfterReply = false;  // close the connection once a reply is written
 
   LocalServer() {
     server_.listen(QHostAddress::LocalHost, 0);
@@ -85,6 +86,10 @@ class LocalServer {
         return;
       }
       s->write(text->data(), static_cast<qint64>(text->size()));
+      if (closeAfterReply) {
+        s->disconnectFromHost();
+        return;
+      }
     }
   }
   QTcpServer server_;
@@ -323,4 +328,101 @@ TEST(HttpClient, TheDiskCacheAnswersFreshRepliesRevalidatesTaggedOnesAndSkipsCor
   EXPECT_EQ(afterCorruption.text(), "tiles v3");
   EXPECT_EQ(hits("/fresh"), 3);
   EXPECT_TRUE(fetch("/fresh").fromCache);  // and the fresh reply is stored again
+}
+
+TEST(HttpClient, RedirectsCarryCredentialsOnlyWithinTheirOrigin) {
+  FakeScheduler time;
+  LocalServer elsewhere;  // another port: another origin
+  LocalServer origin;
+  origin.answer = [&](const Received& r) -> std::optional<std::string> {
+    const auto to = [](const std::string& where) { return "Location: " + where + "\r\n"; };
+    if (r.path == "/same") return LocalServer::reply(302, "", to("/landing"));
+    if (r.path == "/away") return LocalServer::reply(307, "", to(elsewhere.url("/landing").toString().toStdString()));
+    if (r.path == "/form") return LocalServer::reply(303, "", to(elsewhere.url("/done").toString().toStdString()));
+    if (r.path == "/loop") return LocalServer::reply(302, "", to("/loop"));
+    return LocalServer::reply(200, "origin");
+  };
+  HttpClient client(time);
+  auto request = [&](const char* path, const char* method = "GET") {
+    HttpRequest r = get(origin.url(path));
+    r.method = method;
+    r.header("Authorization", "Bearer user-token").header("apikey", "public-key").header("X-Client-Info", "grv");
+    if (std::string(method) == "POST") r.header("Content-Type", "application/json").body = "{\"a\":1}";
+    return r;
+  };
+
+  auto same = finished(client, request("/same"));
+  ASSERT_TRUE(same->response) << same->error.value_or("");
+  EXPECT_EQ(same->response->text(), "origin");
+  EXPECT_EQ(origin.received.back().path, "/landing");
+  EXPECT_EQ(origin.received.back().headers["authorization"], "Bearer user-token");
+  EXPECT_EQ(origin.received.back().headers["apikey"], "public-key");
+
+  struct Case {
+    const char* path;
+    const char* method;
+    std::string arrivesAs;
+  };
+  for (const Case& c : {Case{"/away", "GET", "GET /landing"}, Case{"/away", "POST", "POST /landing"},
+                        Case{"/form", "POST", "GET /done"}}) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.path);
+    const std::size_t before = elsewhere.received.size();
+    auto r = finished(client, request(c.path, c.method));
+    ASSERT_TRUE(r->response) << r->error.value_or("");
+    ASSERT_EQ(elsewhere.received.size(), before + 1);
+    const Received& got = elsewhere.received.back();
+    EXPECT_EQ(got.method + " " + got.path, c.arrivesAs);
+    EXPECT_EQ(got.headers.count("authorization"), 0u);
+    EXPECT_EQ(got.headers.count("apikey"), 0u);
+    EXPECT_EQ(got.headers.at("x-client-info"), "grv");  // other headers go along
+    EXPECT_EQ(got.body, got.method == "POST" ? "{\"a\":1}" : "");
+  }
+
+  auto loop = finished(client, request("/loop"));
+  ASSERT_TRUE(loop->error);
+  EXPECT_EQ(loop->kind, HttpException::Kind::network);
+  EXPECT_EQ(*loop->error, "HttpException: Redirect loop detected (GET " + origin.url("/loop").toString().toStdString() + ")");
+}
+
+TEST(HttpClient, ABodyCutShortIsNoAnswer) {
+  FakeScheduler time;
+  LocalServer server;
+  server.closeAfterReply = true;
+  server.answer = [](const Received&) {
+    return std::optional<std::string>("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n[{\"id\":1},");
+  };
+  HttpClient client(time);
+  auto r = finished(client, get(server.url("/rest/v1/gardens?select=*")));
+  ASSERT_TRUE(r->error) << (r->response ? r->response->text() : "");
+  EXPECT_EQ(r->kind, HttpException::Kind::network);
+  EXPECT_EQ(*r->error, "HttpException: Connection closed before full response was received (GET " +
+                           server.url("/rest/v1/gardens").toString().toStdString() + ")");
+}
+
+TEST(HttpClient, RepliesFetchedWithCredentialsAreNeverServedFromTheCache) {
+  FakeScheduler time;
+  QTemporaryDir cacheDir;
+  LocalServer server;
+  server.answer = [](const Received& r) {
+    const auto auth = r.headers.find("authorization");
+    return std::optional<std::string>(LocalServer::reply(
+        200, auth == r.headers.end() ? "anonymous" : "for " + auth->second, "Cache-Control: max-age=3600\r\n"));
+  };
+  HttpClient client(time, cacheDir.path().toStdString());
+  auto fetch = [&](std::optional<std::string> token) {
+    HttpRequest r = get(server.url("/profile"), true);
+    if (token) r.header("Authorization", *token);
+    auto done = finished(client, r);
+    EXPECT_TRUE(done->response) << done->error.value_or("");
+    return done->response.value_or(HttpResponse{});
+  };
+  EXPECT_EQ(fetch("Bearer a").text(), "for Bearer a");
+  const HttpResponse other = fetch("Bearer b");
+  EXPECT_EQ(other.text(), "for Bearer b");
+  EXPECT_FALSE(other.fromCache);
+  const HttpResponse anonymous = fetch(std::nullopt);
+  EXPECT_EQ(anonymous.text(), "anonymous");
+  EXPECT_FALSE(anonymous.fromCache);
+  EXPECT_TRUE(fetch(std::nullopt).fromCache);  // replies without credentials are still cached
+  EXPECT_EQ(server.received.size(), 3u);
 }
