@@ -19,6 +19,13 @@ BackendClient& supabase() {
 
 std::shared_ptr<BackendClient> supabaseClient() { return slot(); }
 bool hasSupabaseClient() { return static_cast<bool>(slot()); }
+
+bool supabaseHasSession() {
+  const auto client = slot();
+  if (!client) return false;
+  const auto& session = client->auth().currentSession();
+  return session && !session->user.id.empty();
+}
 void setSupabaseClient(std::shared_ptr<BackendClient> client) { slot() = std::move(client); }
 
 }  // namespace grv
