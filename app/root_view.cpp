@@ -34,7 +34,17 @@ void applyAppTheme(ThemeMode mode) {
   ui::applyTheme(*app, themeFor(mode, systemPrefersDark()));
 }
 
-RootView::RootView(Router& router, ThemeMode mode, QWidget* parent) : QWidget(parent), mode_(mode) {
+namespace {
+// Applies the theme before the root view itself exists: widgets take the application's font when
+// they are made, so the first frame already has the theme's fonts and sizes.
+QWidget* themedParent(ThemeMode mode, QWidget* parent) {
+  applyAppTheme(mode);
+  return parent;
+}
+}  // namespace
+
+RootView::RootView(Router& router, ThemeMode mode, QWidget* parent)
+    : QWidget(themedParent(mode, parent)), mode_(mode) {
   setObjectName("root.view");
   if (!translations().has("tAPP_TITLE")) (void)translations().loadFromAssets(translations().language());
   auto* layout = new QVBoxLayout(this);
@@ -62,7 +72,6 @@ RootView::RootView(Router& router, ThemeMode mode, QWidget* parent) : QWidget(pa
   layout->addWidget(overlay, 1);
 
   if (router.depth() == 0) (void)router.replaceAllByPath("/");
-  applyAppTheme(mode_);
 }
 
 void RootView::setThemeMode(ThemeMode mode) {

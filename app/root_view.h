@@ -17,7 +17,8 @@ void applyAppTheme(ThemeMode mode);
 
 class RootView : public QWidget {
  public:
-  // Shows `router`'s pages; starts the router at "/" when its stack is empty.
+  // Shows `router`'s pages; starts the router at "/" when its stack is empty. The theme is
+  // applied before any of its widgets exists, so the first frame has the theme's fonts and sizes.
   RootView(Router& router, ThemeMode mode, QWidget* parent = nullptr);
   ThemeMode themeMode() const { return mode_; }
   void setThemeMode(ThemeMode mode);
