@@ -2,8 +2,10 @@
 // The themed root view: an app bar with the light/dark switch above the router's pages, with the
 // overlay host (snack bars, dialogs) over them.
 #include <QWidget>
+#include <string>
 
 #include "app/theme.h"
+#include "platform/result/result.h"
 #include "platform/router/router.h"
 
 namespace grv {
@@ -31,5 +33,12 @@ class RootView : public QWidget {
 
 // Builds the root widget with the app's theme applied.
 QWidget* buildRootView(Router& router, ThemeMode mode = themeModeFromEnvironment());
+
+// Finds the asset folder and loads the translations of the current language; the error says
+// what is missing and where it was looked for.
+Result<void, std::string> loadAppAssets();
+// What the window shows in place of the app when it cannot start: the reason in plain words
+// (the translations may be what is missing, so these texts are fixed English).
+QWidget* buildStartupErrorView(const std::string& reason);
 
 }  // namespace grv

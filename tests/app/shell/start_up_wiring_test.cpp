@@ -1,15 +1,19 @@
-// How the start-up connects the shell: the login guard reads the real session and failed
-// navigations reach the global error handler.
+// How the start-up connects the shell: the login guard reads the real session, failed navigations
+// reach the global error handler, and an app without its assets says so instead of starting.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <memory>
 
 #include "app/1_presentation/routes/router.h"
 #include "app/1_presentation/routes/router_gr.h"
+#include "app/app_services.h"
 #include "app/core/supabase_client.h"
 #include "app/services/global_error_handler.h"
 #include "diagnostics_support.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/i18n/asset_root.h"
+#include "platform/ui/semantics.h"
 #include "shell_services_support.h"
 
 namespace grv {
@@ -79,6 +83,30 @@ TEST(AppRouter, FailedNavigationsReachTheGlobalErrorHandlerWithSecretsHidden) {
   const std::string logged = lines->allText();
   EXPECT_EQ(logged.find("shr-secret"), std::string::npos);
   EXPECT_EQ(logged.find("%zz"), std::string::npos);
+}
+
+TEST(AppRoot, WithoutItsAssetsShowsWhyAndLogsItInsteadOfStarting) {
+  auto lines = std::make_shared<RecordingSink>(true);
+  logger().addSink(lines);
+  const std::string folder = "/nonexistent/grovanthel-assets";
+  setAssetRoot(folder);
+  const auto clientBefore = supabaseClient();
+  std::unique_ptr<QWidget> view(buildAppRoot(nullptr));
+  setAssetRoot({});
+  logger().removeSink(lines);
+
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->objectName(), "app.startup-error");
+  auto* detail = qobject_cast<QLabel*>(ui::findBySemanticsId(view.get(), "startup-error.detail"));
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->text().contains(QString::fromStdString(folder))) << detail->text().toStdString();
+  bool logged = false;
+  for (const auto& r : lines->records) {
+    logged = logged || (r.level == LogLevel::error && r.error.value_or("").find(folder) != std::string::npos);
+  }
+  EXPECT_TRUE(logged) << lines->allText();
+  // Nothing was started: no backend was chosen, from a configuration file or otherwise.
+  EXPECT_EQ(supabaseClient(), clientBefore);
 }
 
 }  // namespace
