@@ -41,7 +41,7 @@ QString dataFolder() {
   return dir;
 }
 
-std::shared_ptr<BackendClient> makeBackendClient(const std::string& envFile) {
+std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string>& envFile) {
   const BackendConfig config = loadBackendConfig(envFile);
   AuthOptions auth;
   auth.sessionFile = (dataFolder() + "/session.json").toStdString();
@@ -115,8 +115,13 @@ void startShellServices(Engine* engine) {
   const PackageInfo package = packageInfo();
   QCoreApplication::setApplicationVersion(QString::fromStdString(package.version + "+" + package.buildNumber));
 
-  const std::string envFile = (assetRoot() / "config" / ".env").string();
-  if (!MapTokens::loadFile(envFile)) logger().info("No configuration file at " + envFile + ": map keys are missing");
+  // The configuration file lies among the assets only; without an asset folder the environment
+  // alone decides (buildAppRoot shows why the assets are missing).
+  std::optional<std::string> envFile;
+  if (const auto root = assetRoot()) envFile = (*root / "config" / ".env").string();
+  if (!envFile || !MapTokens::loadFile(*envFile)) {
+    logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
+  }
   setSupabaseClient(makeBackendClient(envFile));
   if (engine) MacWindowService::setMessenger(&engine->messenger());
 
@@ -151,6 +156,11 @@ void startShellServices(Engine* engine) {
 }
 
 QWidget* buildAppRoot(Engine* engine) {
+  // Without its assets the app has no texts and no configuration: it says so instead of starting.
+  if (auto assets = loadAppAssets(); !assets) {
+    logger().error("The application cannot start: its assets are missing", assets.error());
+    return buildStartupErrorView(assets.error());
+  }
   startShellServices(engine);
   QWidget* root = buildRootView(appRouter());
   GrovanthelBinding::ensureInitialized().registerView(root);

@@ -10,7 +10,9 @@ class Engine;
 
 // Runs once; `engine` (may be null in tests) gives the channel to the program's window.
 void startShellServices(Engine* engine);
-// Starts the services (when not yet done) and returns the root view over the app's router.
+// Starts the services (when not yet done) and returns the root view over the app's router. When
+// the assets cannot be found or read, starts nothing, logs why at error level and returns a view
+// that says so.
 QWidget* buildAppRoot(Engine* engine);
 
 }  // namespace grv

@@ -10,6 +10,7 @@
 #include "app/core/typography/typography.h"
 #include "platform/async/scheduler.h"
 #include "platform/i18n/translations.h"
+#include "platform/log/logger.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
 
@@ -34,9 +35,21 @@ void applyAppTheme(ThemeMode mode) {
   ui::applyTheme(*app, themeFor(mode, systemPrefersDark()));
 }
 
-RootView::RootView(Router& router, ThemeMode mode, QWidget* parent) : QWidget(parent), mode_(mode) {
+namespace {
+// Applies the theme before the root view itself exists: widgets take the application's font when
+// they are made, so the first frame already has the theme's fonts and sizes.
+QWidget* themedParent(ThemeMode mode, QWidget* parent) {
+  applyAppTheme(mode);
+  return parent;
+}
+}  // namespace
+
+RootView::RootView(Router& router, ThemeMode mode, QWidget* parent)
+    : QWidget(themedParent(mode, parent)), mode_(mode) {
   setObjectName("root.view");
-  if (!translations().has("tAPP_TITLE")) (void)translations().loadFromAssets(translations().language());
+  if (!translations().has("tAPP_TITLE")) {
+    if (auto loaded = loadAppAssets(); !loaded) logger().error("The texts of the app could not be loaded", loaded.error());
+  }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -62,7 +75,6 @@ RootView::RootView(Router& router, ThemeMode mode, QWidget* parent) : QWidget(pa
   layout->addWidget(overlay, 1);
 
   if (router.depth() == 0) (void)router.replaceAllByPath("/");
-  applyAppTheme(mode_);
 }
 
 void RootView::setThemeMode(ThemeMode mode) {
@@ -77,6 +89,37 @@ void RootView::toggleTheme() {
 
 QWidget* buildRootView(Router& router, ThemeMode mode) {
   return new RootView(router, mode);
+}
+
+Result<void, std::string> loadAppAssets() {
+  return translations().loadFromAssets(translations().language());
+}
+
+QWidget* buildStartupErrorView(const std::string& reason) {
+  auto* view = new QWidget();
+  view->setObjectName("app.startup-error");
+  auto* layout = new QVBoxLayout(view);
+  layout->setContentsMargins(32, 32, 32, 32);
+  auto* title = new QLabel(QStringLiteral("Grovanthel cannot start"), view);
+  QFont bold = title->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.4);
+  title->setFont(bold);
+  ui::setSemanticsId(title, "startup-error.title", false);
+  auto* detail = new QLabel(QString::fromStdString("The application's files are missing or damaged: " + reason +
+                                                   ".\nReinstall the program, or set GROVANTHEL_ASSET_DIR to its "
+                                                   "assets folder."),
+                            view);
+  detail->setWordWrap(true);
+  detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  ui::setSemanticsId(detail, "startup-error.detail", false);
+  title->setAlignment(Qt::AlignCenter);
+  detail->setAlignment(Qt::AlignCenter);
+  layout->addStretch(1);
+  layout->addWidget(title);
+  layout->addWidget(detail);
+  layout->addStretch(1);
+  return view;
 }
 
 }  // namespace grv

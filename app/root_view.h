@@ -2,8 +2,10 @@
 // The themed root view: an app bar with the light/dark switch above the router's pages, with the
 // overlay host (snack bars, dialogs) over them.
 #include <QWidget>
+#include <string>
 
 #include "app/theme.h"
+#include "platform/result/result.h"
 #include "platform/router/router.h"
 
 namespace grv {
@@ -17,7 +19,8 @@ void applyAppTheme(ThemeMode mode);
 
 class RootView : public QWidget {
  public:
-  // Shows `router`'s pages; starts the router at "/" when its stack is empty.
+  // Shows `router`'s pages; starts the router at "/" when its stack is empty. The theme is
+  // applied before any of its widgets exists, so the first frame has the theme's fonts and sizes.
   RootView(Router& router, ThemeMode mode, QWidget* parent = nullptr);
   ThemeMode themeMode() const { return mode_; }
   void setThemeMode(ThemeMode mode);
@@ -30,5 +33,12 @@ class RootView : public QWidget {
 
 // Builds the root widget with the app's theme applied.
 QWidget* buildRootView(Router& router, ThemeMode mode = themeModeFromEnvironment());
+
+// Finds the asset folder and loads the translations of the current language; the error says
+// what is missing and where it was looked for.
+Result<void, std::string> loadAppAssets();
+// What the window shows in place of the app when it cannot start: the reason in plain words
+// (the translations may be what is missing, so these texts are fixed English).
+QWidget* buildStartupErrorView(const std::string& reason);
 
 }  // namespace grv

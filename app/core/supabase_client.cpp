@@ -19,6 +19,13 @@ BackendClient& supabase() {
 
 std::shared_ptr<BackendClient> supabaseClient() { return clientSlot(); }
 bool hasSupabaseClient() { return static_cast<bool>(clientSlot()); }
+
+bool supabaseHasSession() {
+  const auto client = clientSlot();
+  if (!client) return false;
+  const auto& session = client->auth().currentSession();
+  return session && !session->user.id.empty();
+}
 void setSupabaseClient(std::shared_ptr<BackendClient> client) { clientSlot() = std::move(client); }
 
 }  // namespace grv

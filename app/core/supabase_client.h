@@ -11,6 +11,9 @@ namespace grv {
 BackendClient& supabase();
 std::shared_ptr<BackendClient> supabaseClient();
 bool hasSupabaseClient();
+// Whether the shared client has a current session with a user (a guest session counts); false
+// while no client exists.
+bool supabaseHasSession();
 void setSupabaseClient(std::shared_ptr<BackendClient> client);
 
 }  // namespace grv

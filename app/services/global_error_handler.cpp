@@ -197,6 +197,8 @@ GlobalErrorHandler::GlobalErrorHandler(ScreenNameFn screenName, Logger* log, Sch
 
 GlobalErrorHandler::~GlobalErrorHandler() { uninstall(); }
 
+GlobalErrorHandler* GlobalErrorHandler::installedInstance() { return gInstalled; }
+
 void GlobalErrorHandler::install() {
   if (installed_) return;
   if (gInstalled) gInstalled->uninstall();

@@ -79,6 +79,8 @@ class GlobalErrorHandler {
   void install();
   void uninstall();
   bool isInstalled() const { return installed_; }
+  // The handler installed on the process hooks (none before the start-up installs one).
+  static GlobalErrorHandler* installedInstance();
 
   // Zone path.
   void report(std::exception_ptr error, std::optional<std::string> stack = std::nullopt);

@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 
+#include "app/core/app_preferences.h"
 #include "app/core/current_screen.h"
 #include "app/utils/analytics_helper.h"
-#include "platform/di/service_locator.h"
 #include "platform/prefs/preferences.h"
 
 namespace grv {
@@ -48,7 +48,7 @@ LoadingWatchdog::Options LoadingWatchdog::withDefaults(Options o) {
   if (!o.tracker) o.tracker = trackWithProcessHelper;
   if (!o.foreground) o.foreground = qtForeground;
   if (!o.screenName) o.screenName = [] { return currentScreenName(); };
-  if (!o.prefs && sl().isRegistered<Preferences>()) o.prefs = sl().get<Preferences>().get();
+  if (!o.prefs) o.prefs = appPreferences().get();  // the store the app uses (it lives for the process)
   return o;
 }
 

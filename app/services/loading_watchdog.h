@@ -43,7 +43,7 @@ class LoadingWatchdog final : public BlocObserver {
   using ScreenNameFn = std::function<std::optional<std::string>()>;
 
   struct Options {
-    Preferences* prefs = nullptr;     // where the marker lives (none: no marker)
+    Preferences* prefs = nullptr;     // where the marker lives; default: appPreferences()
     Tracker tracker;                  // default: the process analytics helper
     ForegroundProbe foreground;       // default: the Qt application's state
     ScreenNameFn screenName;          // default: currentScreenName()

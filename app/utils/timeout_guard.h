@@ -4,8 +4,10 @@
 // Whichever comes first decides, exactly once: the operation's value, its failure, or the timer.
 // At the time-out an error record "TimeoutGuard: "<label>" exceeded <s>s" is logged (its error
 // is a TimeoutException, which the release logger's network filter keeps out of the reports),
-// then either onTimeout's value is returned or the guard fails with a TimeoutException
-// "Operation "<label>" took longer than <s>s". A late failure only writes a diagnostic line.
+// then either onTimeout's answer (its value or its failure, however long it takes) is returned
+// or the guard fails with a TimeoutException "Operation "<label>" took longer than <s>s". Once
+// the time is up, the operation's late value is dropped and a late failure only writes a
+// diagnostic line.
 #include <exception>
 #include <functional>
 #include <memory>
@@ -36,19 +38,27 @@ long long wholeSeconds(Duration d);
 void logTimedOut(const std::string& label, Duration d);
 void logLateFailure(const std::string& label, std::exception_ptr error);
 
+// Who decided: set once, by the operation's end or by the timer, whichever comes first. Once the
+// timer has decided, the guard's answer is onTimeout's, however long onTimeout takes.
+struct Decision {
+  bool decided = false;
+};
+
 template <class T>
 Task<void> watch(Task<T> op, std::shared_ptr<Completer<T>> result, std::shared_ptr<TimerHandle> timer,
-                 std::string label) {
+                 std::shared_ptr<Decision> decision, std::string label) {
   try {
     T value = co_await std::move(op);
-    if (result->isCompleted()) co_return;  // a value after the time-out is ignored
+    if (decision->decided) co_return;  // a value after the time-out is ignored
+    decision->decided = true;
     timer->cancel();
     result->complete(std::move(value));
   } catch (...) {
-    if (result->isCompleted()) {
+    if (decision->decided) {
       logLateFailure(label, std::current_exception());
       co_return;
     }
+    decision->decided = true;
     timer->cancel();
     result->completeError(std::current_exception());
   }
@@ -57,7 +67,6 @@ Task<void> watch(Task<T> op, std::shared_ptr<Completer<T>> result, std::shared_p
 template <class T>
 Task<void> fireTimeout(std::shared_ptr<Completer<T>> result, std::function<Task<T>()> onTimeout, std::string label,
                        Duration d) {
-  if (result->isCompleted()) co_return;
   logTimedOut(label, d);
   if (!onTimeout) {
     result->completeError(std::make_exception_ptr(TimeoutException(
@@ -80,10 +89,13 @@ Task<T> timeoutGuard(Task<T> operation, Duration timeout, std::string label,
   Scheduler& s = sched ? *sched : scheduler();
   auto result = std::make_shared<Completer<T>>();
   auto timer = std::make_shared<TimerHandle>();
-  *timer = s.after(timeout, [result, onTimeout, label, timeout] {
+  auto decision = std::make_shared<timeout_guard_detail::Decision>();
+  *timer = s.after(timeout, [result, onTimeout, label, timeout, decision] {
+    if (decision->decided) return;
+    decision->decided = true;
     spawn(timeout_guard_detail::fireTimeout<T>(result, onTimeout, label, timeout));
   });
-  spawn(timeout_guard_detail::watch<T>(std::move(operation), result, timer, label));
+  spawn(timeout_guard_detail::watch<T>(std::move(operation), result, timer, decision, label));
   co_return co_await result->future();
 }
 

@@ -29,7 +29,9 @@ Result<void, std::string> Translations::loadFile(const std::string& lang, const 
 }
 
 Result<void, std::string> Translations::loadFromAssets(const std::string& lang) {
-  const auto folder = assetRoot() / "translations";
+  const auto root = assetRoot();
+  if (!root) return fail(root.error());
+  const auto folder = *root / "translations";
   for (const char* fallback : {"en", "de"}) {
     if (fallback == lang) continue;
     std::error_code ec;

@@ -26,7 +26,7 @@ class Translations {
   // Reads <folder>/<lang>.json. A missing or unreadable file is an error; texts already loaded stay.
   Result<void, std::string> loadFile(const std::string& lang, const std::filesystem::path& file);
   // Loads the language and the two fallbacks from the asset folder (missing files are skipped for
-  // the fallbacks) and makes `lang` current.
+  // the fallbacks) and makes `lang` current. Fails when the asset folder is missing.
   Result<void, std::string> loadFromAssets(const std::string& lang);
 
   void setLanguage(std::string lang) { lang_ = std::move(lang); }

@@ -1,5 +1,6 @@
 #include "platform/router/path_pattern.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace grv {
@@ -127,6 +128,40 @@ std::string Location::toString() const {
   return query.empty() ? path() : path() + "?" + buildQuery(query);
 }
 
+std::string redactSecrets(std::string text, const std::vector<std::string>& secrets) {
+  std::vector<std::string> forms;
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    forms.push_back(secret);
+    for (bool plus : {false, true}) {
+      if (auto decoded = percentDecode(secret, plus); decoded && !decoded->empty()) {
+        forms.push_back(*decoded);
+        forms.push_back(percentEncode(*decoded));
+      }
+    }
+  }
+  // Every place any form covers, merged, so that a replacement never meets another's text.
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (const std::string& form : forms) {
+    for (auto pos = text.find(form); pos != std::string::npos; pos = text.find(form, pos + 1)) {
+      spans.emplace_back(pos, pos + form.size());
+    }
+  }
+  if (spans.empty()) return text;
+  std::sort(spans.begin(), spans.end());
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t i = 0; i < spans.size();) {
+    auto [start, end] = spans[i];
+    for (++i; i < spans.size() && spans[i].first <= end; ++i) end = std::max(end, spans[i].second);
+    out.append(text, done, start - done);
+    out += kRedacted;
+    done = end;
+  }
+  out.append(text, done, std::string::npos);
+  return out;
+}
+
 std::string kebabCase(const std::string& name) {
   std::string out;
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -177,6 +212,39 @@ std::optional<RouteParams> PathPattern::match(const Location& location) const {
     }
   }
   return bound;
+}
+
+std::vector<std::string> PathPattern::secretsIn(const std::string& locationText,
+                                                 const std::set<std::string>& names) const {
+  std::vector<std::string> found;
+  if (names.empty()) return found;
+  std::string path = locationText.substr(0, locationText.find('#'));
+  std::string query;
+  if (auto q = path.find('?'); q != std::string::npos) {
+    query = path.substr(q + 1);
+    path = path.substr(0, q);
+  }
+  // Path: segment by segment, as long as the literal segments agree.
+  if (!path.empty() && path.front() == '/') path.erase(0, 1);
+  const auto segments = split(path, '/');
+  for (std::size_t i = 0; i < segments_.size() && i < segments.size(); ++i) {
+    const Segment& want = segments_[i];
+    if (!want.isParam) {
+      if (percentDecode(segments[i]).value_or(segments[i]) != want.text) break;
+      continue;
+    }
+    if (names.contains(want.text) && !segments[i].empty()) found.push_back(segments[i]);
+  }
+  // Query: the value of every key named secret.
+  for (const std::string& pair : split(query, '&')) {
+    const auto eq = pair.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = pair.substr(0, eq);
+    if (names.contains(percentDecode(key, true).value_or(key)) && eq + 1 < pair.size()) {
+      found.push_back(pair.substr(eq + 1));
+    }
+  }
+  return found;
 }
 
 Result<std::string, RouteError> PathPattern::build(const RouteParams& params) const {

@@ -3,6 +3,7 @@
 // built back. Segments and query values are percent-decoded when read and encoded when built;
 // malformed text gives a RouteError, never a crash.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ std::string buildQuery(const RouteParams& query);
 std::string percentEncode(const std::string& text);
 std::optional<std::string> percentDecode(const std::string& text, bool plusIsSpace = false);
 
+// Replaces every occurrence of each secret in `text` by "<redacted>": the secret as given, and
+// its percent-decoded and percent-encoded forms. Empty secrets are skipped.
+std::string redactSecrets(std::string text, const std::vector<std::string>& secrets);
+
 // "GardenYearCalendarRoute" -> "garden-year-calendar-route".
 std::string kebabCase(const std::string& name);
 
@@ -43,6 +48,10 @@ class PathPattern {
   std::optional<RouteParams> match(const Location& location) const;
   // The path with every parameter filled in; fails when one is missing or empty.
   Result<std::string, RouteError> build(const RouteParams& params) const;
+  // The raw texts of a location text (which need not parse) that stand for a parameter named in
+  // `names`: a path segment in the place of such a parameter when the literal segments before it
+  // agree, and the value of a query key of that name.
+  std::vector<std::string> secretsIn(const std::string& locationText, const std::set<std::string>& names) const;
 
  private:
   struct Segment {

@@ -29,6 +29,16 @@ std::string PageRouteInfo::toString() const {
   return out;
 }
 
+std::vector<std::string> PageRouteInfo::secretValues() const {
+  std::vector<std::string> out = args ? args->secretValues() : std::vector<std::string>{};
+  for (const RouteParams* map : {&rawPathParams, &rawQueryParams}) {
+    for (const auto& [key, value] : *map) {
+      if (secretParams.contains(key)) out.push_back(value);
+    }
+  }
+  return out;
+}
+
 bool PageRouteInfo::operator==(const PageRouteInfo& other) const {
   if (name != other.name || rawPathParams != other.rawPathParams || rawQueryParams != other.rawQueryParams ||
       fragment != other.fragment) {

@@ -139,6 +139,8 @@ class RouteArgs {
   virtual std::string toString() const = 0;
   virtual bool equals(const RouteArgs& other) const = 0;
   virtual std::size_t hash() const = 0;
+  // The values of the record's secret fields, so that error texts can hide them.
+  virtual std::vector<std::string> secretValues() const { return {}; }
 };
 
 // An arguments record A boxed for a route. A is a plain aggregate that declares
@@ -168,6 +170,21 @@ std::size_t argsHash(const A& args) {
 }
 
 template <class A>
+std::vector<std::string> argsSecrets(const A& args) {
+  std::vector<std::string> out;
+  auto collect = [&](const auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, Secret>) {
+      out.push_back(field.value);
+    } else if constexpr (std::is_same_v<F, std::optional<Secret>>) {
+      if (field) out.push_back(field->value);
+    }
+  };
+  std::apply([&](const auto&... field) { (collect(field), ...); }, args.fields());
+  return out;
+}
+
+template <class A>
 class TypedRouteArgs final : public RouteArgs {
  public:
   explicit TypedRouteArgs(A v) : value(std::move(v)) {}
@@ -178,6 +195,7 @@ class TypedRouteArgs final : public RouteArgs {
     return o && value.fields() == o->value.fields();
   }
   std::size_t hash() const override { return argsHash(value); }
+  std::vector<std::string> secretValues() const override { return argsSecrets(value); }
   const A value;
 };
 
@@ -198,6 +216,9 @@ struct PageRouteInfo {
   }
   // For logs: the name and the arguments' text form, secrets redacted.
   std::string toString() const;
+  // Every secret the route carries: the raw parameters marked secret and the arguments' secret
+  // fields (what an error text about this route must not show).
+  std::vector<std::string> secretValues() const;
   bool operator==(const PageRouteInfo& other) const;
 };
 

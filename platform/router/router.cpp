@@ -119,14 +119,29 @@ Result<PageRouteInfo, RouteError> Router::routeForLocation(const Location& locat
 
 Result<PageRouteInfo, RouteError> Router::resolvePath(const std::string& text) {
   if (auto c = collection(); !c) return fail(c.error());
+  auto redacted = [&](RouteError error) {
+    error.message = redactSecrets(std::move(error.message), secretsIn(text));
+    return fail(std::move(error));
+  };
   auto location = parseLocation(text);
-  if (!location) return fail(location.error());
+  if (!location) return redacted(location.error());
   if (location->segments.empty() && rootRedirect_) {
     auto redirected = parseLocation(*rootRedirect_ + (location->query.empty() ? "" : "?" + buildQuery(location->query)));
-    if (!redirected) return fail(redirected.error());
+    if (!redirected) return redacted(redirected.error());
     location = std::move(redirected);
   }
-  return routeForLocation(*location);
+  auto route = routeForLocation(*location);
+  if (!route) return redacted(route.error());
+  return route;
+}
+
+std::vector<std::string> Router::secretsIn(const std::string& locationText) const {
+  std::vector<std::string> secrets;
+  for (const auto& p : prepared_) {
+    auto found = p.pattern.secretsIn(locationText, p.entry.secretParams);
+    secrets.insert(secrets.end(), found.begin(), found.end());
+  }
+  return secrets;
 }
 
 std::string Router::locationFor(const Prepared& prepared, const PageRouteInfo& route, bool forLog) const {
@@ -150,7 +165,8 @@ std::string Router::locationFor(const Prepared& prepared, const PageRouteInfo& r
   return out;
 }
 
-Result<bool, RouteError> Router::reportFailure(RouteError error) {
+Result<bool, RouteError> Router::reportFailure(RouteError error, const std::vector<std::string>& secrets) {
+  error.message = redactSecrets(std::move(error.message), secrets);
   if (errorSink_) errorSink_(error);
   return fail(std::move(error));
 }
@@ -183,7 +199,8 @@ Result<bool, RouteError> Router::navigate(NavigationRequest request, PopCallback
     }
   }
   if (!page || !*page) {
-    return reportFailure(page ? RouteError{RouteError::Kind::pageFailed, "page builder returned nothing"} : page.error());
+    return reportFailure(page ? RouteError{RouteError::Kind::pageFailed, "page builder returned nothing"} : page.error(),
+                         request.route.secretValues());
   }
   QWidget* widget = *page;
   host();

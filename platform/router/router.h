@@ -142,7 +142,8 @@ class Router {
 
   void addObserver(NavigatorObserver* observer);
   void removeObserver(NavigatorObserver* observer);
-  // Receives navigation errors (unknown path, page that cannot be built).
+  // Receives navigation errors (unknown path, page that cannot be built). Their texts, like those
+  // of every error the router returns, show secret parameters as "<redacted>".
   void setErrorSink(std::function<void(const RouteError&)> sink) { errorSink_ = std::move(sink); }
   void setAnimationsEnabled(bool enabled) { animations_ = enabled; }
   // The transition chosen for the last page shown, with its duration.
@@ -164,7 +165,9 @@ class Router {
   Result<bool, RouteError> navigate(NavigationRequest request, PopCallback onPopped);
   Result<bool, RouteError> fromPath(const std::string& location, NavigationRequest::Kind kind);
   void show(QWidget* page, bool forward);
-  Result<bool, RouteError> reportFailure(RouteError error);
+  Result<bool, RouteError> reportFailure(RouteError error, const std::vector<std::string>& secrets = {});
+  // The raw texts of a location text that stand for a secret parameter of some entry.
+  std::vector<std::string> secretsIn(const std::string& locationText) const;
   std::string locationFor(const Prepared& prepared, const PageRouteInfo& route, bool forLog) const;
 
   std::vector<RouteEntry> entries_;

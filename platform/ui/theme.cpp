@@ -171,6 +171,10 @@ void applyTheme(QApplication& app, const Theme& theme) {
   app.setFont(theme.text[TextRole::bodyMedium].font());
   app.setStyleSheet(styleSheet(theme));
   app.setProperty("grovanthelTheme", theme.name);
+  // Qt tells existing widgets of a new application font only while its loop runs; the start-up
+  // applies the theme before that, so the windows are told here (each passes it to its children).
+  QEvent fontChange(QEvent::ApplicationFontChange);
+  for (QWidget* window : QApplication::topLevelWidgets()) QCoreApplication::sendEvent(window, &fontChange);
 }
 
 void setTextRole(QWidget* widget, TextRole role, const Theme& theme) {

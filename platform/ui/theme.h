@@ -174,7 +174,9 @@ struct Theme {
 QPalette toPalette(const Theme& theme);
 QString styleSheet(const Theme& theme);
 // Sets palette, style sheet and default font (bodyMedium) on the application, and records the
-// theme's name in the application property "grovanthelTheme".
+// theme's name in the application property "grovanthelTheme". Windows that already exist take
+// the new font at once, also before the event loop runs (Qt itself tells them only once it
+// runs). Widgets made before it keep fonts of their own: apply the theme before building views.
 void applyTheme(QApplication& app, const Theme& theme);
 // Marks a label with a text role and gives it the role's font (the style sheet gives the colour).
 void setTextRole(QWidget* widget, TextRole role, const Theme& theme);

@@ -2,12 +2,31 @@
 
 #include "app/1_presentation/routes/adaptive_page_transition.h"
 #include "app/1_presentation/routes/route_entry.h"
+#include "app/services/global_error_handler.h"
+#include "platform/log/logger.h"
 
 namespace grv {
 
+namespace {
+
+// A navigation that failed is a failure of the interface: it goes to the process error handler
+// (the router has already hidden the secret parameters in its text).
+void reportRouteError(const RouteError& error) {
+  const std::string text = "RouteError: " + error.message;
+  if (auto* handler = GlobalErrorHandler::installedInstance()) {
+    handler->reportFramework("router", text, std::nullopt, "RouteError");
+  } else {
+    logger().error("Navigation failed", text);
+  }
+}
+
+}  // namespace
+
 AppRouter::AppRouter(SessionProbe hasSession)
     : Router(routes(std::make_shared<AuthGuard>(hasSession)), {std::make_shared<AuthGuard>(hasSession)},
-             appRouteType()) {}
+             appRouteType()) {
+  setErrorSink(reportRouteError);
+}
 
 // Each page is connected here by the work that builds it; until then the route opens a plain
 // page that names the screen.

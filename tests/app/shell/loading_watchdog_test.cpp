@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <variant>
 
+#include "app/core/app_preferences.h"
 #include "app/services/loading_watchdog.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/bloc.h"
@@ -187,6 +188,30 @@ TEST(LoadingWatchdog, TheNextStartReportsALoadTheLastRunAbandoned) {
   f.time.flush();
   ASSERT_EQ(f.sent.size(), 2u);
   EXPECT_EQ(f.sent[1].seconds, std::nullopt);
+}
+
+TEST(LoadingWatchdog, TheStartCheckReadsThePreferencesTheAppUses) {
+  // The start-up asks without naming a store: the marker left in the app's preferences is found.
+  QTemporaryDir dir;
+  auto prefs = std::make_shared<Preferences>(dir.filePath("preferences.json").toStdString());
+  const Json marker{{"bloc", "GardenBloc"}, {"state", "GardenLoading"}, {"screen", "GardensPage"}};
+  ASSERT_TRUE(prefs->setString(LoadingWatchdog::kMarkerKey, marker.dump()));
+  setAppPreferences(prefs);
+  FakeScheduler time;
+  std::vector<Sent> sent;
+  LoadingWatchdog::Options options;
+  options.tracker = [&](const std::string& e, std::optional<std::string> s, Json m, std::optional<std::int64_t> secs) {
+    sent.push_back({e, std::move(s), std::move(m), secs});
+  };
+  options.scheduler = &time;
+  spawn(LoadingWatchdog::reportAbandonedFromLastSession(options));
+  time.flush();
+  setAppPreferences(nullptr);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].event, "ui_abandoned_while_loading");
+  EXPECT_EQ(sent[0].screen, "GardensPage");
+  EXPECT_EQ(sent[0].metadata, marker);
+  EXPECT_FALSE(prefs->contains(LoadingWatchdog::kMarkerKey));
 }
 
 }  // namespace

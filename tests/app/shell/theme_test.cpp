@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/1_presentation/routes/router.h"
@@ -79,6 +80,55 @@ TEST(RootView, ShowsTheRouterThemedAndSwitchesLightAndDark) {
     EXPECT_EQ(app->property("grovanthelTheme").toString(), "light");
   }
   app->setStyleSheet(sheetBefore);
+}
+
+// Every widget of a view in creation order, with its font and geometry.
+std::vector<std::string> layoutOf(QWidget& root) {
+  std::vector<std::string> out;
+  auto describe = [&](QWidget* w) {
+    const QRect g = w->geometry();
+    out.push_back(std::string(w->metaObject()->className()) + " " + w->objectName().toStdString() + " " +
+                  w->font().toString().toStdString() + " " + std::to_string(g.x()) + "," + std::to_string(g.y()) +
+                  " " + std::to_string(g.width()) + "x" + std::to_string(g.height()));
+  };
+  describe(&root);
+  for (QWidget* w : root.findChildren<QWidget*>()) describe(w);
+  return out;
+}
+
+TEST(RootView, TheFirstFrameAlreadyHasTheThemesFontsAndSizes) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  const QString sheetBefore = app->styleSheet();
+  const QFont fontBefore = QApplication::font();
+  const QPalette paletteBefore = QApplication::palette();
+  // The program as it starts: no theme yet and the platform's font.
+  app->setStyleSheet(QString());
+  QApplication::setFont(QFont("DejaVu Sans", 9));
+
+  // Built as the program builds it: its window exists first, the root view is placed in it.
+  auto firstFrame = [] {
+    AppRouter router([] { return false; });
+    router.setAnimationsEnabled(false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(1024, 768);
+    auto* root = new RootView(router, ThemeMode::light);
+    root->setParent(&window);
+    layout->addWidget(root);
+    window.show();
+    QCoreApplication::processEvents();
+    return layoutOf(*root);
+  };
+  const auto first = firstFrame();
+  const auto later = firstFrame();  // the theme is in place long before this one
+  EXPECT_EQ(first, later);
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(later.front().find("Lato"), std::string::npos) << later.front();
+
+  app->setStyleSheet(sheetBefore);
+  QApplication::setFont(fontBefore);
+  QApplication::setPalette(paletteBefore);
 }
 
 }  // namespace

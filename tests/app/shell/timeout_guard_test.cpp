@@ -107,3 +107,42 @@ TEST(TimeoutGuard, OnTimeoutValueThatOwnsMemory) {
   EXPECT_EQ(*got, (std::vector<std::string>{"none", "at all"}));
   time.advance(10s);
 }
+
+TEST(TimeoutGuard, OnceTheTimeIsUpOnTimeoutsAnswerWinsHoweverLongItTakes) {
+  // The operation ends at 3 s, the time is up at 1 s, onTimeout answers at 6 s.
+  struct Case {
+    const char* what;
+    bool operationFails;
+    bool onTimeoutFails;
+  };
+  const Case cases[] = {
+      {"late value", false, false},
+      {"late failure", true, false},
+      {"late value, failing onTimeout", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeScheduler time;
+    auto out = std::make_shared<Outcome>();
+    Task<int> op = c.operationFails ? slowFailure(time, 3s) : slowValue(time, 3s, 7);
+    std::function<Task<int>()> onTimeout = [&time, fails = c.onTimeoutFails]() -> Task<int> {
+      co_await delay(time, 5s);
+      if (fails) throw std::runtime_error("fallback failed");
+      co_return -1;
+    };
+    spawn(record(timeoutGuard<int>(std::move(op), 1s, "slow.fallback", onTimeout, &time), out));
+    time.advance(3s);
+    EXPECT_EQ(out->settled, 0);  // the operation's end decides nothing any more
+    time.advance(3s);
+    EXPECT_EQ(out->settled, 1);
+    if (c.onTimeoutFails) {
+      EXPECT_EQ(out->error, "fallback failed");
+      EXPECT_FALSE(out->value);
+    } else {
+      EXPECT_EQ(out->value, -1);
+      EXPECT_EQ(out->error, "");
+    }
+    time.advance(10s);
+    EXPECT_EQ(out->settled, 1);
+  }
+}

@@ -1,4 +1,7 @@
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/i18n/asset_root.h"
@@ -49,10 +52,73 @@ TEST(Translations, NumbersFollowTheLanguage) {
 
 TEST(Translations, LoadsTheEnglishAssetsAndReportsMissingFiles) {
   Translations t;
-  ASSERT_TRUE(t.loadFromAssets("en")) << assetRoot();
+  ASSERT_TRUE(assetRoot()) << assetRoot().error();
+  ASSERT_TRUE(t.loadFromAssets("en"));
   EXPECT_NE(t.tr("tNAV_MAP_TITLE"), "tNAV_MAP_TITLE");
-  auto missing = t.loadFile("xx", assetRoot() / "translations" / "xx.json");
+  auto missing = t.loadFile("xx", *assetRoot() / "translations" / "xx.json");
   EXPECT_FALSE(missing);
+}
+
+}  // namespace
+}  // namespace grv
+
+namespace grv {
+namespace {
+
+// Sets (or, with nullptr, removes) an environment variable for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+    if (had_) old_ = qgetenv(name);
+    if (value) qputenv(name, value);
+    else qunsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) qputenv(name_, old_);
+    else qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+TEST(AssetRoot, IsNeverTheCurrentFolderAndAMissingFolderIsAClearError) {
+  // A current folder with assets and a configuration file in it, as a user's home might have.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("assets/config"));
+  QFile env(dir.filePath("assets/config/.env"));
+  ASSERT_TRUE(env.open(QIODevice::WriteOnly));
+  env.write("SUPABASE_URL=https://elsewhere.invalid\nSUPABASE_ANON_KEY=k\n");
+  env.close();
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  {
+    ScopedEnv source("GROVANTHEL_SOURCE_DIR", nullptr);
+    ScopedEnv assets("GROVANTHEL_ASSET_DIR", nullptr);
+    // Nothing beside the test program: no asset folder at all, and the error says where it looked.
+    auto root = assetRoot();
+    ASSERT_FALSE(root) << *root;
+    EXPECT_NE(root.error().find("beside the program"), std::string::npos) << root.error();
+    Translations t;
+    auto loaded = t.loadFromAssets("en");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), root.error());
+
+    // A folder named by the environment or by the program must exist; the error names it.
+    const std::string missing = dir.filePath("nowhere").toStdString();
+    {
+      ScopedEnv named("GROVANTHEL_ASSET_DIR", missing.c_str());
+      ASSERT_FALSE(assetRoot());
+      EXPECT_NE(assetRoot().error().find(missing), std::string::npos);
+    }
+    setAssetRoot(dir.filePath("assets").toStdString());
+    EXPECT_EQ(assetRoot().value_or(""), dir.filePath("assets").toStdString());
+    setAssetRoot({});
+  }
+  ASSERT_TRUE(QDir::setCurrent(previous));
+  ASSERT_TRUE(assetRoot());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "platform/router/path_pattern.h"
 #include "platform/router/router.h"
 
@@ -208,6 +211,67 @@ struct TestArgs {
   bool flag = false;
   auto fields() const { return std::tie(key, ids, token, flag); }
 };
+
+TEST(Router, ErrorTextsShowSecretParametersRedacted) {
+  // A share page whose token is secret; its builder fails with a text naming what it was given.
+  auto table = std::vector<RouteEntry>{
+      {"StartRoute", labelPage("start"), "/start", true, {}, {}},
+      {"ClaimRoute",
+       [](const RouteData& data) -> Result<QWidget*, RouteError> {
+         std::string given = data.pathParams.count("token") ? data.pathParams.at("token") : "";
+         if (const auto* args = data.route.argsAs<TestArgs>()) given += " and " + args->token.value;
+         throw std::runtime_error("cannot claim with " + given);
+       },
+       "/claim/:token", false, {}, {"token"}},
+  };
+  Router router(table);
+  std::vector<RouteError> reported;
+  router.setErrorSink([&](const RouteError& e) { reported.push_back(e); });
+  ASSERT_TRUE(router.replaceAllByPath("/").value());
+
+  PageRouteInfo object = named("ClaimRoute", {{"token", "tok-object-1"}});
+  object.args = std::make_shared<const TypedRouteArgs<TestArgs>>(TestArgs{{}, {}, Secret{"tok-args-2"}, false});
+  struct Case {
+    std::string what;
+    std::function<Result<bool, RouteError>()> navigate;
+    std::vector<std::string> secrets;
+    RouteError::Kind kind;
+  };
+  const Case cases[] = {
+      {"page failure by path", [&] { return router.navigateByPath("/claim/tok-path-3"); }, {"tok-path-3"},
+       RouteError::Kind::pageFailed},
+      {"page failure of an object", [&] { return router.push(object); }, {"tok-object-1", "tok-args-2"},
+       RouteError::Kind::pageFailed},
+      {"no route", [&] { return router.navigateByPath("/claim/tok-path-4/extra"); }, {"tok-path-4"},
+       RouteError::Kind::noRoute},
+      {"malformed escape", [&] { return router.navigateByPath("/claim/tok%zz-5"); }, {"tok%zz-5"},
+       RouteError::Kind::badLocation},
+      {"secret query key", [&] { return router.navigateByPath("/nowhere?token=tok+path%2F6"); },
+       {"tok+path%2F6", "tok path/6", "tok%20path%2F6", "path"}, RouteError::Kind::noRoute},
+      {"resolved only", [&]() -> Result<bool, RouteError> {
+         auto route = router.resolvePath("/claim/tok-7/more");
+         if (!route) return fail(route.error());
+         return true;
+       }, {"tok-7"}, RouteError::Kind::noRoute},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = reported.size();
+    auto r = c.navigate();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, c.kind);
+    EXPECT_NE(r.error().message.find(kRedacted), std::string::npos) << r.error().message;
+    std::vector<std::string> texts{r.error().message};
+    for (std::size_t i = before; i < reported.size(); ++i) texts.push_back(reported[i].message);
+    for (const auto& text : texts) {
+      for (const auto& secret : c.secrets) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(reported.size(), 5u);  // resolving alone reports nothing
+  // The redacted texts still say what went wrong and where.
+  EXPECT_EQ(reported[2].message, "router cannot navigate to /claim/<redacted>/extra");
+  EXPECT_EQ(router.stackNames(), std::vector<std::string>{"StartRoute"});
+}
 
 TEST(RouteArgs, TextFormEqualityAndHashFieldByField) {
   TypedRouteArgs<TestArgs> a(TestArgs{std::nullopt, {"x", "y"}, Secret{"s3cret"}, true});

@@ -1,6 +1,7 @@
 #include "app/1_presentation/routes/guards/auth_guard.h"
 
 #include "app/1_presentation/routes/router_gr.h"
+#include "app/core/supabase_client.h"
 
 namespace grv {
 namespace {
@@ -11,7 +12,7 @@ SessionProbe& processProbe() {
 }  // namespace
 
 void setAppSessionProbe(SessionProbe probe) { processProbe() = std::move(probe); }
-bool appHasSession() { return processProbe() && processProbe()(); }
+bool appHasSession() { return processProbe() ? processProbe()() : supabaseHasSession(); }
 
 AuthGuard::AuthGuard(SessionProbe hasSession) : hasSession_(std::move(hasSession)) {}
 

@@ -13,7 +13,8 @@ namespace grv {
 // Answers whether the backend client has a current session (with a user).
 using SessionProbe = std::function<bool()>;
 
-// The process-wide probe the app router's guard reads (no session until one is set).
+// The process-wide probe the app router's guard reads. Without one set, the session of the
+// shared backend client (supabaseHasSession) is read; an empty probe restores that.
 void setAppSessionProbe(SessionProbe probe);
 bool appHasSession();
 

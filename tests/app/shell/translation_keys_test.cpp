@@ -1,0 +1,118 @@
+// Every key the code looks up has an English text: each literal key in the app's sources, and each
+// key of the families that the code builds from a prefix and a value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/3_domain/entities/garden_enums.h"
+#include "app/3_domain/entities/garden_plant.h"
+#include "app/3_domain/entities/plant_report.h"
+#include "platform/i18n/asset_root.h"
+#include "platform/json/json.h"
+
+namespace grv {
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Every string literal of the form "t" + a capital or digit + letters, digits and "_".
+std::set<std::string> literalKeys(const std::filesystem::path& folder) {
+  std::set<std::string> keys;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string text = readFile(entry.path());
+    for (std::size_t pos = text.find("\"t"); pos != std::string::npos; pos = text.find("\"t", pos + 1)) {
+      std::size_t end = pos + 2;
+      if (end >= text.size() || !(std::isupper(static_cast<unsigned char>(text[end])) ||
+                                  std::isdigit(static_cast<unsigned char>(text[end])))) {
+        continue;
+      }
+      while (end < text.size() && isKeyChar(text[end])) ++end;
+      if (end < text.size() && text[end] == '"') keys.insert(text.substr(pos + 1, end - pos - 1));
+    }
+  }
+  return keys;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+  return out;
+}
+
+// The keys of each family, built the way the code builds them.
+std::map<std::string, std::vector<std::string>> prefixFamilies() {
+  std::map<std::string, std::vector<std::string>> families;
+  for (GardenType type : kAllGardenTypes) families["tGARDEN_TYPE_"].push_back(gardenTypeLabelKey(type));
+  for (PlantLayer layer : kAllPlantLayers) families["tLAYER_"].push_back("tLAYER_" + std::string(toCode(layer)));
+  for (auto category : {PlantReportCategory::basics, PlantReportCategory::location, PlantReportCategory::usage,
+                        PlantReportCategory::texts, PlantReportCategory::photo, PlantReportCategory::other}) {
+    families["tPLANT_REPORT_CAT_"].push_back(PlantReportCategoryX::labelKey(category));
+  }
+  // The product types of the animal catalogue that the app knows by name (others show their code).
+  for (const char* product : {"eggs", "meat", "fish", "manure", "wool", "down", "fur", "beeswax", "propolis",
+                              "vermicompost", "worm_tea", "honey", "milk"}) {
+    families["tPRODUCT_"].push_back("tPRODUCT_" + upper(product));
+  }
+  return families;
+}
+
+bool hasText(const Json& value) {
+  if (value.is_string()) return !value.get<std::string>().empty();
+  if (!value.is_object() || !value.contains("other")) return false;  // plural forms need "other"
+  return std::all_of(value.begin(), value.end(),
+                     [](const Json& form) { return form.is_string() && !form.get<std::string>().empty(); });
+}
+
+TEST(EnglishTexts, ExistForEveryLiteralKeyAndEveryKeyOfAPrefixFamily) {
+  const char* source = std::getenv("GROVANTHEL_SOURCE_DIR");
+  ASSERT_TRUE(source) << "GROVANTHEL_SOURCE_DIR names the source tree";
+  const auto root = assetRoot();
+  ASSERT_TRUE(root) << root.error();
+  auto english = parseJson(readFile(*root / "translations" / "en.json"));
+  ASSERT_TRUE(english && english->is_object());
+
+  const auto literals = literalKeys(std::filesystem::path(source) / "app");
+  ASSERT_TRUE(literals.contains("tAPP_TITLE"));  // the scan reads the sources
+  const auto families = prefixFamilies();
+  std::vector<std::string> keys;
+  std::vector<std::string> unknownFamilies;
+  for (const std::string& key : literals) {
+    if (key.back() != '_') {
+      keys.push_back(key);
+    } else if (auto family = families.find(key); family != families.end()) {
+      keys.insert(keys.end(), family->second.begin(), family->second.end());
+    } else {
+      unknownFamilies.push_back(key);
+    }
+  }
+  EXPECT_TRUE(unknownFamilies.empty()) << "keys built from a prefix the test does not know: "
+                                       << ::testing::PrintToString(unknownFamilies);
+
+  std::vector<std::string> missing;
+  for (const std::string& key : keys) {
+    auto it = english->find(key);
+    if (it == english->end() || !hasText(*it)) missing.push_back(key);
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " keys without an English text: "
+                               << ::testing::PrintToString(missing);
+}
+
+}  // namespace
+}  // namespace grv
