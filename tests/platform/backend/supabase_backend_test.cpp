@@ -9,6 +9,7 @@
 #include "platform/backend/supabase_backend.h"
 
 #include <QElapsedTimer>
+#include "event_loop_support.h"
 
 using namespace grv;
 using grv::testing::run;
@@ -229,13 +230,6 @@ std::string failureOf(const std::function<void()>& fn) {
     return e.what();
   }
   return "no error";
-}
-
-bool spinUntil(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
 }
 
 std::string sessionJson(const std::string& userId, const std::string& token) {

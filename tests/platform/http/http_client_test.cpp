@@ -13,6 +13,7 @@
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 #include "platform/http/http_client.h"
+#include "event_loop_support.h"
 
 using namespace grv;
 using namespace std::chrono_literals;
@@ -116,13 +117,6 @@ std::shared_ptr<Running> start(HttpClient& client, HttpRequest request, CancelTo
   };
   spawn(body(&client, std::move(request), std::move(cancel), state));
   return state;
-}
-
-bool spinUntil(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
 }
 
 std::shared_ptr<Running> finished(HttpClient& client, HttpRequest request) {
