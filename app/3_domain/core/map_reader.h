@@ -56,7 +56,7 @@ class MapReader {
   static std::string textFormOf(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
-    return v.dump();
+    return toJsonText(v);  // bad UTF-8 inside becomes U+FFFD instead of throwing
   }
   std::string textForm(std::string_view key, std::string missing = "null") const {
     const Json* v = at(key);
