@@ -23,6 +23,13 @@ const Json* field(const Json& map, std::string_view key) {
   return &*it;
 }
 
+std::optional<std::int64_t> truncateToInt64(double value) {
+  // -2^63 is the smallest integer; 2^63 is one past the largest. NaN fails both comparisons.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(value >= -kLimit && value < kLimit)) return std::nullopt;
+  return static_cast<std::int64_t>(value);
+}
+
 namespace {
 
 std::string trim(std::string_view s) {
@@ -59,15 +66,11 @@ std::string kindName(const Json& v) {
 
 std::optional<std::int64_t> readInt(const Json& v) {
   if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (!std::isfinite(d)) return std::nullopt;
-    return static_cast<std::int64_t>(d);
-  }
+  if (v.is_number_float()) return truncateToInt64(v.get<double>());
   if (v.is_string()) {
     auto d = parseNumberText(v.get_ref<const std::string&>());
     if (!d) return std::nullopt;
-    return static_cast<std::int64_t>(*d);
+    return truncateToInt64(*d);
   }
   return std::nullopt;
 }

@@ -28,8 +28,12 @@ std::string toJsonText(const Json& value);
 // The value under key when value is an object holding it (null counts as absent), else nullptr.
 const Json* field(const Json& map, std::string_view key);
 
+// A real cut toward zero into a 64-bit integer; nullopt when it is not finite or lies outside
+// the integer range (every reader that turns reals into integers goes through this).
+std::optional<std::int64_t> truncateToInt64(double value);
+
 // ---- lenient readers of a single value ----
-std::optional<std::int64_t> readInt(const Json& value);      // 3, 3.0, "3", "3,0" (whole), 3.7 -> 3
+std::optional<std::int64_t> readInt(const Json& value);      // 3, 3.0, "3", "3,0" (whole), 3.7 -> 3; 1e19 -> none
 std::optional<double> readDouble(const Json& value);         // 1.5, 2, "1.5", "1,5"
 std::optional<bool> readBool(const Json& value);             // true, 1, 0, "true", "false", "1", "0"
 std::optional<std::string> readString(const Json& value);    // text; numbers and booleans as their text

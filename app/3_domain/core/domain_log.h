@@ -3,7 +3,8 @@
 //
 // The domain does no input or output of its own. Where a record or rule wants a line logged,
 // it calls domainLog(); the shell installs a hook at start-up that forwards the entry to the
-// logger; tests install their own hook to see what was logged.
+// logger; tests install their own hook to see what was logged. Diagnostic lines whose text is
+// costly go through domainDiagnostic, which release builds skip.
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +38,20 @@ inline DomainLogHook setDomainLogHook(DomainLogHook hook) {
 inline void domainLog(DomainLogLevel level, std::string message,
                       std::optional<std::string> error = std::nullopt) {
   if (auto& h = domain_log_detail::hook()) h(DomainLogEntry{level, std::move(message), std::move(error)});
+}
+
+// Diagnostic lines built from input (a whole row, say) cost time on every call, and release
+// builds never let diagnostics leave the process: there, domainDiagnostic builds no text at all.
+#ifdef NDEBUG
+inline constexpr bool kDomainDiagnostics = false;
+#else
+inline constexpr bool kDomainDiagnostics = true;
+#endif
+
+// Logs the text that makeText() returns at a diagnostic level (trace or debug), in debug builds only.
+template <class MakeText>
+void domainDiagnostic(DomainLogLevel level, MakeText&& makeText) {
+  if constexpr (kDomainDiagnostics) domainLog(level, std::forward<MakeText>(makeText)());
 }
 
 }  // namespace grv

@@ -56,7 +56,7 @@ class MapReader {
   static std::string textFormOf(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
-    return v.dump();
+    return toJsonText(v);  // bad UTF-8 inside becomes U+FFFD instead of throwing
   }
   std::string textForm(std::string_view key, std::string missing = "null") const {
     const Json* v = at(key);
@@ -77,15 +77,16 @@ class MapReader {
     return v->get<std::int64_t>();
   }
   std::int64_t integer(std::string_view key, std::int64_t fallback = 0) { return optInt(key).value_or(fallback); }
-  // Any number, a real truncated toward zero; other kinds fail.
+  // Any number, a real truncated toward zero; other kinds fail, and so does a real that is not
+  // finite or lies outside the 64-bit integer range.
   std::optional<std::int64_t> optIntTrunc(std::string_view key) {
     const Json* v = at(key);
     if (!v) return std::nullopt;
     if (v->is_number_integer()) return v->get<std::int64_t>();
     if (v->is_number()) {
-      double d = v->get<double>();
-      if (!std::isfinite(d)) return failKind(key, "integer", *v), std::nullopt;
-      return static_cast<std::int64_t>(d);
+      auto i = truncateToInt64(v->get<double>());
+      if (!i) return failKind(key, "integer", *v), std::nullopt;
+      return i;
     }
     return failKind(key, "number", *v), std::nullopt;
   }

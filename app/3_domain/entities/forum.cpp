@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "app/3_domain/core/text_util.h"
+#include "platform/text/letter_case.h"
 
 namespace grv {
 
@@ -18,9 +19,9 @@ std::string ForumKnowledgeLink::urlFor(std::string_view language) const {
 }
 
 bool ForumKnowledgeLink::matches(std::string_view text) const {
-  const std::string haystack = text::lower(text);
+  const std::string haystack = unicodeLower(text);
   for (const auto& keyword : keywords)
-    if (!keyword.empty() && text::contains(haystack, text::lower(keyword))) return true;
+    if (!keyword.empty() && text::contains(haystack, unicodeLower(keyword))) return true;
   return false;
 }
 

@@ -22,8 +22,9 @@ ParseFailure wrongKind(std::string_view key, std::string_view expected, const Js
   return {std::string(key), std::string(expected), kindName(found)};
 }
 
-// The text form of any value: text as it is, anything else as its JSON text.
-std::string textForm(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+// The text form of any value: text as it is, anything else as its JSON text (bad UTF-8 inside
+// becomes U+FFFD there, never an exception).
+std::string textForm(const Json& v) { return v.is_string() ? v.get<std::string>() : toJsonText(v); }
 
 // "geo_data" and "site_data": text must decode to an object, a map is taken, anything else is none.
 ParseResult<std::optional<Json>> objectColumn(const Json& map, std::string_view key) {
@@ -56,13 +57,14 @@ std::vector<std::string> readUnlockedAwards(const Json& map) {
       return {};
     }
     if (!decoded->is_array()) {
-      domainLog(DomainLogLevel::debug, "⚠️ unlocked_awards JSON is not a list: " + decoded->dump());
+      domainDiagnostic(DomainLogLevel::debug,
+                       [&] { return "⚠️ unlocked_awards JSON is not a list: " + toJsonText(*decoded); });
       return {};
     }
     return trimmedTexts(*decoded);
   }
   if (v->is_array()) return trimmedTexts(*v);
-  domainLog(DomainLogLevel::debug, "⚠️ Unexpected type for unlocked_awards: " + kindName(*v));
+  domainDiagnostic(DomainLogLevel::debug, [&] { return "⚠️ Unexpected type for unlocked_awards: " + kindName(*v); });
   return {};
 }
 
@@ -94,7 +96,7 @@ const Json& listAt(const Json& map, const char* key) {
 }  // namespace
 
 ParseResult<Garden> Garden::fromMap(const Json& map) {
-  domainLog(DomainLogLevel::debug, "Raw map from Supabase to entity: " + map.dump());
+  domainDiagnostic(DomainLogLevel::debug, [&] { return "Raw map from Supabase to entity: " + toJsonText(map); });
   if (!map.is_object()) return fail(ParseFailure::notAMap(map));
   Garden g;
 

@@ -187,10 +187,9 @@ Strict<std::int64_t> truncatedInt(const Json& row, std::string_view key) {
   if (!v) return std::optional<std::int64_t>();
   if (v->is_number_integer()) return std::optional<std::int64_t>(v->get<std::int64_t>());
   if (v->is_number_float()) {
-    double d = v->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-      return std::unexpected(JsonKindError{std::string(key), "integer", "number"});
-    return std::optional<std::int64_t>(static_cast<std::int64_t>(std::trunc(d)));
+    auto i = truncateToInt64(v->get<double>());
+    if (!i) return std::unexpected(JsonKindError{std::string(key), "integer", "number"});
+    return i;
   }
   return std::unexpected(JsonKindError{std::string(key), "number", kindName(*v)});
 }

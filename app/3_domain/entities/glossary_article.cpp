@@ -1,6 +1,7 @@
 #include "app/3_domain/entities/glossary_article.h"
 
 #include "app/3_domain/core/text_util.h"
+#include "platform/text/letter_case.h"
 
 namespace grv {
 
@@ -38,9 +39,9 @@ std::string GlossaryArticle::titleIn(std::string_view language) const {
 }
 
 bool GlossaryArticle::matches(std::string_view query, std::string_view language) const {
-  const std::string q = text::lower(text::trim(query));
+  const std::string q = unicodeLower(text::trim(query));
   if (q.empty()) return true;
-  return text::contains(text::lower(titleIn(language)), q) || text::contains(text::lower(summaryIn(language)), q) ||
+  return text::contains(unicodeLower(titleIn(language)), q) || text::contains(unicodeLower(summaryIn(language)), q) ||
          text::contains(slug, q);
 }
 

@@ -16,9 +16,12 @@ ParseResult<PlantPhotoCredit> PlantPhotoCredit::fromJson(const Json& row) {
   const Json* id = field(row, "plant_id");
   if (!id) return fail(ParseFailure::missing("plant_id", "number"));
   if (!id->is_number()) return fail(wrongKind("plant_id", "number", *id));
-  double d = id->get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return fail(wrongKind("plant_id", "finite number", *id));
-  c.plantId = id->is_number_integer() ? id->get<std::int64_t>() : static_cast<std::int64_t>(std::trunc(d));
+  // Integers are taken as they are; reals and integers too large for 64 bits go through the range check.
+  const bool exact = id->is_number_integer() &&
+                     !(id->is_number_unsigned() && id->get<std::uint64_t>() > std::uint64_t{INT64_MAX});
+  auto plantId = exact ? std::optional(id->get<std::int64_t>()) : truncateToInt64(id->get<double>());
+  if (!plantId) return fail(wrongKind("plant_id", "finite number", *id));
+  c.plantId = *plantId;
   for (auto [key, dst] : {std::pair{"image_category", &c.imageCategory}, std::pair{"filename", &c.filename},
                           std::pair{"license", &c.license}}) {
     const Json* v = field(row, key);

@@ -77,9 +77,9 @@ inline ParseResult<std::optional<std::int64_t>> r6(const Json& m, std::string_vi
   if (!v) return std::optional<std::int64_t>{};
   if (v->is_number_integer()) return std::optional<std::int64_t>{v->get<std::int64_t>()};
   if (v->is_number_float()) {
-    double d = v->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return fail(wrongKind(key, "finite number", *v));
-    return std::optional<std::int64_t>{static_cast<std::int64_t>(std::trunc(d))};
+    auto i = truncateToInt64(v->get<double>());
+    if (!i) return fail(wrongKind(key, "finite number", *v));
+    return i;
   }
   return fail(wrongKind(key, "number", *v));
 }

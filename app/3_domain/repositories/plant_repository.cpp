@@ -6,7 +6,7 @@
 
 namespace grv {
 
-PlantMultisourceRepository::PlantMultisourceRepository(PlantChangeNotices& notices) {
+void PlantMultisourceRepository::watchRemoteChanges(PlantChangeNotices& notices) {
   // The handler may outlive the repository inside the notice source; it checks that we live.
   std::weak_ptr<bool> alive = alive_;
   watchRemoteChanges_ = notices.watchLastModified([this, alive](std::optional<DateTime>) {

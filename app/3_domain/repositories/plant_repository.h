@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/3_domain/core/completion.h"
@@ -58,14 +59,33 @@ class MultisourceRepository {
   virtual const ConnectivityStatus& connectivity() const = 0;
 };
 
-// The plant repository that keeps its local table fresh: from construction on, every change
+// The plant repository that keeps its local table fresh: from its creation on, every change
 // notice of the backend asks whether the remote table is newer and, when it is, starts a refresh.
+//
+// Made only through create<Impl>(notices, args...), which builds the whole object first and
+// then starts listening: a notice source may call back inside the subscription (a replayed last
+// value), and handling a notice calls the virtual functions below, which a half-built object
+// does not have yet. Impl's constructor takes a Construction first and hands it to this class.
 class PlantMultisourceRepository : public PlantRepository, public MultisourceRepository {
+ protected:
+  // Only create() can make one.
+  class Construction {
+    friend class PlantMultisourceRepository;
+    Construction() = default;
+  };
+
  public:
-  explicit PlantMultisourceRepository(PlantChangeNotices& notices);
+  template <class Impl, class... Args>
+  static std::shared_ptr<Impl> create(PlantChangeNotices& notices, Args&&... args) {
+    auto repo = std::make_shared<Impl>(Construction{}, std::forward<Args>(args)...);
+    static_cast<PlantMultisourceRepository&>(*repo).watchRemoteChanges(notices);
+    return repo;
+  }
   ~PlantMultisourceRepository() override = default;
 
  protected:
+  explicit PlantMultisourceRepository(Construction) {}
+
   // The remote table's time when it is newer than the local copy (or the local copy is empty);
   // none while offline or signed out.
   virtual void remoteSourceIsNewer(Completion<std::optional<DateTime>> done) = 0;
@@ -73,6 +93,7 @@ class PlantMultisourceRepository : public PlantRepository, public MultisourceRep
   virtual void updateLocalFromRemote() = 0;
 
  private:
+  void watchRemoteChanges(PlantChangeNotices& notices);
   void onNotice();
 
   NoticeSubscription watchRemoteChanges_;

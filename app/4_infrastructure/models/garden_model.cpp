@@ -110,7 +110,7 @@ Json textList(const std::vector<std::string>& values) {
 }  // namespace
 
 ParseResult<GardenModel> GardenModel::fromMap(const Json& map) {
-  if (logger().isEnabled(LogLevel::debug)) logger().debug("Raw map from Supabase to model: " + map.dump());
+  if (logger().isEnabled(LogLevel::debug)) logger().debug("Raw map from Supabase to model: " + toJsonText(map));
   MapReader r(map);
   if (r.failed()) return fail(r.failure());
 

@@ -29,6 +29,18 @@ TEST(ForumKnowledgeLink, UrlAndKeywordMatching) {
   EXPECT_FALSE(link.matches("anything"));
 }
 
+TEST(ForumKnowledgeLink, KeywordMatchingFoldsLettersBeyondAscii) {
+  ForumKnowledgeLink link;
+  link.keywords = {"Äpfel"};
+  EXPECT_TRUE(link.matches("wann ernte ich äpfel?"));
+  EXPECT_TRUE(link.matches("ÄPFEL LAGERN"));
+  link.keywords = {"äpfel"};
+  EXPECT_TRUE(link.matches("Äpfel schneiden"));
+  EXPECT_FALSE(link.matches("Apfel schneiden"));
+  link.keywords = {"ökologie"};
+  EXPECT_TRUE(link.matches("ÖKOLOGIE im Garten"));
+}
+
 TEST(ForumBounty, LockAndCodes) {
   const std::pair<const char*, bool> cases[] = {{nullptr, true},        {"awarded", true},  {"auto_awarded", true},
                                                 {"refunded", false},    {"withdrawn", false}, {"cancelled", false},

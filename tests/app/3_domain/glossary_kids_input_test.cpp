@@ -33,6 +33,15 @@ TEST(GlossaryArticle, SearchMatches) {
   EXPECT_TRUE(GlossaryArticle::fromMap({{"slug", "swale"}}).matches("SWALE", "en"));
 }
 
+TEST(GlossaryArticle, SearchFoldsLettersBeyondAscii) {
+  auto a = GlossaryArticle::fromMap({{"slug", "oeko"},
+                                     {"title", {{"de", "Ökologischer Anbau"}}},
+                                     {"summary", {{"de", "ÄPFEL UND BIRNEN OHNE SPRITZMITTEL"}}}});
+  for (const char* query : {"öko", "ÖKO", "Ökologischer", "äpfel und", "birnen ohne spritzmittel"})
+    EXPECT_TRUE(a.matches(query, "de")) << query;
+  EXPECT_FALSE(a.matches("oko", "de"));  // folding keeps the umlaut
+}
+
 TEST(KidsCatalog, WorldsAndChapters) {
   auto w = KidsCatalog::world("babus_tal_2");
   ASSERT_TRUE(w);

@@ -133,7 +133,8 @@ class FakeConnectivity : public ConnectivityStatus {
 
 class FakePlantRepository : public PlantMultisourceRepository {
  public:
-  FakePlantRepository(FakeNotices& n, FakeConnectivity& c) : PlantMultisourceRepository(n), connectivity_(c) {}
+  FakePlantRepository(Construction k, FakeConnectivity& c, std::optional<DateTime> remoteNewer = std::nullopt)
+      : PlantMultisourceRepository(k), newer(remoteNewer), connectivity_(c) {}
   void getOneByID(std::int64_t id, Completion<Result<Plant, DBFailure>> done) override {
     if (failure) return done(fail(*failure));
     done(Plant(id, "p", "q"));
@@ -160,7 +161,7 @@ TEST(PlantRepositories, ChangeNoticesRefreshOnlyWhenTheRemoteIsNewer) {
   testing::DomainLogCapture log;
   FakeNotices notices;
   FakeConnectivity connectivity;
-  auto repo = std::make_unique<FakePlantRepository>(notices, connectivity);
+  auto repo = PlantMultisourceRepository::create<FakePlantRepository>(notices, connectivity);
   ASSERT_TRUE(notices.handler);
   EXPECT_FALSE(repo->internetConnected());
   connectivity.online = true;
@@ -177,10 +178,26 @@ TEST(PlantRepositories, ChangeNoticesRefreshOnlyWhenTheRemoteIsNewer) {
   notices.handler(DateTime::utc(2024, 1, 3));  // a late notice after the repository is gone does nothing
 }
 
+// A source that hands its last notice to a new listener inside the subscription call.
+class ReplayingNotices : public PlantChangeNotices {
+ public:
+  NoticeSubscription watchLastModified(std::function<void(std::optional<DateTime>)> onNotice) override {
+    onNotice(DateTime::utc(2024, 1, 1));
+    return std::make_shared<int>(0);
+  }
+};
+
+TEST(PlantRepositories, ANoticeDeliveredWhileSubscribingReachesTheFinishedRepository) {
+  ReplayingNotices notices;
+  FakeConnectivity connectivity;
+  auto repo = PlantMultisourceRepository::create<FakePlantRepository>(notices, connectivity, DateTime::utc(2024, 1, 1));
+  EXPECT_EQ(repo->refreshes, 1);
+}
+
 TEST(PlantRepositories, GetPlantByIdPassesTheRepositoryAnswerThrough) {
   FakeNotices notices;
   FakeConnectivity connectivity;
-  auto repo = std::make_shared<FakePlantRepository>(notices, connectivity);
+  auto repo = PlantMultisourceRepository::create<FakePlantRepository>(notices, connectivity);
   GetPlantByIdImpl useCase(repo);
   std::optional<Result<Plant, DBFailure>> answer;
   useCase.call(5, [&](Result<Plant, DBFailure> r) { answer = std::move(r); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/3_domain/entities/content_translation.h"
+#include "app/3_domain/entities/get_recommended_plants_event.h"
 #include "app/3_domain/entities/map_draft.h"
 #include "app/3_domain/entities/plant_report.h"
 #include "app/3_domain/entities/site_question.h"
@@ -85,6 +86,16 @@ TEST(MapDraft, CountryFromRegion) {
   EXPECT_EQ(d.countryCodeFromRegion(), "DE");
   d.region = "at";
   EXPECT_EQ(d.countryCodeFromRegion(), "AT");
+}
+
+TEST(GetRecommendedPlantsEvent, EqualWhenTheirFilterHoldersAreTheSame) {
+  auto garden = std::make_shared<SearchFilterHolder>();
+  auto other = std::make_shared<SearchFilterHolder>();
+  EXPECT_EQ(GetRecommendedPlantsEvent{}, GetRecommendedPlantsEvent{});  // both "browse_no_filter"
+  EXPECT_EQ(GetRecommendedPlantsEvent{}.equalityKey(), GetRecommendedPlantsEvent::EqualityKey("browse_no_filter"));
+  EXPECT_EQ(GetRecommendedPlantsEvent{garden}, GetRecommendedPlantsEvent{garden});
+  EXPECT_NE(GetRecommendedPlantsEvent{garden}, GetRecommendedPlantsEvent{other});  // same kind, other holder
+  EXPECT_NE(GetRecommendedPlantsEvent{garden}, GetRecommendedPlantsEvent{});
 }
 
 TEST(GetFeed, PassesTheRepositoryAnswerOn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/3_domain/core/map_reader.h"
 #include "app/3_domain/domain_log_support.h"
 #include "app/3_domain/entities/garden.h"
 #include "app/3_domain/entities/gardenplant_with_order.h"
@@ -72,9 +73,11 @@ TEST(GardenRow, FullRow) {
   EXPECT_EQ(g.countryCode, "CH");
   EXPECT_FALSE(g.showOwner);
   EXPECT_EQ(g.likesCount, 3);
-  ASSERT_FALSE(log.entries.empty());
-  EXPECT_EQ(log.entries[0].message.rfind("Raw map from Supabase to entity: {", 0), 0u);
-  EXPECT_EQ(log.entries[0].level, DomainLogLevel::debug);
+  if constexpr (kDomainDiagnostics) {  // the raw row is a diagnostic line of debug builds
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries[0].message.rfind("Raw map from Supabase to entity: {", 0), 0u);
+    EXPECT_EQ(log.entries[0].level, DomainLogLevel::debug);
+  }
 }
 
 TEST(GardenRow, WrongKindsFailTheRead) {
@@ -123,9 +126,43 @@ TEST(GardenRow, UnlockedAwardsFallBackToAnEmptyList) {
     if (c.line) {
       bool found = false;
       for (const auto& e : log.entries) found |= e.message == c.line && e.level == c.level;
-      EXPECT_TRUE(found) << c.row;
+      // Diagnostic lines exist in debug builds only; error records in every build.
+      EXPECT_EQ(found, c.level == DomainLogLevel::error || kDomainDiagnostics) << c.row;
     }
   }
+}
+
+TEST(GardenRow, InvalidUtf8NeverThrows) {
+  const std::string bad = "Beet \xff\xfe";
+  const std::string replaced = "[\"Beet \xEF\xBF\xBD\xEF\xBF\xBD\"]";  // each bad byte as U+FFFD
+  Json row{{"name", bad},
+           {"contest_id", Json::array({bad})},
+           {"tags", Json::array({bad, Json::array({bad})})},
+           {"unlocked_awards", Json::array({Json::array({bad})})},
+           {"survival_run_id", Json{{bad, 1}}}};
+  CapturedDomainLog log;
+  ParseResult<Garden> g = fail(ParseFailure{});
+  ASSERT_NO_THROW(g = Garden::fromMap(row));
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->name, bad);  // stored text is kept as it came
+  EXPECT_EQ(g->contestId, replaced);
+  EXPECT_EQ(g->tags, (std::vector<std::string>{bad, replaced}));
+  EXPECT_EQ(g->unlockedAwards, (std::vector<std::string>{replaced}));
+  EXPECT_EQ(g->survivalRunId, "{\"Beet \xEF\xBF\xBD\xEF\xBF\xBD\":1}");
+  EXPECT_EQ(MapReader::textFormOf(Json::array({bad})), replaced);
+}
+
+TEST(GardenRow, TheRawRowIsLoggedInDebugBuildsOnly) {
+  CapturedDomainLog log;
+  read(R"({"name": "g"})");
+  bool rawLine = false;
+  for (const auto& e : log.entries) rawLine |= e.message.starts_with("Raw map from Supabase to entity: ");
+#ifdef NDEBUG
+  EXPECT_FALSE(rawLine);
+#else
+  EXPECT_TRUE(rawLine);
+  EXPECT_TRUE(log.has(R"(Raw map from Supabase to entity: {"name":"g"})"));
+#endif
 }
 
 TEST(GardenOutline, ShapesAndStrictDecimals) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 #include "json_text_support.h"
+
+#include "platform/log/logger.h"
 
 namespace grv {
 namespace {
@@ -159,6 +162,18 @@ TEST(GardenModelRead, LenientKeysFallBackInsteadOfFailing) {
   EXPECT_TRUE(notLists.soilConditions.empty());
   EXPECT_TRUE(notLists.landscapeType.empty());
   EXPECT_TRUE(read(J(R"({"name": "g", "is_contest_template": true, "contest_kept": true})")).contestKept);
+}
+
+TEST(GardenModelRead, InvalidUtf8NeverThrowsWhileDebugLinesAreOn) {
+  const LogLevel previous = logger().level();
+  logger().setLevel(LogLevel::debug);  // the raw row is written as a debug line
+  const std::string bad = "Beet \xff";
+  std::optional<ParseResult<GardenModel>> m;
+  EXPECT_NO_THROW(m = GardenModel::fromMap(Json{{"name", bad}, {"tags", Json::array({Json::array({bad})})}}));
+  logger().setLevel(previous);
+  ASSERT_TRUE(m && m->has_value());
+  EXPECT_EQ((*m)->name, bad);
+  EXPECT_EQ((*m)->tags, (std::vector<std::string>{"[\"Beet \xEF\xBF\xBD\"]"}));
 }
 
 TEST(GardenModelRead, ObjectColumnsAcceptMapsAndJsonText) {
