@@ -1,6 +1,22 @@
 #include "platform/router/route_info.h"
 
+#include <sstream>
+
 namespace grv {
+
+namespace route_fields {
+
+void appendSigned(std::string& out, long long v) { out += std::to_string(v); }
+
+void appendUnsigned(std::string& out, unsigned long long v) { out += std::to_string(v); }
+
+void appendFloating(std::string& out, long double v) {
+  std::ostringstream text;
+  text << v;
+  out += text.str();
+}
+
+}  // namespace route_fields
 
 std::string PageRouteInfo::toString() const {
   std::string out = name;

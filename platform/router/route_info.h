@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -66,44 +65,58 @@ struct IsShared<std::shared_ptr<const T>> : std::true_type {
   using Element = T;
 };
 
+// Text pieces written outside the header (number formats need <ostream>): integers in decimal,
+// floating-point numbers as a standard stream writes them (six significant digits).
+void appendSigned(std::string& out, long long v);
+void appendUnsigned(std::string& out, unsigned long long v);
+void appendFloating(std::string& out, long double v);
+
 template <class T>
-void write(std::ostream& out, const T& v);
+void write(std::string& out, const T& v);
 
 template <class T>
 std::size_t hash(const T& v);
 
 template <class T>
-void write(std::ostream& out, const T& v) {
+void write(std::string& out, const T& v) {
   if constexpr (std::is_same_v<T, Secret>) {
-    out << kRedacted;
+    out += kRedacted;
   } else if constexpr (std::is_same_v<T, bool>) {
-    out << (v ? "true" : "false");
+    out += v ? "true" : "false";
   } else if constexpr (std::is_same_v<T, std::string>) {
-    out << v;
+    out += v;
   } else if constexpr (std::is_enum_v<T>) {
-    out << static_cast<long long>(v);
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    out << v;
+    appendSigned(out, static_cast<long long>(v));
+  } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>) {
+    out += static_cast<char>(v);  // a character, as a stream writes it
+  } else if constexpr (std::is_floating_point_v<T>) {
+    appendFloating(out, v);
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    appendSigned(out, v);
+  } else if constexpr (std::is_integral_v<T>) {
+    appendUnsigned(out, v);
   } else if constexpr (IsOptional<T>::value) {
     if (v) write(out, *v);
-    else out << "null";
+    else out += "null";
   } else if constexpr (IsVector<T>::value) {
-    out << "[";
+    out += "[";
     for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i) out << ", ";
+      if (i) out += ", ";
       write(out, v[i]);
     }
-    out << "]";
+    out += "]";
   } else if constexpr (IsShared<T>::value) {
     if (!v) {
-      out << "null";
+      out += "null";
     } else if constexpr (requires { RouteRecordName<typename IsShared<T>::Element>::value; }) {
-      out << "Instance of '" << RouteRecordName<typename IsShared<T>::Element>::value << "'";
+      out += "Instance of '";
+      out += RouteRecordName<typename IsShared<T>::Element>::value;
+      out += "'";
     } else {
-      out << "Instance of record";
+      out += "Instance of record";
     }
   } else {
-    out << routeFieldText(v);  // found by argument-dependent lookup
+    out += routeFieldText(v);  // found by argument-dependent lookup
   }
 }
 
@@ -150,16 +163,16 @@ class RouteArgs {
 // Records held by shared pointer compare by identity (the same record object).
 template <class A>
 std::string argsText(const A& args) {
-  std::ostringstream out;
-  out << A::kName << "{";
+  std::string out = A::kName;
+  out += "{";
   std::size_t i = 0;
   std::apply(
       [&](const auto&... field) {
-        ((out << (i ? ", " : "") << A::kFields[i] << ": ", route_fields::write(out, field), ++i), ...);
+        ((out += i ? ", " : "", out += A::kFields[i], out += ": ", route_fields::write(out, field), ++i), ...);
       },
       args.fields());
-  out << "}";
-  return out.str();
+  out += "}";
+  return out;
 }
 
 template <class A>
