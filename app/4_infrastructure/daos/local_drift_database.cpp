@@ -1,16 +1,15 @@
 #include "app/4_infrastructure/daos/local_drift_database.h"
 
-#include <QStandardPaths>
 #include <QString>
 
 #include <system_error>
 
+#include "platform/prefs/data_folder.h"
+
 namespace grv::db {
 
 
-std::filesystem::path LocalDriftDatabase::defaultDocumentsDir() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-}
+std::filesystem::path LocalDriftDatabase::defaultDocumentsDir() { return appDataFolder(); }
 
 LocalDriftDatabase::LocalDriftDatabase(Options options) : tables_(std::make_unique<Tables>(this)) {
   if (!options.inMemory) {

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
@@ -11,6 +11,7 @@
 
 #include "app/4_infrastructure/daos/local_db_support.h"
 #include "app/4_infrastructure/daos/table_statements.h"
+#include "platform/prefs/data_folder.h"
 
 using namespace grv;
 using namespace grv::db;
@@ -430,25 +431,23 @@ TEST(LocalDriftDatabase, TheResetMarkerIsKeptInThePreferencesFile) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST(LocalDriftDatabase, WithoutAFolderTheFileLivesInTheDocumentsFolder) {
+TEST(LocalDriftDatabase, WithoutAFolderTheFileLivesInTheDataFolder) {
   QTemporaryDir home;
-  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
   {
     LocalDriftDatabase db(LocalDriftDatabase::Options{.inlineMode = true});
-    const auto expected = LocalDriftDatabase::filePath(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
-    EXPECT_EQ(db.path(), expected);
-    EXPECT_TRUE(db.path().string().starts_with(home.path().toStdString()));
+    // The same folder as every other file of the app (and as the start-up reset checks).
+    const auto folder = dirOf(home) / "share" / QCoreApplication::applicationName().toStdString();
+    EXPECT_EQ(db.path(), folder / "db.sqlite");
+    EXPECT_EQ(LocalDriftDatabase::defaultDocumentsDir(), appDataFolder());
     ASSERT_TRUE(await(db.connection().write([&](sqlite::Connection& c) {
       return insert(c, db.groups(), GroupsCompanion{.name = "Beds"});
     })));
-    EXPECT_TRUE(std::filesystem::exists(db.path())) << "the documents folder is made when missing";
+    EXPECT_TRUE(std::filesystem::exists(db.path())) << "the data folder is made when missing";
   }
-  qputenv("HOME", oldHome);
-  if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
-  else qputenv("XDG_CONFIG_HOME", oldConfig);
+  if (oldDataHome.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 TEST(LocalDriftDatabase, WatchedGardenPlantsReadAgainOnlyWhenTheirTableChanges) {
