@@ -1,9 +1,7 @@
 #include "app/app_services.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
-#include <QStandardPaths>
 
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
@@ -28,18 +26,14 @@
 #include "platform/engine/engine.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/log/logger.h"
+#include "platform/prefs/data_folder.h"
 
 
 namespace grv {
 
 namespace {
 
-QString dataFolder() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (dir.isEmpty()) dir = QDir::homePath() + "/.grovanthel";
-  QDir().mkpath(dir);
-  return dir;
-}
+QString dataFolder() { return QString::fromStdString(appDataFolder().string()); }
 
 std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string>& envFile) {
   const BackendConfig config = loadBackendConfig(envFile);

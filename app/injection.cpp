@@ -1,23 +1,34 @@
 #include "app/injection.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/theme.h"
+#include "app/utils/analytics_helper.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
+#include "platform/prefs/data_folder.h"
 
 namespace grv {
 
 namespace {
 
-std::filesystem::path documentsFolder() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (dir.isEmpty()) dir = QDir::homePath() + "/.grovanthel";
-  QDir().mkpath(dir);
-  return std::filesystem::path(dir.toStdString());
+// The local database is made on first use, in the data folder; the one-time reset of very old
+// files runs right before, on the same folder, so it never deletes a file that is open.
+std::shared_ptr<db::LocalDriftDatabase> openLocalDatabase() {
+  const std::filesystem::path folder = appDataFolder();
+  db::PreferencesIntAdapter marker(*appPreferences());
+  if (auto reset = db::resetDriftDbIfNeeded(marker, folder); !reset)
+    logger().error("The start-up check of the local database failed", reset.error());
+  db::LocalDriftDatabase::Options options;
+  options.documentsDir = folder;
+  options.scheduler = &scheduler();
+  return std::make_shared<db::LocalDriftDatabase>(std::move(options));
+}
+
+Task<void> beforeExit(ServiceLocator* locator) {
+  co_await closeLocalDatabaseIfCreated(locator);
+  co_await saveLocalStores();
 }
 
 }  // namespace
@@ -31,15 +42,10 @@ void registerServices(ServiceLocator& locator) {
   // Clients and the local database.
   locator.registerLazySingleton<BackendClient>([] { return supabaseClient(); });
   locator.registerLazySingleton<HttpClient>([] { return std::make_shared<HttpClient>(); });
-  locator.registerLazySingleton<db::LocalDriftDatabase>([] {
-    db::LocalDriftDatabase::Options options;
-    options.documentsDir = documentsFolder();
-    options.scheduler = &scheduler();
-    return std::make_shared<db::LocalDriftDatabase>(std::move(options));
-  });
+  locator.registerLazySingleton<db::LocalDriftDatabase>(openLocalDatabase);
 
   ServiceLocator* self = &locator;
-  GrovanthelBinding::setBeforeExitCallback([self] { return closeLocalDatabaseIfCreated(self); });
+  GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
 
 Task<void> init(ServiceLocator* locator) {
@@ -52,6 +58,11 @@ Task<void> closeLocalDatabaseIfCreated(ServiceLocator* locator) {
   logger().debug("Closing the local database");
   locator->get<db::LocalDriftDatabase>()->close();
   co_return;
+}
+
+Task<void> saveLocalStores() {
+  if (auto helper = AnalyticsHelper::instance()) co_await helper->persist();
+  co_await flushAppPreferences();
 }
 
 }  // namespace grv

@@ -22,13 +22,16 @@ inline constexpr const char* kLightTheme = "lightTheme";
 inline constexpr const char* kDarkTheme = "darkTheme";
 
 // Registers every entry on `locator` (the process locator by default) and stores the
-// before-exit callback in the app binding. Runs once per locator: a second call fails at its
+// before-exit callback in the app binding (closeLocalDatabaseIfCreated, then saveLocalStores). Runs once per locator: a second call fails at its
 // first registration. Precondition: the shared backend client exists.
 Task<void> init(ServiceLocator* locator = &sl());
 // The same registrations, without the waiting wrapper.
 void registerServices(ServiceLocator& locator);
 
-// The before-exit work: closes the local database if it was ever created (never opens it).
+// The before-exit work: closes the local database if it was ever created (never opens it), then
+// saves the local stores.
 Task<void> closeLocalDatabaseIfCreated(ServiceLocator* locator);
+// Writes what the analytics queue and the preferences still hold in memory, off the loop.
+Task<void> saveLocalStores();
 
 }  // namespace grv

@@ -1,5 +1,6 @@
 #include "app/core/app_preferences.h"
 
+#include "platform/async/background_executor.h"
 #include "platform/log/logger.h"
 
 namespace grv {
@@ -26,5 +27,14 @@ std::shared_ptr<Preferences> appPreferences() {
 }
 
 void setAppPreferences(std::shared_ptr<Preferences> preferences) { preferencesSlot() = std::move(preferences); }
+
+Task<void> flushAppPreferences() {
+  std::shared_ptr<Preferences> prefs = preferencesSlot();
+  if (!prefs) co_return;
+  BackgroundExecutor executor;
+  auto write = [prefs] { return prefs->flush(); };
+  auto written = co_await executor.run(std::move(write));
+  if (!written) logger().error("Preferences could not be saved at exit", written.error().message);
+}
 
 }  // namespace grv

@@ -5,6 +5,8 @@
 #include "app/core/services/device_info_cache.h"
 #include "app/utils/error_markers.h"
 #include "platform/backend/backend_client.h"
+#include "platform/prefs/atomic_file.h"
+#include "platform/prefs/data_folder.h"
 #include "platform/prefs/preferences.h"
 #include "app/3_domain/core/text_util.h"
 
@@ -39,20 +41,90 @@ bool isTransientFlushFailure(std::string_view text) {
          text::contains(text, error_types::kHttpClient) || text::contains(text, "PGRST301") || text::contains(text, "JWT expired");
 }
 
+// What the stored queue held, read on the background executor.
+struct StoredQueue {
+  std::vector<Json> events;           // the key's events (older) first, then the file's
+  std::vector<std::string> problems;  // each reported as "Analytics restore failed"
+  bool fromKey = false;               // the preferences key held a queue that is now taken over
+};
+
+std::vector<Json> eventsOf(Json array, std::size_t& skipped) {
+  std::vector<Json> events;
+  for (auto& e : array) {
+    if (e.is_object()) {
+      events.push_back(std::move(e));
+    } else {
+      ++skipped;
+    }
+  }
+  return events;
+}
+
+StoredQueue readStoredQueue(const std::string& path, const std::optional<std::string>& keyText) {
+  StoredQueue stored;
+  std::size_t skipped = 0;
+  if (keyText) {
+    Json array = Json::parse(*keyText, nullptr, false);
+    if (array.is_array()) {
+      stored.events = eventsOf(std::move(array), skipped);
+      stored.fromKey = true;
+    } else {
+      // Left in the preferences as it is: nothing is thrown away.
+      stored.problems.push_back("the queue kept in the preferences is not a JSON array");
+    }
+  }
+  removeStaleTempFiles(path);
+  auto text = readFileIfPresent(path);
+  if (!text) {
+    // Moved aside, so that the next write does not replace what could not be read.
+    auto kept = keepCorruptCopy(path);
+    stored.problems.push_back(text.error() + "; " + (kept ? "kept as " + kept->string() : kept.error()));
+  } else if (*text) {
+    Json array = Json::parse(**text, nullptr, false);
+    if (array.is_array()) {
+      for (auto& e : eventsOf(std::move(array), skipped)) stored.events.push_back(std::move(e));
+    } else {
+      auto kept = keepCorruptCopy(path);
+      stored.problems.push_back(path + " is not a JSON array; " +
+                                (kept ? "kept as " + kept->string() : "it could not be kept: " + kept.error()));
+    }
+  }
+  if (skipped > 0) stored.problems.push_back(std::to_string(skipped) + " stored entries are not events");
+  return stored;
+}
+
+// The queue as the file holds it; throws when an event cannot be encoded.
+std::string encodeQueue(const std::vector<Json>& inFlight, const std::vector<Json>& queue) {
+  std::string text = "[";
+  for (const auto* part : {&inFlight, &queue}) {
+    for (const auto& event : *part) {
+      if (text.size() > 1) text += ',';
+      text += event.dump();
+    }
+  }
+  text += ']';
+  return text;
+}
+
 }  // namespace
 
 std::shared_ptr<AnalyticsHelper> AnalyticsHelper::create(Options options) {
   auto helper = std::shared_ptr<AnalyticsHelper>(new AnalyticsHelper(std::move(options)));
-  helper->restoreQueue();
+  spawn(helper->restoreQueue());
   return helper;
 }
 
 AnalyticsHelper::AnalyticsHelper(Options options)
     : options_(std::move(options)),
       scheduler_(options_.scheduler ? options_.scheduler : &scheduler()),
-      log_(options_.log ? options_.log : &logger()) {}
+      log_(options_.log ? options_.log : &logger()),
+      executor_(options_.executor ? options_.executor : &ownExecutor_),
+      queueFile_(options_.queueFile.empty() ? (appDataFolder() / kQueueFileName).string() : options_.queueFile) {}
 
-AnalyticsHelper::~AnalyticsHelper() { timer_.cancel(); }
+AnalyticsHelper::~AnalyticsHelper() {
+  timer_.cancel();
+  saveTimer_.cancel();
+}
 
 std::shared_ptr<AnalyticsHelper> AnalyticsHelper::instance() { return instanceSlot(); }
 void AnalyticsHelper::setInstance(std::shared_ptr<AnalyticsHelper> helper) { instanceSlot() = std::move(helper); }
@@ -69,6 +141,15 @@ void AnalyticsHelper::reportFailure(const std::string& message, const std::strin
   } catch (...) {
   }
   --reporting_;
+}
+
+void AnalyticsHelper::reportLocally(const std::string& message, const std::string& error) {
+  const bool was = std::exchange(localOnly_, true);
+  try {
+    log_->error(message, error);
+  } catch (...) {
+  }
+  localOnly_ = was;
 }
 
 std::optional<std::string> AnalyticsHelper::userIdForEvent() const {
@@ -111,6 +192,7 @@ Json AnalyticsHelper::sanitizeMetadata(const Json& metadata) const {
 
 void AnalyticsHelper::track(const std::string& event, Json metadata, std::optional<std::string> screen,
                             std::optional<std::int64_t> seconds) {
+  if (localOnly_) return;  // the record of a line that stays in the process
   try {
     Json meta = metadata.is_object() ? std::move(metadata) : Json::object();
     meta["device"] = DeviceInfoCache::device();
@@ -141,44 +223,95 @@ void AnalyticsHelper::track(const std::string& event, Json metadata, std::option
 }
 
 void AnalyticsHelper::saveQueue() {
-  try {
-    Json array = Json::array();
-    for (const auto& r : queue_) array.push_back(r);
-    auto stored = options_.prefs->setString(kQueueKey, array.dump());
-    if (!stored) {
-      reportFailure("Analytics save failed", stored.error().message);
-      return;
-    }
-    log_->debug("Analytics queue saved (" + std::to_string(queue_.size()) + ")");
-  } catch (const std::exception& e) {
-    reportFailure("Analytics save failed", e.what());
-  }
+  ++changes_;
+  scheduleSave();
 }
 
-void AnalyticsHelper::restoreQueue() {
+void AnalyticsHelper::scheduleSave() {
+  if (!restored_ || saveScheduled_ || !hasUnsavedChanges()) return;
+  saveScheduled_ = true;
+  std::weak_ptr<AnalyticsHelper> weak = weak_from_this();
+  saveTimer_ = scheduler_->after(kSaveDelay, [weak] {
+    auto helper = weak.lock();
+    if (!helper) return;
+    helper->saveScheduled_ = false;
+    spawn(helper->writeQueue());
+  });
+}
+
+Task<void> AnalyticsHelper::writeQueue() {
+  auto self = shared_from_this();
+  auto guard = co_await fileLock_.lock();
+  if (!restored_ || !hasUnsavedChanges()) co_return;
+  const std::uint64_t version = changes_;
+  const std::size_t count = inFlight_.size() + queue_.size();
+  // The events of a running flush are kept too: a crash before its answer loses none of them.
+  auto work = [path = queueFile_, inFlight = inFlight_, queue = queue_]() -> std::string {
+    auto written = writeFileAtomically(path, encodeQueue(inFlight, queue));
+    return written ? std::string() : written.error();
+  };
+  std::string error;
   try {
-    auto text = options_.prefs->getString(kQueueKey);
-    if (!text) return;
-    Json array = Json::parse(*text, nullptr, false);
-    if (!array.is_array()) {
-      reportFailure("Analytics restore failed", "the stored queue is not a JSON array");
-      return;
-    }
-    std::vector<Json> restored;
-    std::size_t skipped = 0;
-    for (auto& e : array) {
-      if (e.is_object()) {
-        restored.push_back(std::move(e));
-      } else {
-        ++skipped;
-      }
-    }
-    queue_ = std::move(restored);
-    log_->debug("Analytics restored (" + std::to_string(queue_.size()) + " events)");
-    if (skipped > 0) reportFailure("Analytics restore failed", std::to_string(skipped) + " stored entries are not events");
+    error = co_await executor_->run(std::move(work));
   } catch (const std::exception& e) {
-    reportFailure("Analytics restore failed", e.what());
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
   }
+  guard.unlock();
+
+  if (!error.empty()) {
+    // Reported once until a save works: the report is an event, whose save would fail again.
+    if (!std::exchange(saveFailureReported_, true)) reportFailure("Analytics save failed", error);
+    co_return;
+  }
+  savedChanges_ = std::max(savedChanges_, version);
+  saveFailureReported_ = false;
+  log_->debug("Analytics queue saved (" + std::to_string(count) + ")");
+  if (takeOverKey_ && options_.prefs) {
+    takeOverKey_ = false;
+    if (auto removed = options_.prefs->remove(kQueueKey); !removed)
+      reportFailure("Analytics restore failed", removed.error().message);
+  }
+  scheduleSave();  // changes made while the file was written
+}
+
+Task<void> AnalyticsHelper::persist() {
+  auto self = shared_from_this();
+  saveTimer_.cancel();
+  saveScheduled_ = false;
+  co_await writeQueue();
+}
+
+Task<void> AnalyticsHelper::restoreQueue() {
+  auto self = shared_from_this();
+  auto guard = co_await fileLock_.lock();
+  std::optional<std::string> keyText;
+  if (options_.prefs) keyText = options_.prefs->getString(kQueueKey);
+  auto work = [path = queueFile_, keyText] { return readStoredQueue(path, keyText); };
+  StoredQueue stored;
+  try {
+    stored = co_await executor_->run(std::move(work));
+  } catch (const std::exception& e) {
+    stored.problems.push_back(e.what());
+  } catch (...) {
+    stored.problems.push_back("unknown error");
+  }
+  // The stored events go ahead of those tracked (or put back by a flush) meanwhile.
+  const bool tracked = !queue_.empty();
+  std::vector<Json> merged = std::move(stored.events);
+  const std::size_t restoredCount = merged.size();
+  for (auto& e : queue_) merged.push_back(std::move(e));
+  if (merged.size() > kMaxQueue) merged.erase(merged.begin(), merged.begin() + (merged.size() - kMaxQueue));
+  queue_ = std::move(merged);
+  restored_ = true;
+  takeOverKey_ = stored.fromKey;
+  if (tracked || takeOverKey_) ++changes_;  // before a waiting write takes the lock over
+  guard.unlock();
+
+  log_->debug("Analytics restored (" + std::to_string(restoredCount) + " events)");
+  for (const auto& problem : stored.problems) reportFailure("Analytics restore failed", problem);
+  scheduleSave();
 }
 
 Task<void> AnalyticsHelper::init() {
@@ -192,7 +325,8 @@ Task<void> AnalyticsHelper::init() {
   } catch (const std::exception& e) {
     reportFailure("Analytics init failed", e.what());
   }
-  co_return;
+  // Resumes once the stored queue has been read.
+  auto guard = co_await fileLock_.lock();
 }
 
 void AnalyticsHelper::backfillDeviceStamps(std::vector<Json>& batch) const {
@@ -216,15 +350,15 @@ Task<void> AnalyticsHelper::flush() {
     co_return;
   }
   flushing_ = true;
-  std::vector<Json> batch = std::move(queue_);
+  inFlight_ = std::move(queue_);
   queue_.clear();
-  backfillDeviceStamps(batch);
+  backfillDeviceStamps(inFlight_);
 
   std::string failure;
   bool failed = false;
   try {
     Json events = Json::array();
-    for (const auto& r : batch) events.push_back(r);
+    for (const auto& r : inFlight_) events.push_back(r);
     Json params = Json::object();
     params["events"] = std::move(events);
     co_await backend->rpc(std::string(kInsertProcedure), std::move(params));
@@ -233,8 +367,11 @@ Task<void> AnalyticsHelper::flush() {
     failure = describeException(std::current_exception());
   }
 
+  std::vector<Json> batch = std::move(inFlight_);
+  inFlight_.clear();
   if (!failed) {
     log_->debug("Analytics flushed (" + std::to_string(batch.size()) + " events)");
+    flushErrorReported_ = false;
     saveQueue();
   } else {
     std::vector<Json> keep;
@@ -251,8 +388,12 @@ Task<void> AnalyticsHelper::flush() {
     saveQueue();
     if (isTransientFlushFailure(failure)) {
       log_->debug("Analytics flush failed (transient, will retry): " + failure);
+    } else if (!std::exchange(flushErrorReported_, true)) {
+      // Logged once until a flush works, and not as an event: the backend that refused this
+      // batch would refuse its report too, and every retry would add one more.
+      reportLocally("Analytics flush error", failure);
     } else {
-      reportFailure("Analytics flush error", failure);
+      log_->debug("Analytics flush refused again: " + failure);
     }
   }
   flushing_ = false;

@@ -1,69 +1,67 @@
 #include "platform/prefs/preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <QThreadPool>
 
-#include <cerrno>
-#include <cstring>
+#include <condition_variable>
+#include <functional>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <mutex>
 
-#include <QStandardPaths>
+#include "platform/async/background_executor.h"
+#include "platform/log/logger.h"
+#include "platform/prefs/data_folder.h"
 
 namespace grv {
 
 namespace fs = std::filesystem;
 
-namespace {
+// The state shared by the store and its write jobs (a job may outlive neither, but holds it).
+struct Preferences::Shared {
+  std::string path;
+  mutable std::mutex mutex;
+  std::condition_variable idle;
+  Json values = Json::object();
+  std::uint64_t version = 0;    // bumped by every change
+  std::uint64_t attempted = 0;  // the version the last write tried
+  std::uint64_t written = 0;    // the version in the file
+  bool writing = false;         // a job (or flush) owns the writing
+  std::optional<PrefsError> writeError;
+  bool errorLogged = false;
+  std::uint64_t writes = 0;
 
-std::string errnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-bool writeAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+  // Writes until the file holds the latest version (or the latest attempt failed). Called with
+  // the lock held and `writing` set; clears `writing` at the end.
+  void drain(std::unique_lock<std::mutex>& lock) {
+    while (attempted != version) {
+      const std::uint64_t v = version;
+      attempted = v;
+      Json snapshot = values;
+      lock.unlock();
+      // Values are checked when they are set, so the dump cannot fail on them.
+      auto result = writeFileAtomically(path, snapshot.dump(2));
+      lock.lock();
+      ++writes;
+      if (result) {
+        written = v;
+        writeError.reset();
+        errorLogged = false;
+        continue;
+      }
+      writeError = PrefsError{result.error()};
+      if (!errorLogged) {
+        errorLogged = true;
+        const std::string message = "Preferences could not be written to " + path;
+        lock.unlock();
+        logger().error(message, result.error());
+        lock.lock();
+      }
     }
-    done += static_cast<std::size_t>(n);
+    writing = false;
+    idle.notify_all();
   }
-  return true;
-}
+};
 
-// Writes `data` to `path` through a temporary file in the same folder: write, fsync, rename,
-// then fsync the folder so that the rename itself is on disk.
-Result<void, PrefsError> writeAtomically(const std::string& path, const std::string& data) {
-  fs::path target(path);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return fail(PrefsError{"cannot create folder " + folder.string() + ": " + ec.message()});
-
-  std::string tmpl = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return fail(PrefsError{errnoText("cannot create temporary file for " + path)});
-  auto failWith = [&](const std::string& what) {
-    PrefsError error{errnoText(what)};
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmpl.c_str());
-    return fail(std::move(error));
-  };
-  if (!writeAll(fd, data)) return failWith("cannot write " + tmpl);
-  if (::fsync(fd) != 0) return failWith("cannot flush " + tmpl);
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return failWith("cannot close " + tmpl);
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) return failWith("cannot replace " + path);
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);  // best effort: the data itself is already on disk
-    ::close(dirFd);
-  }
-  return {};
-}
+namespace {
 
 // A value that cannot be written (text that is not UTF-8) is refused before it is stored, so
 // that one bad value never blocks every later write.
@@ -78,103 +76,96 @@ Result<void, PrefsError> checkWritable(const Json& value) {
 
 }  // namespace
 
-Preferences::Preferences(std::string filePath) : path_(std::move(filePath)) { report_ = load(); }
-
-std::string Preferences::defaultPath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  return (fs::path(folder.toStdString()) / "preferences.json").string();
+Preferences::Preferences(std::string filePath, BackgroundExecutor* executor)
+    : s_(std::make_shared<Shared>()), pool_(executor ? executor->pool() : QThreadPool::globalInstance()) {
+  s_->path = std::move(filePath);
+  std::lock_guard lock(s_->mutex);
+  report_ = load();
 }
 
+Preferences::~Preferences() { (void)flush(); }
+
+std::string Preferences::defaultPath() { return (appDataFolder() / "preferences.json").string(); }
+
+const std::string& Preferences::path() const { return s_->path; }
+
 PrefsOpenReport Preferences::reload() {
-  std::lock_guard lock(mutex_);
+  (void)flush();
+  std::lock_guard lock(s_->mutex);
   report_ = load();
   return report_;
 }
 
+// Called with the lock held.
 PrefsOpenReport Preferences::load() {
   PrefsOpenReport report;
-  values_ = Json::object();
-  std::error_code ec;
-  bool exists = fs::exists(path_, ec);
-  if (ec) {
+  const std::string& path = s_->path;
+  s_->values = Json::object();
+  s_->attempted = s_->written = s_->version;
+  report.staleTempFiles = removeStaleTempFiles(path);
+  auto text = readFileIfPresent(path);
+  if (text && !*text) return report;
+  if (!text) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+      report.outcome = PrefsOpenReport::Outcome::reset;
+      report.error = text.error();
+      return report;  // nothing to move aside when the file cannot even be looked at
+    }
     report.outcome = PrefsOpenReport::Outcome::reset;
-    report.error = "cannot check " + path_ + ": " + ec.message();
-    return report;  // nothing to move aside when the file cannot even be looked at
-  }
-  if (!exists) return report;
-
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    report.outcome = PrefsOpenReport::Outcome::reset;
-    report.error = "cannot read " + path_;
-  } else if (auto parsed = parseJson(text.str()); !parsed || !parsed->is_object()) {
+    report.error = text.error();
+  } else if (auto parsed = parseJson(**text); !parsed || !parsed->is_object()) {
     report.outcome = PrefsOpenReport::Outcome::reset;
     report.formatError = true;
-    report.error = parsed ? "not a JSON object: " + path_ : "not valid JSON: " + path_;
+    report.error = parsed ? "not a JSON object: " + path : "not valid JSON: " + path;
   } else {
-    values_ = std::move(*parsed);
+    s_->values = std::move(*parsed);
     report.outcome = PrefsOpenReport::Outcome::loaded;
     return report;
   }
 
   // Keep the unusable file as "<file>.corrupt-bak" (replacing an older backup) and start empty.
-  std::string backup = path_ + std::string(kCorruptBackupSuffix);
-  fs::remove(backup, ec);
-  ec.clear();
-  fs::rename(path_, backup, ec);
-  if (ec) {
-    std::error_code copyEc;
-    fs::copy_file(path_, backup, fs::copy_options::overwrite_existing, copyEc);
-    if (!copyEc) {
-      ec.clear();
-      fs::remove(path_, ec);
-    } else {
-      ec = copyEc;
-    }
-  }
-  if (ec) {
-    // The old file stays where it is; it is replaced by the next write.
-    report.backupError = "cannot keep " + path_ + " as " + backup + ": " + ec.message();
+  if (auto backup = keepCorruptCopy(path)) {
+    report.backupPath = backup->string();
   } else {
-    report.backupPath = backup;
+    // The old file stays where it is; it is replaced by the next write.
+    report.backupError = backup.error();
   }
   return report;
 }
 
 std::optional<std::string> Preferences::getString(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_string()) return std::nullopt;
+  std::lock_guard lock(s_->mutex);
+  auto it = s_->values.find(key);
+  if (it == s_->values.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
 }
 
 std::optional<std::int64_t> Preferences::getInt(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_number_integer()) return std::nullopt;
+  std::lock_guard lock(s_->mutex);
+  auto it = s_->values.find(key);
+  if (it == s_->values.end() || !it->is_number_integer()) return std::nullopt;
   return it->get<std::int64_t>();
 }
 
 std::optional<double> Preferences::getDouble(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_number()) return std::nullopt;
+  std::lock_guard lock(s_->mutex);
+  auto it = s_->values.find(key);
+  if (it == s_->values.end() || !it->is_number()) return std::nullopt;
   return it->get<double>();
 }
 
 std::optional<bool> Preferences::getBool(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_boolean()) return std::nullopt;
+  std::lock_guard lock(s_->mutex);
+  auto it = s_->values.find(key);
+  if (it == s_->values.end() || !it->is_boolean()) return std::nullopt;
   return it->get<bool>();
 }
 
 std::optional<std::vector<std::string>> Preferences::getStringList(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end() || !it->is_array()) return std::nullopt;
+  std::lock_guard lock(s_->mutex);
+  auto it = s_->values.find(key);
+  if (it == s_->values.end() || !it->is_array()) return std::nullopt;
   std::vector<std::string> out;
   for (const auto& v : *it) {
     if (!v.is_string()) return std::nullopt;
@@ -184,9 +175,9 @@ std::optional<std::vector<std::string>> Preferences::getStringList(std::string_v
 }
 
 std::optional<Json> Preferences::getJson(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
+  std::lock_guard lock(s_->mutex);
+  auto it = s_->values.find(key);
+  if (it == s_->values.end()) return std::nullopt;
   return *it;
 }
 
@@ -201,51 +192,84 @@ Result<void, PrefsError> Preferences::setStringList(std::string_view key, std::v
 }
 Result<void, PrefsError> Preferences::setJson(std::string_view key, Json value) { return store(key, std::move(value)); }
 
+// Applies `edit` to the values as one change and has the file written behind: a job on the pool
+// unless one is running already (it picks the change up).
+void Preferences::change(const std::function<void(Json&)>& edit) {
+  {
+    std::lock_guard lock(s_->mutex);
+    edit(s_->values);
+    ++s_->version;
+    if (s_->writing) return;
+    s_->writing = true;
+  }
+  pool_->start([s = s_] {
+    std::unique_lock lock(s->mutex);
+    s->drain(lock);
+  });
+}
+
 Result<void, PrefsError> Preferences::setMany(const Json& values) {
   if (!values.is_object()) return fail(PrefsError{"setMany needs an object of key -> value"});
   if (auto ok = checkWritable(values); !ok) return ok;
-  std::lock_guard lock(mutex_);
-  for (const auto& [k, v] : values.items()) values_[k] = v;
-  return writeLocked();
+  change([&](Json& stored) {
+    for (const auto& [k, v] : values.items()) stored[k] = v;
+  });
+  return {};
 }
-
 
 Result<void, PrefsError> Preferences::store(std::string_view key, Json value) {
   if (auto ok = checkWritable(Json(std::string(key))); !ok) return ok;
   if (auto ok = checkWritable(value); !ok) return ok;
-  std::lock_guard lock(mutex_);
-  values_[std::string(key)] = std::move(value);
-  return writeLocked();
+  change([&](Json& stored) { stored[std::string(key)] = std::move(value); });
+  return {};
 }
 
 Result<void, PrefsError> Preferences::remove(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return {};
-  values_.erase(it);
-  return writeLocked();
+  {
+    std::lock_guard lock(s_->mutex);
+    if (!s_->values.contains(key)) return {};
+  }
+  change([&](Json& stored) { stored.erase(std::string(key)); });
+  return {};
 }
 
 Result<void, PrefsError> Preferences::clear() {
-  std::lock_guard lock(mutex_);
-  values_ = Json::object();
-  return writeLocked();
+  change([](Json& stored) { stored = Json::object(); });
+  return {};
 }
 
 bool Preferences::contains(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  return values_.contains(key);
+  std::lock_guard lock(s_->mutex);
+  return s_->values.contains(key);
 }
 
 std::vector<std::string> Preferences::keys() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(s_->mutex);
   std::vector<std::string> out;
-  for (const auto& [k, v] : values_.items()) out.push_back(k);
+  for (const auto& [k, v] : s_->values.items()) out.push_back(k);
   return out;
 }
 
-Result<void, PrefsError> Preferences::writeLocked() {
-  return writeAtomically(path_, values_.dump(2));
+Result<void, PrefsError> Preferences::flush() {
+  std::unique_lock lock(s_->mutex);
+  s_->idle.wait(lock, [&] { return !s_->writing; });
+  if (s_->written != s_->version) {
+    s_->attempted = s_->written;  // try again also when the last attempt failed
+    s_->writing = true;
+    s_->drain(lock);
+  }
+  if (s_->writeError) return fail(*s_->writeError);
+  return {};
+}
+
+std::optional<PrefsError> Preferences::writeError() const {
+  std::lock_guard lock(s_->mutex);
+  return s_->writeError;
+}
+
+std::uint64_t Preferences::writeCount() const {
+  std::lock_guard lock(s_->mutex);
+  return s_->writes;
 }
 
 }  // namespace grv

@@ -1,16 +1,15 @@
 #include "app/4_infrastructure/daos/local_drift_database.h"
 
-#include <QStandardPaths>
 #include <QString>
 
 #include <system_error>
 
+#include "platform/prefs/data_folder.h"
+
 namespace grv::db {
 
 
-std::filesystem::path LocalDriftDatabase::defaultDocumentsDir() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
-}
+std::filesystem::path LocalDriftDatabase::defaultDocumentsDir() { return appDataFolder(); }
 
 LocalDriftDatabase::LocalDriftDatabase(Options options) : tables_(std::make_unique<Tables>(this)) {
   if (!options.inMemory) {
@@ -211,12 +210,34 @@ Result<bool, std::string> deleteDriftDbFile(const std::filesystem::path& documen
   return existed;
 }
 
+namespace {
+// The schema version written in an existing database file; nullopt when there is no file or it
+// cannot be read as a database.
+std::optional<std::int64_t> storedSchemaVersion(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  auto c = sqlite::Connection::open(file.string());
+  if (!c) return std::nullopt;
+  auto row = (*c)->selectOne("PRAGMA user_version");
+  if (!row || !*row) return std::nullopt;
+  auto version = (*row)->get<std::int64_t>(std::size_t{0});
+  return version ? std::optional(*version) : std::nullopt;
+}
+}  // namespace
+
 Result<void, std::string> resetDriftDbIfNeeded(IntPreferences& prefs, const std::filesystem::path& documentsDir) {
   auto marker = prefs.getInt(kResetMarkerKey);
   if (!marker) return fail(marker.error());
   const std::int64_t current = marker->value_or(0);
   if (current > 18) {
     debugLog("Local database is up to date (marker " + std::to_string(current) + ")");
+    return {};
+  }
+  // A file that a recent build wrote is not one of the very old files the reset is for: it keeps
+  // its rows (queued offline writes among them), and only the marker is written.
+  if (auto stored = storedSchemaVersion(LocalDriftDatabase::filePath(documentsDir)); stored && *stored > 18) {
+    if (auto written = prefs.setInt(kResetMarkerKey, 19); !written) return fail(written.error());
+    debugLog("Local database kept at schema " + std::to_string(*stored) + "; reset marker set to 19");
     return {};
   }
   if (auto deleted = deleteDriftDbFile(documentsDir); !deleted) return fail(deleted.error());

@@ -1,5 +1,5 @@
 #pragma once
-// The app's local database: the file "db.sqlite" in the documents folder, schema version 38,
+// The app's local database: the file "db.sqlite" in the app's data folder, schema version 38,
 // its fifteen tables in registry order, the upgrade ladder for older files, clearing of the
 // user's data at sign-out, the one-time start-up reset, and the helpers the local stores share
 // (lock retries, timestamp texts, the variant text limit).
@@ -48,7 +48,7 @@ class LocalDriftDatabase {
 
  public:
   struct Options {
-    // The file is documentsDir / "db.sqlite"; empty: the user's documents folder.
+    // The file is documentsDir / "db.sqlite"; empty: the app's data folder (appDataFolder()).
     std::filesystem::path documentsDir;
     bool inMemory = false;               // tests: a private database in memory
     bool inlineMode = false;             // tests: run statements on the calling thread
@@ -64,7 +64,8 @@ class LocalDriftDatabase {
   static std::filesystem::path filePath(const std::filesystem::path& documentsDir) {
     return documentsDir / kDatabaseFileName;
   }
-  // The user's documents folder, where the app keeps its database file.
+  // The app's data folder ($XDG_DATA_HOME/Grovanthel), where the app keeps its database file;
+  // the start-up reset checks the same folder.
   static std::filesystem::path defaultDocumentsDir();
   // The file this database opens (empty for a database in memory).
   const std::filesystem::path& path() const { return path_; }

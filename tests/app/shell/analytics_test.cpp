@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "app/4_infrastructure/backend/backend_tables.h"
 
 #include "app/core/services/device_info_cache.h"
 #include "app/utils/analytics_helper.h"
@@ -14,12 +22,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A helper over a preferences file of its own and the embedded backend, whose
+// A one-thread pool that can be kept busy: a file write queued behind the gate waits.
+struct GatedPool {
+  QThreadPool pool;
+  std::promise<void> gate;
+  bool closed = false;
+  BackgroundExecutor executor{&pool};
+  GatedPool() { pool.setMaxThreadCount(1); }
+  void close() {
+    closed = true;
+    pool.start([f = gate.get_future().share()] { f.wait(); });
+  }
+  void open() {
+    if (std::exchange(closed, false)) gate.set_value();
+  }
+  ~GatedPool() {
+    open();
+    pool.waitForDone();
+  }
+};
+
+// A helper over a queue file and a preferences file of its own and the embedded backend, whose
 // "insert_user_events" keeps every batch (or fails while `failWith` is set).
 struct AnalyticsFixture {
   FakeScheduler time;
   QTemporaryDir dir;
+  GatedPool writer;
   std::string prefsPath = dir.filePath("preferences.json").toStdString();
+  std::string queuePath = dir.filePath("analytics_queue.json").toStdString();
   std::unique_ptr<Preferences> prefs = std::make_unique<Preferences>(prefsPath);
   std::unique_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
   bool backendReady = true;
@@ -28,42 +58,74 @@ struct AnalyticsFixture {
   std::function<void()> duringCall;
   std::optional<CustomUser> user;
   Logger log{LogBuild::release, LogLevel::trace};
+  std::shared_ptr<testing_support::RecordingSink> lines = std::make_shared<testing_support::RecordingSink>(true);
   std::shared_ptr<AnalyticsHelper> helper;
 
-  AnalyticsFixture() {
+  explicit AnalyticsFixture(bool recordBatches = true) {
     DeviceInfoCache::clear();
-    backend->registerRpc("insert_user_events", [this](EmbeddedBackend&, const CallContext&, const Json& params) {
-      if (auto f = std::exchange(duringCall, nullptr)) f();
-      if (failWith) throw std::runtime_error(*failWith);
-      batches.push_back(params.at("events"));
-      return Json(nullptr);
-    });
+    if (recordBatches) {
+      backend->registerRpc("insert_user_events", [this](EmbeddedBackend&, const CallContext&, const Json& params) {
+        if (auto f = std::exchange(duringCall, nullptr)) f();
+        if (failWith) throw std::runtime_error(*failWith);
+        batches.push_back(params.at("events"));
+        return Json(nullptr);
+      });
+    }
+    log.addSink(lines);
     helper = makeHelper();
     log.addSink(std::make_shared<ReleaseLogSink>(helper));
   }
   ~AnalyticsFixture() { DeviceInfoCache::clear(); }
 
+  // A helper whose stored queue has been read.
   std::shared_ptr<AnalyticsHelper> makeHelper() {
     AnalyticsHelper::Options o;
+    o.queueFile = queuePath;
     o.prefs = prefs.get();
     o.backend = [this]() -> BackendClient* { return backendReady ? backend.get() : nullptr; };
     o.currentUser = [this] { return user; };
     o.scheduler = &time;
     o.log = &log;
-    return AnalyticsHelper::create(std::move(o));
+    o.executor = &writer.executor;
+    auto made = AnalyticsHelper::create(std::move(o));
+    QCoro::waitFor(made->persist());
+    return made;
   }
   void flush() {
     spawn(helper->flush());
     time.flush();
   }
+  // Writes what the queue changed, as the save timer or the exit would.
+  void save() { QCoro::waitFor(helper->persist()); }
   static std::vector<std::string> names(const std::vector<Json>& events) {
     std::vector<std::string> out;
     for (const auto& e : events) out.push_back(e.at("event").get<std::string>());
     return out;
   }
   std::vector<std::string> queued() const { return names(helper->queue()); }
-  Json stored() const { return Json::parse(prefs->getString(AnalyticsHelper::kQueueKey).value_or("null")); }
+  // The queue file as it is on disk (null when there is none).
+  Json stored() const {
+    std::ifstream in(queuePath);
+    if (!in) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str());
+  }
+  int logged(const std::string& message) const {
+    return static_cast<int>(std::count_if(lines->records.begin(), lines->records.end(), [&](const LogRecord& r) {
+      return r.level == LogLevel::error && r.message == message;
+    }));
+  }
 };
+
+// Spins the loop until `done` holds (at most 5 s).
+template <class F>
+bool spinUntil(F done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
 
 std::vector<std::string> seq(std::initializer_list<const char*> names) { return {names.begin(), names.end()}; }
 
@@ -75,15 +137,82 @@ TEST(AnalyticsQueue, KeepsTheNewestFiveHundredAndSurvivesARestart) {
   EXPECT_EQ(f.queued().front(), "e1");
   EXPECT_EQ(f.queued().back(), "e500");
   EXPECT_TRUE(f.batches.empty());
+  f.save();
 
   // A new run over the same file finds the queue, and adds to it.
   const auto before = f.helper->queue();
-  f.prefs = std::make_unique<Preferences>(f.prefsPath);
   f.helper = f.makeHelper();
   EXPECT_EQ(f.helper->queue(), before);
   f.helper->track("after_restart");
   EXPECT_EQ(f.queued().back(), "after_restart");
+  f.save();
   EXPECT_EQ(f.stored().size(), 500u);
+  EXPECT_EQ(f.stored().back()["event"], "after_restart");
+}
+
+TEST(AnalyticsQueue, IsWrittenToItsOwnFileOffTheLoopAtMostOnceASecond) {
+  AnalyticsFixture f;
+  f.backendReady = false;
+  for (int i = 0; i < 5; ++i) f.helper->track("tap");
+  EXPECT_EQ(f.stored(), nullptr) << "a track writes nothing at once";
+  EXPECT_TRUE(f.helper->hasUnsavedChanges());
+  f.time.advance(999ms);
+  EXPECT_EQ(f.stored(), nullptr);
+
+  // At 1 s the write starts on the executor; while the executor is busy the loop goes on.
+  f.writer.close();
+  f.time.advance(1ms);
+  f.helper->track("tap");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.stored(), nullptr);
+  f.writer.open();
+  ASSERT_TRUE(spinUntil([&] { return f.stored().is_array(); }));
+  EXPECT_EQ(f.stored().size(), 5u) << "the events of the first second, written once";
+
+  // The event tracked during the write is written one second after it, not before.
+  f.time.advance(999ms);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.stored().size(), 5u);
+  f.time.advance(1ms);
+  ASSERT_TRUE(spinUntil([&] { return !f.helper->hasUnsavedChanges(); }));
+  EXPECT_EQ(f.stored().size(), 6u);
+
+  // The preferences stay small: the queue is not among them.
+  ASSERT_TRUE(f.prefs->flush());
+  EXPECT_FALSE(f.prefs->contains(AnalyticsHelper::kQueueKey));
+  EXPECT_FALSE(Preferences(f.prefsPath).contains(AnalyticsHelper::kQueueKey));
+}
+
+TEST(AnalyticsQueue, AQueueOfAnEarlierBuildOrAnUnreadableFileLosesNothing) {
+  // An earlier build kept the queue in the preferences; the file may hold events too.
+  auto record = [](const char* event) { return Json{{"user_id", nullptr}, {"event", event}, {"metadata", Json::object()}}; };
+  {
+    AnalyticsFixture seed;
+    ASSERT_TRUE(seed.prefs->setString(AnalyticsHelper::kQueueKey, Json::array({record("a"), record("b")}).dump()));
+    ASSERT_TRUE(seed.prefs->flush());
+    std::ofstream(seed.queuePath) << Json::array({record("c")}).dump();
+    std::ofstream(seed.queuePath + ".tmp-Ab12Cd") << "[{\"event\": \"half";  // a write cut short by a crash
+
+    seed.helper = seed.makeHelper();
+    EXPECT_EQ(seed.queued(), seq({"a", "b", "c"}));
+    seed.save();
+    EXPECT_EQ(AnalyticsFixture::names(seed.stored().get<std::vector<Json>>()), seq({"a", "b", "c"}));
+    EXPECT_FALSE(seed.prefs->contains(AnalyticsHelper::kQueueKey)) << "taken over once the file holds the events";
+    EXPECT_FALSE(std::filesystem::exists(seed.queuePath + ".tmp-Ab12Cd"));
+    seed.helper = seed.makeHelper();
+    EXPECT_EQ(seed.queued(), seq({"a", "b", "c"})) << "taken over once, not twice";
+  }
+  // A file that is not a queue is kept aside (owner-only) and reported; new events start a new one.
+  AnalyticsFixture f;
+  f.backendReady = false;
+  std::ofstream(f.queuePath) << "{\"not\": \"a queue\"}";
+  f.helper = f.makeHelper();
+  const std::string backup = f.queuePath + ".corrupt-bak";
+  EXPECT_TRUE(std::filesystem::exists(backup));
+  EXPECT_EQ(std::filesystem::status(backup).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(f.logged("Analytics restore failed"), 1);
+  EXPECT_TRUE(f.queued().empty());
 }
 
 TEST(AnalyticsQueue, GoesOutAtTwentyQueuedEverySixtySecondsAndOnRequest) {
@@ -96,6 +225,7 @@ TEST(AnalyticsQueue, GoesOutAtTwentyQueuedEverySixtySecondsAndOnRequest) {
   ASSERT_EQ(f.batches.size(), 1u);
   EXPECT_EQ(f.batches[0].size(), 20u);
   EXPECT_TRUE(f.helper->queue().empty());
+  f.save();
   EXPECT_EQ(f.stored(), Json::array());
 
   spawn(f.helper->init());
@@ -112,10 +242,28 @@ TEST(AnalyticsQueue, GoesOutAtTwentyQueuedEverySixtySecondsAndOnRequest) {
   EXPECT_EQ(f.batches[2][0]["event"], "leaving_foreground");
 }
 
+TEST(AnalyticsQueue, FlushesReachTheAppsEmbeddedBackend) {
+  AnalyticsFixture f(false);
+  declareEmbeddedBackendTables(*f.backend);
+  f.helper->track("app_open");
+  f.helper->track("tap", Json{{"button", "save"}}, std::string("GardensPage"));
+  f.flush();
+  EXPECT_TRUE(f.helper->queue().empty());
+  EXPECT_EQ(f.logged("Analytics flush error"), 0) << f.lines->allText();
+  CallContext service;
+  service.service = true;
+  QuerySpec rows;
+  rows.table = "user_events";
+  rows.columns = "event,screen";
+  rows.orders = {OrderSpec{"id"}};
+  EXPECT_EQ(f.backend->query(service, rows).data,
+            Json::array({{{"event", "app_open"}, {"screen", nullptr}}, {{"event", "tap"}, {"screen", "GardensPage"}}}));
+}
+
 TEST(AnalyticsQueue, AFailedBatchGoesBackAheadOfEventsTrackedMeanwhile) {
   struct Case {
     const char* failure;
-    bool reported;  // transient failures are only written locally
+    bool logged;  // transient failures are only diagnostic lines
   };
   const Case cases[] = {
       {"SocketException: Failed host lookup: 'db.example.org'", false},
@@ -131,35 +279,52 @@ TEST(AnalyticsQueue, AFailedBatchGoesBackAheadOfEventsTrackedMeanwhile) {
     f.duringCall = [&] { f.helper->track("c"); };
     f.flush();
     EXPECT_TRUE(f.batches.empty());
-    auto expected = seq({"a", "b", "c"});
-    if (c.reported) expected.push_back("log_error");
+    // A refusal is logged, but it does not become an event that the same backend would refuse.
+    const auto expected = seq({"a", "b", "c"});
     EXPECT_EQ(f.queued(), expected);
+    f.save();
     EXPECT_EQ(AnalyticsFixture::names(f.stored().get<std::vector<Json>>()), expected);
-    if (c.reported) {
-      EXPECT_EQ(f.helper->queue().back()["metadata"]["message"], "Analytics flush error");
-    }
     EXPECT_FALSE(f.helper->isFlushing());
+    EXPECT_EQ(f.logged("Analytics flush error"), c.logged ? 1 : 0);
+
+    // Every later refusal is the same news: logged once until a flush works.
+    f.flush();
+    f.flush();
+    EXPECT_EQ(f.queued(), expected);
+    EXPECT_EQ(f.logged("Analytics flush error"), c.logged ? 1 : 0);
 
     f.failWith.reset();
     f.flush();
     ASSERT_EQ(f.batches.size(), 1u);
     EXPECT_EQ(AnalyticsFixture::names(f.batches[0].get<std::vector<Json>>()), expected);
+
+    // After a flush that worked, a new refusal is news again.
+    f.failWith = c.failure;
+    f.helper->track("d");
+    f.flush();
+    EXPECT_EQ(f.queued(), seq({"d"}));
+    EXPECT_EQ(f.logged("Analytics flush error"), c.logged ? 2 : 0);
   }
 }
 
 TEST(AnalyticsQueue, AnEventThatCannotBeEncodedIsDroppedAtTheNextFailedFlush) {
   AnalyticsFixture f;
   f.helper->track("ok");
+  f.save();
   f.helper->track("bad", nullptr, std::string("\xff\xfe"));  // not UTF-8: the queue cannot be written
-  // The failed save is reported once; its own failed save is not reported again.
+  f.save();
+  // The failed save is reported once; the save of that report fails again and is not reported.
   EXPECT_EQ(f.queued(), seq({"ok", "bad", "log_error"}));
   EXPECT_EQ(f.helper->queue().back()["metadata"]["message"], "Analytics save failed");
+  f.save();
+  EXPECT_EQ(f.queued(), seq({"ok", "bad", "log_error"}));
   EXPECT_EQ(f.stored().size(), 1u);  // the last queue that could be written
 
   f.failWith = "SocketException: Connection refused";
   f.flush();
   EXPECT_EQ(f.queued(), seq({"ok", "log_error", "log_error"}));
   EXPECT_EQ(f.helper->queue().back()["metadata"]["message"], "Dropped invalid event");
+  f.save();
   EXPECT_EQ(f.stored().size(), 3u);
 }
 

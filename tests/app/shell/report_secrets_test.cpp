@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/1_presentation/routes/router.h"
@@ -56,6 +57,7 @@ TEST(Reports, RecoveryAndShareTokensNeverReachALogLineOrAnAnalyticsEvent) {
   auto lines = std::make_shared<RecordingSink>(true);
   log.addSink(lines);
   AnalyticsHelper::Options options;
+  options.queueFile = dir.filePath("analytics_queue.json").toStdString();
   options.prefs = &prefs;
   options.backend = [&]() -> BackendClient* { return backend.get(); };
   options.scheduler = &time;
@@ -89,7 +91,10 @@ TEST(Reports, RecoveryAndShareTokensNeverReachALogLineOrAnAnalyticsEvent) {
   ASSERT_EQ(batches.size(), 1u);
   const std::string sent = batches[0].dump();
   const std::string logged = lines->allText();
-  const std::string stored = prefs.getString(AnalyticsHelper::kQueueKey).value_or("");
+  QCoro::waitFor(analytics->persist());
+  QFile queueFile(QString::fromStdString(analytics->queueFile()));
+  ASSERT_TRUE(queueFile.open(QIODevice::ReadOnly));
+  const std::string stored = queueFile.readAll().toStdString();
   // The reports did happen, and name what they are about.
   EXPECT_NE(sent.find("open_GardenShareClaimRoute"), std::string::npos);
   EXPECT_NE(sent.find("log_fatal"), std::string::npos);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QStandardPaths>
+#include <fstream>
+#include <sstream>
 
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/injection.h"
 #include "app/theme.h"
+#include "app/utils/analytics_helper.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/http/http_client.h"
+#include "platform/prefs/data_folder.h"
 #include "shell_services_support.h"
 
 using namespace grv;
@@ -15,17 +19,37 @@ using shelltest::drive;
 
 namespace {
 
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The process services over a data folder and a preferences store of their own.
 struct LocatorFixture {
   FakeScheduler time;
+  QTemporaryDir home;
+  QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
   std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
+  shelltest::TempPrefs prefsFile;
+  std::shared_ptr<Preferences> prefs = prefsFile.open();
   ServiceLocator locator;
   LocatorFixture() {
+    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
+    setAppPreferences(prefs);
     setSupabaseClient(backend);
     drive(time, init(&locator));
   }
   ~LocatorFixture() {
     GrovanthelBinding::setBeforeExitCallback({});
     setSupabaseClient(nullptr);
+    setAppPreferences(nullptr);
+    if (oldDataHome.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", oldDataHome);
+    }
   }
 };
 
@@ -57,10 +81,51 @@ TEST(ServiceLocatorSetup, TheBeforeExitCallbackClosesTheDatabaseOnlyWhenItWasCre
   EXPECT_FALSE(f.locator.isLazySingletonCreated<db::LocalDriftDatabase>()) << "quitting does not open it";
 
   // Once used, the database is closed on the way out.
-  QStandardPaths::setTestModeEnabled(true);  // the database file goes to the test folder
   auto database = f.locator.get<db::LocalDriftDatabase>();
   EXPECT_FALSE(database->connection().isClosed());
   drive(f.time, GrovanthelBinding::runBeforeExit(callback, &f.time));
   EXPECT_TRUE(database->connection().isClosed());
-  QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST(ServiceLocatorSetup, TheBeforeExitCallbackSavesTheAnalyticsQueueAndThePreferences) {
+  LocatorFixture f;
+  AnalyticsHelper::Options options;
+  options.queueFile = f.home.filePath("analytics_queue.json").toStdString();
+  options.scheduler = &f.time;
+  auto analytics = AnalyticsHelper::create(std::move(options));
+  AnalyticsHelper::setInstance(analytics);
+  analytics->track("app_quit");  // its save would wait for the timer
+  ASSERT_TRUE(f.prefs->setString("locale", "de"));
+
+  drive(f.time, GrovanthelBinding::runBeforeExit(GrovanthelBinding::beforeExitCallback(), &f.time));
+  AnalyticsHelper::setInstance(nullptr);
+  EXPECT_FALSE(analytics->hasUnsavedChanges());
+  EXPECT_NE(readFile(analytics->queueFile()).find("app_quit"), std::string::npos);
+  EXPECT_EQ(Preferences(f.prefsFile.path()).getString("locale"), "de");
+}
+
+TEST(ServiceLocatorSetup, TheOldDatabaseIsResetInTheDataFolderBeforeItFirstOpens) {
+  LocatorFixture f;
+  // A file the reset marker says is from before the reset: not even a database.
+  const auto folder = appDataFolder();
+  EXPECT_EQ(folder, std::filesystem::path(f.home.path().toStdString()) / "share" /
+                        QCoreApplication::applicationName().toStdString());
+  const auto file = db::LocalDriftDatabase::filePath(folder);
+  std::ofstream(file) << "written by a build from before the reset";
+
+  auto database = f.locator.get<db::LocalDriftDatabase>();
+  EXPECT_EQ(database->path(), file);
+  EXPECT_EQ(f.prefs->getInt(db::kResetMarkerKey), 19);
+  auto version = drive(f.time, database->connection().read([](sqlite::Connection& c) { return c.userVersion(); }));
+  ASSERT_TRUE(version) << version.error().toString();
+  EXPECT_EQ(*version, db::kSchemaVersion);
+  database->close();
+
+  // The marker stays: the next start keeps the database.
+  LocatorFixture next;
+  ASSERT_TRUE(next.prefs->setInt(db::kResetMarkerKey, 19));
+  const auto kept = db::LocalDriftDatabase::filePath(appDataFolder());
+  std::ofstream(kept) << "kept";
+  (void)next.locator.get<db::LocalDriftDatabase>();
+  EXPECT_EQ(readFile(kept), "kept");
 }

@@ -62,7 +62,18 @@ inline void settle(FakeScheduler& time) {
 struct TempPrefs {
   QTemporaryDir dir;
   std::string path() const { return dir.filePath("preferences.json").toStdString(); }
-  std::shared_ptr<Preferences> open() const { return std::make_shared<Preferences>(path()); }
+  // A new store over the file. The stores opened before (still in use) write what they hold
+  // first, so the new one reads what a restart would.
+  std::shared_ptr<Preferences> open() const {
+    for (const auto& earlier : opened)
+      if (auto store = earlier.lock()) (void)store->flush();
+    auto store = std::make_shared<Preferences>(path());
+    opened.push_back(store);
+    return store;
+  }
+
+ private:
+  mutable std::vector<std::weak_ptr<Preferences>> opened;
 };
 
 struct TrackedEvent {

@@ -84,7 +84,7 @@ TEST(UsageTimer, ReportsEvery240SecondsAlsoWhilePaused) {
   EXPECT_EQ(f.store->getInt("usage_time"), 2);
 }
 
-TEST(UsageTimer, AFailedWriteKeepsTheSecondsForALaterFlush) {
+TEST(UsageTimer, MinutesFlushedIntoAStoreThatCannotWriteItsFileAreCountedOnce) {
   FakeScheduler time;
   QTemporaryDir dir;
   // The store's folder is a plain file, so nothing can be written there.
@@ -98,9 +98,15 @@ TEST(UsageTimer, AFailedWriteKeepsTheSecondsForALaterFlush) {
   timer.setMinutesCallback([&](std::int64_t) { ++reported; });
   timer.start();
   time.advance(70s);
-  EXPECT_THROW(drive(time, timer.flush()), std::runtime_error);
-  EXPECT_EQ(timer.activeSeconds(), 70);
-  EXPECT_EQ(reported, 0);
+  // The store takes the minute in memory and writes its file behind; the write fails there, and
+  // the store (not the timer) reports it, so the minute is neither lost nor counted twice.
+  drive(time, timer.flush());
+  EXPECT_EQ(timer.activeSeconds(), 10);
+  EXPECT_EQ(store->getInt(UsageTimerService::kPreferenceKey), 1);
+  EXPECT_EQ(reported, 1);
+  drive(time, timer.flush());
+  EXPECT_EQ(store->getInt(UsageTimerService::kPreferenceKey), 1);
+  EXPECT_FALSE(store->flush());
 }
 
 namespace {

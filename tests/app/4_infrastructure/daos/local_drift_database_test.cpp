@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
@@ -11,6 +11,7 @@
 
 #include "app/4_infrastructure/daos/local_db_support.h"
 #include "app/4_infrastructure/daos/table_statements.h"
+#include "platform/prefs/data_folder.h"
 
 using namespace grv;
 using namespace grv::db;
@@ -410,6 +411,31 @@ TEST(LocalDriftDatabase, TheStartUpResetDeletesOldFilesOnce) {
   EXPECT_FALSE(prefs.values.contains(kResetMarkerKey)) << "the reset runs again at the next start";
 }
 
+TEST(LocalDriftDatabase, TheStartUpResetKeepsAFileOfARecentSchemaWithoutItsMarker) {
+  QTemporaryDir dir;
+  {
+    LocalDriftDatabase::Options o;
+    o.documentsDir = dirOf(dir);
+    o.inlineMode = true;
+    LocalDriftDatabase db(std::move(o));
+    auto written = await(db.connection().write([](sqlite::Connection& c) {
+      return c.execute("INSERT INTO pending_ops (op_type, payload_json, created_at) VALUES ('addGarden', '{}', 1700000000)");
+    }));
+    ASSERT_TRUE(written) << written.error().toString();
+  }
+  MemoryPrefs prefs;
+  ASSERT_TRUE(resetDriftDbIfNeeded(prefs, dirOf(dir)));
+  EXPECT_EQ(prefs.values[kResetMarkerKey], 19);
+  LocalDriftDatabase::Options o;
+  o.documentsDir = dirOf(dir);
+  o.inlineMode = true;
+  LocalDriftDatabase reopened(std::move(o));
+  auto rows = await(reopened.connection().read(
+      [](sqlite::Connection& c) { return c.select("SELECT op_type FROM pending_ops"); }));
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->size(), 1u) << "the queued write survives";
+}
+
 TEST(LocalDriftDatabase, TheResetMarkerIsKeptInThePreferencesFile) {
   QTemporaryDir dir;
   const auto prefsFile = (dirOf(dir) / "preferences.json").string();
@@ -430,25 +456,23 @@ TEST(LocalDriftDatabase, TheResetMarkerIsKeptInThePreferencesFile) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST(LocalDriftDatabase, WithoutAFolderTheFileLivesInTheDocumentsFolder) {
+TEST(LocalDriftDatabase, WithoutAFolderTheFileLivesInTheDataFolder) {
   QTemporaryDir home;
-  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
   {
     LocalDriftDatabase db(LocalDriftDatabase::Options{.inlineMode = true});
-    const auto expected = LocalDriftDatabase::filePath(
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
-    EXPECT_EQ(db.path(), expected);
-    EXPECT_TRUE(db.path().string().starts_with(home.path().toStdString()));
+    // The same folder as every other file of the app (and as the start-up reset checks).
+    const auto folder = dirOf(home) / "share" / QCoreApplication::applicationName().toStdString();
+    EXPECT_EQ(db.path(), folder / "db.sqlite");
+    EXPECT_EQ(LocalDriftDatabase::defaultDocumentsDir(), appDataFolder());
     ASSERT_TRUE(await(db.connection().write([&](sqlite::Connection& c) {
       return insert(c, db.groups(), GroupsCompanion{.name = "Beds"});
     })));
-    EXPECT_TRUE(std::filesystem::exists(db.path())) << "the documents folder is made when missing";
+    EXPECT_TRUE(std::filesystem::exists(db.path())) << "the data folder is made when missing";
   }
-  qputenv("HOME", oldHome);
-  if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
-  else qputenv("XDG_CONFIG_HOME", oldConfig);
+  if (oldDataHome.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 TEST(LocalDriftDatabase, WatchedGardenPlantsReadAgainOnlyWhenTheirTableChanges) {

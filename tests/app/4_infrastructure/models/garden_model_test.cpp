@@ -12,12 +12,6 @@
 namespace grv {
 namespace {
 
-std::vector<std::string> keysOf(const Json& map) {
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : map.items()) keys.push_back(k);
-  return keys;
-}
-
 GardenModel read(const Json& map) {
   auto m = GardenModel::fromMap(map);
   EXPECT_TRUE(m.has_value()) << map.dump() << ": " << (m ? "" : m.error().message());
@@ -26,7 +20,7 @@ GardenModel read(const Json& map) {
 
 // A model with every field set that toMap writes (the contest and survival links and the
 // roadmap are never written, so they stay at their defaults here).
-GardenModel fullModel() {
+GardenModel fullGardenModel() {
   GardenModel m;
   m.id = 12;
   m.name = "Food forest";
@@ -205,7 +199,7 @@ TEST(GardenModelRead, UnlockedAwardsFromListOrJsonText) {
 }
 
 TEST(GardenModelWrite, KeysInTheirFixedOrder) {
-  EXPECT_EQ(keysOf(fullModel().toMap()),
+  EXPECT_EQ(keysOf(fullGardenModel().toMap()),
             (std::vector<std::string>{"id", "name", "garden_type", "hardiness_zone", "soil_type", "soil_fertility",
                                       "soil_conditions", "landscape_type", "is_active", "location", "geo_data",
                                       "site_data", "size", "creation_date", "ph_value", "0winter_start",
@@ -229,7 +223,7 @@ TEST(GardenModelWrite, KeysInTheirFixedOrder) {
 }
 
 TEST(GardenModelWrite, RoundTripThroughTheRow) {
-  GardenModel m = fullModel();
+  GardenModel m = fullGardenModel();
   Json map = m.toMap();
   EXPECT_EQ(map["garden_type"], "forestgarden");
   EXPECT_EQ(map["landscape_type"], J(R"(["F", "K"])"));
@@ -250,7 +244,7 @@ TEST(GardenModelWrite, NeverWritesContestSurvivalOrRoadmapAndWritesCreationInUtc
 }
 
 TEST(GardenModelEntity, CarriesEveryRowFieldButNotPlantsLayersOrCounters) {
-  GardenModel m = fullModel();
+  GardenModel m = fullGardenModel();
   m.contestId = "c1";
   m.survivalRunId = "s2";
   m.roadmap = J(R"({"a": 1})");

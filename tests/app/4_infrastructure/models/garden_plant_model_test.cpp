@@ -11,12 +11,6 @@
 namespace grv {
 namespace {
 
-std::vector<std::string> keysOf(const Json& map) {
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : map.items()) keys.push_back(k);
-  return keys;
-}
-
 // A catalogue plant as its own key/value form reads it back.
 Plant apple() { return Plant::fromMap(Plant(7, "Apple", "Malus domestica").toMap()).value(); }
 
@@ -40,7 +34,7 @@ GardenPlantModel readRow(const Json& row) {
   return m.value_or(GardenPlantModel{});
 }
 
-GardenPlantModel fullModel() {
+GardenPlantModel fullPlantModel() {
   GardenPlantModel m;
   m.id = -2;
   m.gardenId = 3;
@@ -77,7 +71,7 @@ GardenPlantModel fullModel() {
 // ---- payload form ----
 
 TEST(GardenPlantPayload, RoundTripKeepsEveryFieldButGroupIds) {
-  GardenPlantModel m = fullModel();
+  GardenPlantModel m = fullPlantModel();
   m.groupIds = {5, 6};
   Json map = m.toMap();
   EXPECT_EQ(keysOf(map),
@@ -222,7 +216,7 @@ TEST(GardenPlantPayload, StrictKeysFailTheRead) {
 // ---- backend row form ----
 
 TEST(GardenPlantRow, KeysInTheirFixedOrderAndRoundTrip) {
-  GardenPlantModel m = fullModel();
+  GardenPlantModel m = fullPlantModel();
   Json row = m.toDbMap();
   EXPECT_EQ(keysOf(row),
             (std::vector<std::string>{"id", "garden_id", "plant_id", "nickname", "plantVariety", "germyear",
@@ -248,7 +242,7 @@ TEST(GardenPlantRow, KeysInTheirFixedOrderAndRoundTrip) {
 }
 
 TEST(GardenPlantRow, TimesAreSentInUtc) {
-  GardenPlantModel m = fullModel();
+  GardenPlantModel m = fullPlantModel();
   m.addedOn = DateTime::local(2024, 7, 1, 12, 0);
   Json row = m.toDbMap();
   EXPECT_EQ(row["created_at"], m.addedOn->toUtc().toIso8601String());
@@ -270,7 +264,7 @@ TEST(GardenPlantRow, VariantIsFittedToTheColumnButKeptWholeInThePayload) {
       {"abcdefghijklmnopqrstuvwxyz\xF0\x9F\x8D\x8E", "abcdefghijklmnopqrstuvwxyz\xF0\x9F\x8D\x8E"},
   };
   for (const auto& c : cases) {
-    GardenPlantModel m = fullModel();
+    GardenPlantModel m = fullPlantModel();
     m.variant = c.variant;
     EXPECT_EQ(m.toDbMap()["nickname"], c.nickname) << c.variant;
     EXPECT_EQ(m.toMap()["variant"], c.variant);
@@ -286,7 +280,7 @@ TEST(GardenPlantRow, GerminationYearIsAlwaysBeforeTheCurrentYear) {
   for (const Case& c : {Case{2020, 2020}, Case{2024, 2024}, Case{2025, 2024}, Case{2030, 2024},
                         Case{std::nullopt, 2024}}) {
     EXPECT_EQ(GardenPlantModel::dbGermYear(c.year), c.written);
-    GardenPlantModel m = fullModel();
+    GardenPlantModel m = fullPlantModel();
     m.germYear = c.year;
     EXPECT_EQ(m.toDbMap()["germyear"], c.written);
   }
@@ -349,7 +343,7 @@ TEST(GardenPlantRow, StrictKeysFailTheRead) {
 // ---- domain ----
 
 TEST(GardenPlantModelEntity, CopiesEveryFieldAndResetsCacheAndSimulation) {
-  GardenPlantModel m = fullModel();
+  GardenPlantModel m = fullPlantModel();
   m.groupIds = {8};
   GardenPlant g = m.toEntity();
   EXPECT_EQ(g.quantityInCache, 1);
