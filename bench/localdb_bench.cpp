@@ -1,4 +1,5 @@
-// Local database figures: a batch of 10,000 garden plants, reading them back by garden, and how
+// Local database figures (wall time: the work runs on the database thread, not the measuring one):
+// a batch of 10,000 garden plants, reading them back by garden, and how
 // long a watched query takes to deliver again after a single-row update.
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
@@ -56,7 +57,7 @@ void BM_InsertTenThousandGardenPlantsInOneBatch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPlants);
 }
-BENCHMARK(BM_InsertTenThousandGardenPlantsInOneBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertTenThousandGardenPlantsInOneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadGardenPlantsByGarden(benchmark::State& state) {
   QTemporaryDir dir;
@@ -72,7 +73,7 @@ void BM_ReadGardenPlantsByGarden(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(rows));
 }
-BENCHMARK(BM_ReadGardenPlantsByGarden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGardenPlantsByGarden)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WatchedQueryAfterSingleRowUpdate(benchmark::State& state) {
   QTemporaryDir dir;
@@ -96,7 +97,7 @@ void BM_WatchedQueryAfterSingleRowUpdate(benchmark::State& state) {
     while (emissions == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
 }
-BENCHMARK(BM_WatchedQueryAfterSingleRowUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchedQueryAfterSingleRowUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -12,7 +12,19 @@ void requireLoop() {
 
 void postToLoop(std::function<void()> fn) {
   // The application object outlives the loop; if it is gone, the awaiting coroutine is too late.
-  if (auto* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  // The call runs, and what it holds is released, on the loop: the posted event may keep copies
+  // of the functor on the calling thread, so they share one holder that the loop empties.
+  auto holder = std::make_shared<std::function<void()>>(std::move(fn));
+  QMetaObject::invokeMethod(
+      app,
+      [holder] {
+        auto call = std::move(*holder);
+        *holder = nullptr;
+        if (call) call();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace grv::detail

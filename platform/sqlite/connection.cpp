@@ -189,6 +189,7 @@ DbResult<std::vector<Row>> Statement::rows(const std::vector<Value>& params) {
 Connection::Connection(sqlite3* db) : db_(db) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_update_hook(db_, &Connection::onUpdate, this);
+  sqlite3_commit_hook(db_, &Connection::onCommit, this);
   sqlite3_rollback_hook(db_, &Connection::onRollback, this);
   sqlite3_set_authorizer(db_, &Connection::onAuthorize, this);
 }
@@ -241,6 +242,20 @@ DbResult<Statement> Connection::prepare(std::string_view sql, bool cache) {
                                     cache ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, &tail);
   if (rc != SQLITE_OK) return fail(lastError(rc));
   if (!stmt) return fail(DbError::of(DbError::Kind::misuse, "Empty statement"));
+  // What follows the first statement may only be blanks, comments and semicolons: preparing it
+  // gives no statement then.
+  const char* end = sql.data() + sql.size();
+  if (tail && tail < end) {
+    sqlite3_stmt* next = nullptr;
+    const int nextRc = sqlite3_prepare_v3(db_, tail, static_cast<int>(end - tail), 0, &next, nullptr);
+    const bool more = nextRc != SQLITE_OK || next != nullptr;
+    sqlite3_finalize(next);
+    if (more) {
+      sqlite3_finalize(stmt);
+      return fail(DbError::of(DbError::Kind::misuse,
+                              "More than one statement in: " + std::string(sql) + " (use executeScript for scripts)"));
+    }
+  }
   if (cache) inUse_.emplace(stmt, std::string(sql));
   return Statement(this, stmt, cache);
 }
@@ -363,8 +378,8 @@ DbResult<void> Connection::commit(bool outer) {
 
 void Connection::rollback(bool outer) {
   if (outer) {
+    // The rollback hook forgets the tables of this transaction only.
     if (inTransaction()) executeScript("ROLLBACK;");
-    pendingChanges_.clear();
     return;
   }
   const std::string sp = "sp" + std::to_string(savepointDepth_);
@@ -376,14 +391,23 @@ void Connection::rollback(bool outer) {
 
 std::set<std::string> Connection::takeCommittedChanges() {
   if (inTransaction()) return {};
-  return std::exchange(pendingChanges_, {});
+  return std::exchange(committedChanges_, {});
 }
 
 void Connection::onUpdate(void* self, int, const char*, const char* table, long long) {
-  static_cast<Connection*>(self)->pendingChanges_.insert(table);
+  static_cast<Connection*>(self)->uncommittedChanges_.insert(table);
 }
 
-void Connection::onRollback(void* self) { static_cast<Connection*>(self)->pendingChanges_.clear(); }
+int Connection::onCommit(void* self) {
+  // Called for every commit, also of the implicit transaction of a single statement. Should the
+  // commit itself then fail, the notice is spurious, which only makes a watcher read again.
+  auto* c = static_cast<Connection*>(self);
+  c->committedChanges_.merge(c->uncommittedChanges_);
+  c->uncommittedChanges_.clear();
+  return 0;  // go on with the commit
+}
+
+void Connection::onRollback(void* self) { static_cast<Connection*>(self)->uncommittedChanges_.clear(); }
 
 int Connection::onAuthorize(void*, int action, const char*, const char*, const char*, const char*) {
   // Deleting every row of a table takes a shortcut that skips the change hook; answering

@@ -69,7 +69,9 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Prepares one statement. Statements prepared through the cache are kept and reused.
+  // Prepares one statement. Statements prepared through the cache are kept and reused. Text
+  // that holds a second statement after the first is refused (misuse error) rather than
+  // running only the first: scripts go through executeScript.
   DbResult<Statement> prepare(std::string_view sql, bool cache = true);
   // One statement with bound parameters, no rows.
   DbResult<void> execute(std::string_view sql, const std::vector<Value>& params = {});
@@ -131,7 +133,8 @@ class Connection {
   DbResult<std::vector<std::string>> columnNamesOf(const std::string& table);
 
   // Tables written since the last call whose changes are committed (empty inside an open
-  // transaction: its writes are reported once it commits; a rollback forgets them).
+  // transaction: its writes are reported once it commits). A rollback forgets only the tables
+  // of the transaction it ends; tables of writes committed before it stay listed.
   std::set<std::string> takeCommittedChanges();
   sqlite3* handle() const { return db_; }
   DbError lastError(int code) const;
@@ -146,11 +149,13 @@ class Connection {
 
   sqlite3* db_ = nullptr;
   int savepointDepth_ = 0;
-  std::set<std::string> pendingChanges_;
+  std::set<std::string> uncommittedChanges_;  // written by the open transaction
+  std::set<std::string> committedChanges_;    // committed, not taken yet
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   std::unordered_map<sqlite3_stmt*, std::string> inUse_;
 
   static void onUpdate(void* self, int op, const char* dbName, const char* table, long long rowid);
+  static int onCommit(void* self);
   static void onRollback(void* self);
   static int onAuthorize(void* self, int action, const char* a, const char* b, const char* c, const char* d);
 };

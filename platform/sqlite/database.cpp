@@ -1,7 +1,11 @@
 #include "platform/sqlite/database.h"
 
+#include "platform/async/background_executor.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
+
+#include "platform/log/logger.h"
 
 namespace grv::sqlite {
 namespace detail {
@@ -15,7 +19,7 @@ void postToLoop(std::function<void()> fn) {
     fn();
     return;
   }
-  QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+  grv::detail::postToLoop(std::move(fn));
 }
 }  // namespace
 
@@ -45,6 +49,15 @@ DbResult<void> DatabaseCore::openNow() {
   if (schema.version > 0) {
     auto current = conn.userVersion();
     if (!current) return fail(current.error());
+    if (*current > schema.version) {
+      // A file from a newer release: opened as it is (its data is not touched), but statements
+      // written for this schema may fail on it, so the log names the cause once.
+      const std::string line = "The local database " + options_.path + " has schema version " +
+                               std::to_string(*current) + ", newer than the version " +
+                               std::to_string(schema.version) +
+                               " this release knows (a newer release wrote it); writes may fail";
+      onLoop([line] { logger().warning(line); });
+    }
     if (*current < schema.version) {
       const int from = *current;
       auto steps = conn.transaction([&](Connection& tx) -> DbResult<void> {
@@ -67,13 +80,29 @@ DbResult<void> DatabaseCore::openNow() {
 }
 
 void DatabaseCore::runJob(Work& work) {
+  // The jobs catch their own failures; this only keeps a stray one from ending the process.
+  auto guarded = [this](auto&& step) {
+    try {
+      step();
+    } catch (...) {
+      onLoop([e = std::current_exception()] { reportUnhandledTaskError(e, "database job"); });
+    }
+  };
   if (!conn_) {
-    if (auto opened = openNow(); !opened) {
-      work(nullptr, &opened.error());
+    DbResult<void> opened;
+    try {
+      opened = openNow();
+    } catch (const std::exception& e) {
+      opened = fail(DbError::of(DbError::Kind::misuse, std::string("Opening the database failed: ") + e.what()));
+    } catch (...) {
+      opened = fail(DbError::of(DbError::Kind::misuse, "Opening the database failed"));
+    }
+    if (!opened) {
+      guarded([&] { work(nullptr, &opened.error()); });
       return;
     }
   }
-  work(conn_.get(), nullptr);
+  guarded([&] { work(conn_.get(), nullptr); });
   if (conn_->inTransaction()) {
     // A call must not leave a transaction open: the next call would run inside it.
     conn_->executeScript("ROLLBACK;");
@@ -83,14 +112,18 @@ void DatabaseCore::runJob(Work& work) {
 }
 
 void DatabaseCore::announce(std::set<std::string> tables) {
-  if (options_.inlineMode) {
-    changes_.add(tables);
-    return;
-  }
   std::weak_ptr<DatabaseCore> weak = weak_from_this();
-  postToLoop([weak, tables = std::move(tables)] {
+  onLoop([weak, tables = std::move(tables)] {
     if (auto core = weak.lock()) core->changes_.add(tables);
   });
+}
+
+void DatabaseCore::onLoop(std::function<void()> fn) {
+  if (options_.inlineMode) {
+    fn();
+  } else {
+    postToLoop(std::move(fn));
+  }
 }
 
 bool DatabaseCore::submit(Work work, std::function<void()> done) {
@@ -123,6 +156,9 @@ void DatabaseCore::threadMain() {
       queue_.pop_front();
     }
     runJob(job.first);
+    // Dropped here, before the loop gets the result: what the job shares with the loop is then
+    // released there, not on this thread.
+    job.first = nullptr;
     postToLoop(std::move(job.second));
   }
   conn_.reset();

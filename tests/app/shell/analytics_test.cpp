@@ -75,7 +75,15 @@ struct AnalyticsFixture {
     helper = makeHelper();
     log.addSink(std::make_shared<ReleaseLogSink>(helper));
   }
-  ~AnalyticsFixture() { DeviceInfoCache::clear(); }
+  ~AnalyticsFixture() {
+    // Saves still under way finish, and resume on the loop, while the logger and the files they
+    // use still exist; a resumption left for a later test would reach freed members.
+    writer.open();
+    writer.pool.waitForDone();
+    QCoreApplication::processEvents();
+    if (helper) QCoro::waitFor(helper->persist());
+    DeviceInfoCache::clear();
+  }
 
   // A helper whose stored queue has been read.
   std::shared_ptr<AnalyticsHelper> makeHelper() {
