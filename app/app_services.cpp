@@ -28,6 +28,7 @@
 #include "platform/engine/engine.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/log/logger.h"
+#include "platform/ui/overlay_host.h"
 
 
 namespace grv {
