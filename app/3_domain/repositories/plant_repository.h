@@ -14,7 +14,7 @@
 #include "app/3_domain/core/completion.h"
 #include "app/3_domain/core/failures/db_failures.h"
 #include "app/3_domain/entities/plant.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/result/result.h"
 #include "platform/time/date_time.h"
 

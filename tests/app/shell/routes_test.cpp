@@ -1,3 +1,4 @@
+#include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 
