@@ -448,7 +448,7 @@ PlantBoundaryFacts plantBoundaryFacts(const Plant& plant, bool hedge) {
   if (hedge) facts.height = std::min(facts.height, 2.0);
   const std::string growtype = text::upper(plant.growtype);
   const double rating = plant.edibility_rating_zd.value_or(0.0);
-  const bool edible = rating >= 3;  // a NaN rating is not
+  const bool edible = std::isfinite(rating) && rating >= 3;
   if (growtype.starts_with("B")) {
     facts.kind = edible ? BoundaryPlantKind::fruitTree : BoundaryPlantKind::tree;
   } else if (growtype.starts_with("S")) {

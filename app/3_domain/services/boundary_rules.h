@@ -54,7 +54,8 @@ struct PlantBoundaryFacts {
 // The boundary facts of a catalogue plant: its height (0 when not finite or not above 0; at most
 // 2 m for a hedge), its kind from the growth type and edibility ("B…" a fruit tree from an
 // edibility rating of 3, else a tree; "S…" a berry shrub from 3, else a shrub; "W…" a vine; any
-// other a herb), the hedge flag and the genus of its Latin name.
+// other a herb; a rating that is absent or not finite counts 0), the hedge flag and the genus of
+// its Latin name.
 PlantBoundaryFacts plantBoundaryFacts(const Plant& plant, bool hedge);
 
 // A rule's condition: every part that is set must hold; an empty condition matches every plant.

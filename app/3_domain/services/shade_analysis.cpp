@@ -402,10 +402,11 @@ std::vector<ShadeCaster> shadeCasters(std::span<const ShadeCasterCandidate> cand
   const double lat = std::isfinite(latitude) ? latitude : 0.0;
   const double elevation = shadeClamp(90 - std::abs(lat), 15, 75) * kShadePi / 180.0;
   const double reference = lat >= 0 ? kShadePi : 0.0;
+  const double heightAt = std::isfinite(heightAtSpot) ? heightAtSpot : 0.0;
   std::vector<ShadeCaster> found;
   for (const ShadeCasterCandidate& c : candidates) {
-    const double rise = c.heightM - heightAtSpot;
-    if (!(rise >= 1)) continue;
+    const double rise = c.heightM - heightAt;
+    if (!std::isfinite(rise) || rise < 1) continue;
     const double de = c.at.east - spot.east, dn = c.at.north - spot.north;
     const double d = std::hypot(de, dn);
     if (!(d >= 0.3 && d <= 40)) continue;

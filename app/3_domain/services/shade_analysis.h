@@ -98,7 +98,9 @@ struct ShadePointOptions {
 
 class ShadeAnalysis {
  public:
-  // The shade on the point for a plant of that shade tolerance.
+  // The shade on the point for a plant of that shade tolerance. A point that is not finite has no
+  // sun (noSun); a sample height that is not finite counts as 0; a season weight is clamped to
+  // 0..1 (not a number: 0).
   static ShadeAssessment forPoint(std::span<const GardenPlant> plants, const LatLng& point, std::int64_t tolerance,
                                   const ShadePointOptions& options = {});
   // The shade on the middle of the plant's crown (at `at`, else its first point) over the nine
@@ -134,7 +136,8 @@ struct ShadeCaster {
 // The trees that shade the spot around noon at the equinox: at least 1 m taller than the height
 // at the spot, 0.3 to 40 m away, within 60° of due south (due north in the southern hemisphere)
 // and near enough for their shadow at the sun's noon elevation (90° − |latitude|, within 15..75°).
-// The nearest three, nearest first.
+// The nearest three, nearest first. Heights that are not finite cast nothing; a height at the spot
+// or a latitude that is not finite counts as 0.
 std::vector<ShadeCaster> shadeCasters(std::span<const ShadeCasterCandidate> candidates, const LocalOffset& spot,
                                       double latitude, double heightAtSpot);
 
