@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 
+#include "app/3_domain/entities/plant.h"
 #include "app/3_domain/services/boundary_distance.h"
 #include "platform/json/json.h"
 
