@@ -7,7 +7,7 @@
 //  - start it without waiting: `spawn(load());` or `spawnFn([this, id] { return load(id); });`.
 //    A failure escaping a spawned task reaches the process-wide handler (see below); it never
 //    vanishes. A Task that is neither awaited nor spawned still runs to its end, but a failure
-//    in it is lost: always spawn what you do not await.
+//    in it is lost: Task is [[nodiscard]], so dropping one is a compiler warning.
 //
 // Lifetimes: coroutine parameters are copied into the coroutine frame, so take them by value.
 // A lambda that is itself a coroutine keeps its captures in the lambda object, not in the frame:
@@ -34,8 +34,18 @@
 
 namespace grv {
 
+// QCoro's task, marked [[nodiscard]]: a call whose task is neither awaited nor spawned is a
+// compiler warning. Everything else is QCoro::Task<T>: it is awaited the same way, and a
+// QCoro::Task<T> (from a QCoro function) converts to it.
 template <class T = void>
-using Task = QCoro::Task<T>;
+class [[nodiscard("await the task, or start it with spawn()/spawnFn()")]] Task : public QCoro::Task<T> {
+ public:
+  Task() noexcept = default;
+  Task(QCoro::Task<T>&& task) noexcept : QCoro::Task<T>(std::move(task)) {}  // NOLINT: implicit on purpose
+  Task(Task&&) noexcept = default;
+  Task& operator=(Task&&) noexcept = default;
+  ~Task() = default;
+};
 
 // Receives failures that escape tasks started without waiting (and other failures that have no
 // caller to go back to: stream listeners, timer callbacks). `origin` names where the task was
@@ -75,7 +85,8 @@ std::string originOf(const std::source_location& where);
 // Starts a task without waiting for it.
 template <class T>
 void spawn(Task<T> task, std::source_location where = std::source_location::current()) {
-  detail::runDetached(std::move(task), detail::originOf(where));
+  // Dropping the returned task detaches it: the coroutine runs on and frees itself at its end.
+  static_cast<void>(detail::runDetached(std::move(task), detail::originOf(where)));
 }
 
 // Starts a callable that returns a Task without waiting. The callable is kept alive until the
@@ -85,7 +96,7 @@ void spawn(Task<T> task, std::source_location where = std::source_location::curr
 template <class F>
   requires std::is_invocable_v<F&>
 void spawnFn(F fn, std::source_location where = std::source_location::current()) {
-  detail::runDetachedFn(std::move(fn), detail::originOf(where));
+  static_cast<void>(detail::runDetachedFn(std::move(fn), detail::originOf(where)));  // detached, as in spawn()
 }
 
 }  // namespace grv
