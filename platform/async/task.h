@@ -15,14 +15,14 @@
 // after the first suspension. Hand such lambdas to spawnFn(), which keeps the lambda alive until
 // the task ends, or pass the values as parameters.
 //
-// Compiler fault (g++ 12): a temporary lambda with captures, or a temporary aggregate (a struct
-// without constructors, built with braces) holding non-trivial members, written inside a
-// co_await expression is destroyed twice (double free, use after free). Name it first:
+// Compiler faults (g++ 12), in full in ARCHITECTURE.md (section 5) and checked by
+// tools/check-coroutines: in a statement that contains co_await, an aggregate built with braces
+// (holding non-trivial members) or a lambda with copied captures is destroyed twice, wherever it
+// stands in the statement; and `co_return x;` moves out of x unless x is a local variable or a
+// by-value parameter. Name the value first, then co_await with std::move(named):
 //   auto work = [id, name] { return parse(id, name); };      // not inside the co_await
 //   auto value = co_await pool.run(std::move(work));
-// Not affected: lambdas without captures or with reference captures only, classes with
-// constructors (std::string, std::function, ...), and temporaries outside co_await expressions
-// (spawnFn(...), stream.listen(...)).
+// and return copies of members: co_return T(member_);
 #include <exception>
 #include <functional>
 #include <source_location>
