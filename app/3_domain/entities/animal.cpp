@@ -175,7 +175,13 @@ std::string Animal::getWeightTxt() const {
 
 std::string Animal::getAgeTxt() const {
   if (age_max == 0) return {};
+  // g++ 12 reports an impossible memcpy size and overlap inside the inlined string concatenation here
+  // (false positives of its string inlining).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   return "*" + std::to_string(age_max) + "†";
+#pragma GCC diagnostic pop
 }
 
 std::string Animal::getFrostrangeTxt() const {
