@@ -196,7 +196,7 @@ std::string Animal::getFrostRangeLocalized(const TranslationLookup& lookup, Temp
       {"zoneMax", std::to_string(frostresistance_max)},
       {"celsiusMin", zoneDisplayRange ? zoneDisplayRange(frostresistance_min) : std::string()},
       {"celsiusMax", zoneDisplayRange ? zoneDisplayRange(frostresistance_max) : std::string()},
-      {"unit", unit == TemperatureUnit::fahrenheit ? "°F" : "°C"},
+      {"unit", TemperatureDisplay::symbol(unit)},
   };
   std::string text = translate(lookup, kKey, args);
   if (text == kKey) return getFrostrangeTxt();

@@ -168,6 +168,7 @@ TEST(BoundaryCheck, MeasuresThePointAgainstTheMatchedRule) {
   // g++ 12 at -O3 takes this short string assignment for an impossible copy (a false positive).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   hornbeam.growtype = "B";
 #pragma GCC diagnostic pop
   hornbeam.height = 3;
