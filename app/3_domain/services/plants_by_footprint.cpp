@@ -28,8 +28,13 @@ std::vector<FootprintCandidate> findPlantsByFootprint(const LatLng& point, const
   std::unordered_set<std::string> seen;
   for (const auto& input : candidates) {
     const Plant& plant = input.plant.get();
+    // g++ 12 at -O3 takes the prefix concatenation for an impossible copy (a false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string key = input.existing && input.existing->id ? "g" + std::to_string(*input.existing->id)
                                                                  : "p" + std::to_string(plant.id);
+#pragma GCC diagnostic pop
     if (!seen.insert(key).second) continue;
     if (!any && garden.hardinessZone && plant.frostresistance_min <= plant.frostresistance_max) {
       const std::int64_t z = *garden.hardinessZone;
