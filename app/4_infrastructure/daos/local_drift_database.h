@@ -94,9 +94,15 @@ class LocalDriftDatabase {
   // The connection: statements run on its thread, one after the other.
   sqlite::Database& connection() { return *db_; }
 
-  // Empties the ten tables of the signed-in user's data in one transaction; the plant catalogue,
-  // the last-modified marks, the outbox, notes and note photos keep their rows.
-  Task<DbResult<void>> clearAllUserData();
+  // Sign-out: clears the data of the user who signs out, in one transaction. Empties nine tables
+  // of user data (userDataTables), and "client_records" but for the records that a queued outbox
+  // row still needs (a "clientUpsert" or "clientDelete" names its entity and id; while any such
+  // row cannot be read, every record is kept). Deletes the user's synced notes and their synced
+  // photos; notes and photos still waiting for the backend stay, as do other users' rows. The
+  // plant catalogue, the last-modified marks and the outbox keep their rows. An empty userId
+  // deletes no note.
+  Task<DbResult<void>> clearAllUserData(std::string userId);
+  // The nine tables emptied whole ("client_records" is cleared apart).
   static const std::vector<std::string>& userDataTables();
 
   void close();
