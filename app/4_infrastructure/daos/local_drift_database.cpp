@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <set>
 #include <system_error>
 
 #include "platform/prefs/data_folder.h"
@@ -45,65 +44,27 @@ std::vector<TableBase*> LocalDriftDatabase::allTables() {
 }
 
 const std::vector<std::string>& LocalDriftDatabase::userDataTables() {
-  static const std::vector<std::string> tables = {"garden_plants",       "gardens",     "groups_of_garden_plants",
-                                                  "groups",              "garden_plant_events", "garden_layers",
-                                                  "favorites",           "day_plants",  "users"};
+  static const std::vector<std::string> tables = {
+      "garden_plants",       "gardens",       "groups_of_garden_plants", "groups",         "garden_plant_events",
+      "garden_layers",       "favorites",     "day_plants",              "client_records", "users"};
   return tables;
 }
 
-namespace {
-
-// The client records that queued outbox rows name, or none when a queued client row cannot be
-// read (then no record may go).
-DbResult<std::optional<std::set<std::pair<std::string, std::string>>>> clientRecordsQueued(sqlite::Connection& c) {
-  using Keys = std::set<std::pair<std::string, std::string>>;
-  auto rows = c.select("SELECT \"id\", \"payload_json\" FROM \"pending_ops\" WHERE \"op_type\" IN "
-                       "('clientUpsert', 'clientDelete')");
-  if (!rows) return fail(rows.error());
-  Keys keys;
-  for (const auto& row : *rows) {
-    auto payload = row.get<std::string>("payload_json");
-    std::optional<Json> parsed = payload ? parseJson(*payload) : std::nullopt;
-    auto entity = parsed ? readString(*parsed, "entity") : std::nullopt;
-    auto id = parsed ? readString(*parsed, "id") : std::nullopt;
-    if (!entity || !id) {
-      debugLog("Sign-out keeps every client record: queued row " +
-               (row.find("id") ? sqlite::describe(*row.find("id")) : std::string("?")) + " names none it can read");
-      return std::optional<Keys>();
-    }
-    keys.emplace(std::move(*entity), std::move(*id));
-  }
-  return std::optional<Keys>(std::move(keys));
+void LocalDriftDatabase::setUserDataClearStep(const std::string& table, ClearStep step) {
+  (*clearSteps_)[table] = std::move(step);
 }
-
-DbResult<void> clearClientRecords(sqlite::Connection& c) {
-  auto queued = clientRecordsQueued(c);
-  if (!queued) return fail(queued.error());
-  if (!*queued) return {};
-  if ((*queued)->empty()) return c.execute("DELETE FROM \"client_records\"");
-  auto stored = c.select("SELECT \"entity\", \"id\" FROM \"client_records\"");
-  if (!stored) return fail(stored.error());
-  for (const auto& row : *stored) {
-    auto entity = row.get<std::string>("entity");
-    auto id = row.get<std::string>("id");
-    if (!entity || !id) continue;
-    if ((*queued)->contains({*entity, *id})) continue;
-    if (auto r = c.execute("DELETE FROM \"client_records\" WHERE \"entity\" = ? AND \"id\" = ?", {*entity, *id}); !r)
-      return r;
-  }
-  return {};
-}
-
-}  // namespace
 
 Task<DbResult<void>> LocalDriftDatabase::clearAllUserData(std::string userId) {
   // Named first: g++ 12 destroys a capturing lambda written inside co_await twice.
-  auto clear = [userId = std::move(userId)](sqlite::Connection& c) -> DbResult<void> {
+  auto clear = [steps = clearSteps_, userId = std::move(userId)](sqlite::Connection& c) -> DbResult<void> {
     for (const auto& table : userDataTables()) {
+      if (auto step = steps->find(table); step != steps->end() && step->second) {
+        if (auto r = step->second(c); !r) return r;
+        continue;
+      }
       // Names from the list above, never from input.
       if (auto r = c.execute("DELETE FROM \"" + table + "\""); !r) return r;
     }
-    if (auto r = clearClientRecords(c); !r) return r;
     if (userId.empty()) return {};
     if (auto r = c.execute("DELETE FROM \"notes\" WHERE \"user_id\" = ? AND \"is_synced\" = 1", {userId}); !r)
       return r;
@@ -233,6 +194,8 @@ DbResult<void> upgradeSchema(sqlite::Connection& c, LocalDriftDatabase& db, int 
   if (from < 36) l.add("note_photos", {"kind", "size_bytes"});
   if (from < 37) GRV_TRY(l.create("client_records"));
   if (from < 38) l.add("notes", {"story_shared_at"});
+  // 39: an outbox row records who queued it (NULL for rows queued before).
+  if (from < 39) l.add("pending_ops", {"user_id"});
 #undef GRV_TRY
   return {};
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The app's local database: the file "db.sqlite" in the app's data folder, schema version 38,
+// The app's local database: the file "db.sqlite" in the app's data folder, schema version 39,
 // its fifteen tables in registry order, the upgrade ladder for older files, clearing of the
 // user's data at sign-out, the one-time start-up reset, and the helpers the local stores share
 // (lock retries, timestamp texts, the variant text limit).
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ class PreferencesIntAdapter : public IntPreferences {
   Preferences& prefs_;
 };
 
-inline constexpr int kSchemaVersion = 38;
+inline constexpr int kSchemaVersion = 39;
 inline constexpr char kDatabaseFileName[] = "db.sqlite";
 inline constexpr char kResetMarkerKey[] = "drift_schema_version";
 
@@ -94,16 +95,21 @@ class LocalDriftDatabase {
   // The connection: statements run on its thread, one after the other.
   sqlite::Database& connection() { return *db_; }
 
-  // Sign-out: clears the data of the user who signs out, in one transaction. Empties nine tables
-  // of user data (userDataTables), and "client_records" but for the records that a queued outbox
-  // row still needs (a "clientUpsert" or "clientDelete" names its entity and id; while any such
-  // row cannot be read, every record is kept). Deletes the user's synced notes and their synced
-  // photos; notes and photos still waiting for the backend stay, as do other users' rows. The
-  // plant catalogue, the last-modified marks and the outbox keep their rows. An empty userId
-  // deletes no note.
+  // Sign-out: clears the data of the user who signs out, in one transaction. Empties the ten
+  // tables of user data (userDataTables; a table with a clear step is cleared by its step, as
+  // "client_records" keeps the records a queued outbox row still needs), then deletes that user's
+  // synced notes and their synced photos: notes and photos still waiting for the backend stay,
+  // as do other users' rows (reads show each user only their own and public notes). The plant
+  // catalogue, the last-modified marks and the outbox keep their rows. An empty userId deletes
+  // no note.
   Task<DbResult<void>> clearAllUserData(std::string userId);
-  // The nine tables emptied whole ("client_records" is cleared apart).
   static const std::vector<std::string>& userDataTables();
+  // How clearing empties one of those tables, in place of deleting all its rows (say, keeping the
+  // rows a queued offline write still needs). The step runs on the database thread inside the
+  // clearing transaction, in the table's place in the order; an error rolls the whole clearing
+  // back. Set it before the first clearing; setting it again replaces it.
+  using ClearStep = std::function<DbResult<void>(sqlite::Connection&)>;
+  void setUserDataClearStep(const std::string& table, ClearStep step);
 
   void close();
 
@@ -142,6 +148,7 @@ class LocalDriftDatabase {
     ClientRecordsTable clientRecords;
   };
   std::unique_ptr<Tables> tables_;
+  std::shared_ptr<std::map<std::string, ClearStep>> clearSteps_ = std::make_shared<std::map<std::string, ClearStep>>();
   std::filesystem::path path_;
   std::unique_ptr<sqlite::Database> db_;
 };
