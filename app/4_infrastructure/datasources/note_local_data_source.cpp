@@ -35,8 +35,9 @@ struct NoteList {
 
 }  // namespace
 
-NoteLocalDataSource::NoteLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, SignedInUserId userId)
-    : db_(std::move(db)), userId_(std::move(userId)) {}
+NoteLocalDataSource::NoteLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db,
+                                         std::shared_ptr<const CurrentUserId> user)
+    : db_(std::move(db)), user_(std::move(user)) {}
 
 Note NoteLocalDataSource::toEntity(const db::NoteRow& r) {
   Note n;
@@ -113,7 +114,7 @@ Task<DbResult<void>> NoteLocalDataSource::hardDelete(std::string id) {
 
 Task<DbResult<std::vector<Note>>> NoteLocalDataSource::getNotes(NotesFilter filter) {
   std::string where = std::string("\"deleted_at\" IS NULL AND ") + kVisibleNote;
-  std::vector<Value> params = {userId_()};
+  std::vector<Value> params = {signedInUser()};
   auto narrow = [&](const char* column, const std::optional<std::string>& value) {
     if (!value) return;
     where += std::string(" AND \"") + column + "\" = ?";
@@ -154,7 +155,7 @@ Task<DbResult<void>> NoteLocalDataSource::upsertFromRemote(std::vector<Note> not
 
 Task<DbResult<std::vector<Note>>> NoteLocalDataSource::getOrphanedTempNotes(std::set<std::string> queuedIds) {
   auto* db = db_.get();
-  auto query = [db, user = userId_()](Connection& c) -> DbResult<NoteList> {
+  auto query = [db, user = signedInUser()](Connection& c) -> DbResult<NoteList> {
     NoteList out;
     auto notes = readNotes(c, db->notes(),
                            "\"is_synced\" = 0 AND \"deleted_at\" IS NULL AND \"id\" LIKE '%-%' AND \"user_id\" = ?",
@@ -194,7 +195,7 @@ Task<DbResult<bool>> NoteLocalDataSource::gardenPlantExistsLocally(std::int64_t 
 }
 
 Task<DbResult<std::optional<std::string>>> NoteLocalDataSource::currentGardenPlantId(std::string noteId) {
-  auto query = [noteId = std::move(noteId), user = userId_()](Connection& c) -> DbResult<std::optional<std::string>> {
+  auto query = [noteId = std::move(noteId), user = signedInUser()](Connection& c) -> DbResult<std::optional<std::string>> {
     auto row = c.selectOne(std::string("SELECT \"garden_plant_id\" FROM \"notes\" WHERE \"id\" = ? AND ") + kVisibleNote,
                            {noteId, user});
     if (!row) return fail(row.error());

@@ -23,13 +23,13 @@
 #include "app/3_domain/entities/note.h"
 #include "app/3_domain/entities/notes_filter.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
-#include "app/4_infrastructure/datasources/signed_in_user.h"
+#include "app/3_domain/repositories/app_status.h"
 
 namespace grv {
 
 class NoteLocalDataSource : public std::enable_shared_from_this<NoteLocalDataSource> {
  public:
-  NoteLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, SignedInUserId userId);
+  NoteLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, std::shared_ptr<const CurrentUserId> user);
 
   // Inserts the note or updates the row with its id: every note column from the note, the sync
   // flag as given, and no deletion time (an upsert revives a soft-deleted note).
@@ -59,7 +59,8 @@ class NoteLocalDataSource : public std::enable_shared_from_this<NoteLocalDataSou
 
  private:
   std::shared_ptr<db::LocalDriftDatabase> db_;
-  SignedInUserId userId_;
+  std::string signedInUser() const { return user_ ? user_->currentUserId() : std::string(); }
+  std::shared_ptr<const CurrentUserId> user_;
 };
 
 }  // namespace grv

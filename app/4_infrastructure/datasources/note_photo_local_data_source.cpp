@@ -48,8 +48,9 @@ DbResult<PhotoList<db::NotePhotoRow>> readJoinedPhotos(Connection& c, db::LocalD
 
 }  // namespace
 
-NotePhotoLocalDataSource::NotePhotoLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, SignedInUserId userId)
-    : db_(std::move(db)), userId_(std::move(userId)) {}
+NotePhotoLocalDataSource::NotePhotoLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db,
+                                                   std::shared_ptr<const CurrentUserId> user)
+    : db_(std::move(db)), user_(std::move(user)) {}
 
 NotePhoto NotePhotoLocalDataSource::toEntity(const db::NotePhotoRow& r) {
   NotePhoto p;
@@ -150,7 +151,7 @@ Task<DbResult<std::map<std::string, std::vector<NotePhoto>>>> NotePhotoLocalData
   if (noteIds.empty()) co_return ByNote();
   std::vector<Value> params;
   appendValues(params, noteIds);
-  params.emplace_back(userId_());
+  params.emplace_back(signedInUser());
   auto* db = db_.get();
   const std::string sql = "SELECT " + db::prefixedColumns(db->notePhotos()) +
                           " FROM \"note_photos\" WHERE \"note_photos\".\"note_id\" IN (" +
@@ -214,7 +215,7 @@ Task<DbResult<void>> NotePhotoLocalDataSource::upsertFromRemote(std::vector<Note
 }
 
 Task<DbResult<std::optional<std::string>>> NotePhotoLocalDataSource::localPathForRemote(std::string remotePath) {
-  auto query = [remotePath = std::move(remotePath), user = userId_()](Connection& c)
+  auto query = [remotePath = std::move(remotePath), user = signedInUser()](Connection& c)
       -> DbResult<std::optional<std::string>> {
     auto row = c.selectOne(std::string("SELECT \"local_path\" FROM \"note_photos\" WHERE \"remote_path\" = ? AND "
                                        "\"local_path\" IS NOT NULL AND ") +
@@ -231,7 +232,7 @@ Task<DbResult<std::optional<std::string>>> NotePhotoLocalDataSource::localPathFo
 
 Task<DbResult<std::optional<db::NotePhotoRow>>> NotePhotoLocalDataSource::getPhotoRow(std::string id) {
   auto* db = db_.get();
-  auto query = [db, id = std::move(id), user = userId_()](Connection& c) -> DbResult<std::optional<db::NotePhotoRow>> {
+  auto query = [db, id = std::move(id), user = signedInUser()](Connection& c) -> DbResult<std::optional<db::NotePhotoRow>> {
     auto rows = db::selectRows(c, db->notePhotos(), std::string("\"id\" = ? AND ") + kVisiblePhoto, {id, user});
     if (!rows) return fail(rows.error());
     if (rows->empty()) return std::optional<db::NotePhotoRow>();
@@ -250,7 +251,7 @@ Task<DbResult<std::vector<NotePhotoExportRow>>> NotePhotoLocalDataSource::photos
   }
   where += ") AND \"notes\".\"deleted_at\" IS NULL AND \"note_photos\".\"deleted_at\" IS NULL AND ";
   where += kVisiblePhoto;
-  params.emplace_back(userId_());
+  params.emplace_back(signedInUser());
   auto* db = db_.get();
   const std::string sql = "SELECT " + db::prefixedColumns(db->notePhotos()) +
                           ", \"notes\".\"title\" AS \"note_title\", \"notes\".\"created_at\" AS \"note_created_at\", "
@@ -291,7 +292,7 @@ Task<DbResult<std::vector<db::NotePhotoRow>>> NotePhotoLocalDataSource::rowsNeed
                           "WHERE \"notes\".\"garden_id\" = ? AND \"note_photos\".\"local_path\" IS NULL AND "
                           "\"note_photos\".\"remote_path\" IS NOT NULL AND \"note_photos\".\"deleted_at\" IS NULL AND " +
                           std::string(kVisiblePhoto);
-  std::vector<Value> params = {std::to_string(gardenId), userId_()};
+  std::vector<Value> params = {std::to_string(gardenId), signedInUser()};
   auto query = [db, sql, params = std::move(params)](Connection& c) { return readJoinedPhotos(c, *db, sql, params); };
   auto read = co_await db_->connection().read(shared_from_this(), std::move(query));
   if (!read) co_return fail(read.error());

@@ -18,7 +18,7 @@
 
 #include "app/3_domain/entities/note_photo.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
-#include "app/4_infrastructure/datasources/signed_in_user.h"
+#include "app/3_domain/repositories/app_status.h"
 
 namespace grv {
 
@@ -33,7 +33,7 @@ struct NotePhotoExportRow {
 
 class NotePhotoLocalDataSource : public std::enable_shared_from_this<NotePhotoLocalDataSource> {
  public:
-  NotePhotoLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, SignedInUserId userId);
+  NotePhotoLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, std::shared_ptr<const CurrentUserId> user);
 
   // Inserts the photo or updates the row with its id: the photo's columns, local_path as given,
   // remote_path as given or else the photo's own path, the sync flag, no deletion time.
@@ -73,7 +73,8 @@ class NotePhotoLocalDataSource : public std::enable_shared_from_this<NotePhotoLo
   Task<db::DbResult<void>> updateRow(std::string id, db::NotePhotosCompanion values);
 
   std::shared_ptr<db::LocalDriftDatabase> db_;
-  SignedInUserId userId_;
+  std::string signedInUser() const { return user_ ? user_->currentUserId() : std::string(); }
+  std::shared_ptr<const CurrentUserId> user_;
 };
 
 }  // namespace grv

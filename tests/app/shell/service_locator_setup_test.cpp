@@ -3,7 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/4_infrastructure/daos/garden_plant_events_dao.h"
+#include "app/4_infrastructure/daos/group_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/datasources/client_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/injection.h"
@@ -67,6 +72,14 @@ TEST(ServiceLocatorSetup, RegistersTheProcessServicesByKind) {
   EXPECT_EQ(f.locator.get<BackendClient>().get(), f.backend.get());
   EXPECT_FALSE(f.locator.isLazySingletonCreated<HttpClient>());
   EXPECT_EQ(f.locator.get<HttpClient>(), f.locator.get<HttpClient>());
+
+  // The local stores: made on first use, over the one local database.
+  EXPECT_FALSE(f.locator.isLazySingletonCreated<NoteLocalDataSource>());
+  EXPECT_EQ(f.locator.get<NoteLocalDataSource>(), f.locator.get<NoteLocalDataSource>());
+  EXPECT_TRUE(f.locator.get<NotePhotoLocalDataSource>());
+  EXPECT_TRUE(f.locator.get<ClientLocalDataSource>());
+  EXPECT_TRUE(f.locator.get<GroupDao>());
+  EXPECT_TRUE(f.locator.get<GardenPlantEventsDao>());
 
   // init runs once per locator.
   EXPECT_THROW(drive(f.time, init(&f.locator)), ServiceAlreadyRegistered);

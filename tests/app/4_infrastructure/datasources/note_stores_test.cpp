@@ -13,11 +13,16 @@ namespace {
 
 using db::testing::await;
 
+struct SignedInAs : CurrentUserId {
+  std::string id = "alice";
+  std::string currentUserId() const override { return id; }
+};
+
 // One device's notes and photos, with whoever is signed in.
 struct NoteDevice {
   std::shared_ptr<db::LocalDriftDatabase> db = std::make_shared<db::LocalDriftDatabase>(db::testing::memoryOptions());
-  std::string signedIn = "alice";
-  SignedInUserId who = [this] { return signedIn; };
+  std::shared_ptr<SignedInAs> who = std::make_shared<SignedInAs>();
+  std::string& signedIn = who->id;
   std::shared_ptr<NoteLocalDataSource> notes = std::make_shared<NoteLocalDataSource>(db, who);
   std::shared_ptr<NotePhotoLocalDataSource> photos = std::make_shared<NotePhotoLocalDataSource>(db, who);
 
