@@ -1,5 +1,6 @@
 #include "app/4_infrastructure/daos/garden_plant_events_dao.h"
 
+#include "app/4_infrastructure/daos/readable_rows.h"
 #include "app/4_infrastructure/daos/table_statements.h"
 
 namespace grv {
@@ -33,11 +34,18 @@ Task<DbResult<std::int64_t>> GardenPlantEventsDao::replaceEvent(db::GardenPlantE
 
 Task<DbResult<std::vector<db::GardenPlantEventsRow>>> GardenPlantEventsDao::getEventsForPlant(std::int64_t gardenPlantId) {
   auto* db = db_.get();
-  auto query = [db, gardenPlantId](Connection& c) {
-    return db::selectRows(c, db->gardenPlantEvents(),
-                          "\"gardenplant_id\" = ? ORDER BY \"event_date\" DESC LIMIT 20 OFFSET 0", {gardenPlantId});
+  auto query = [db, gardenPlantId](Connection& c) -> DbResult<db::ReadableRows<db::GardenPlantEventsRow>> {
+    auto rows = c.select(db::selectAllSql(db->gardenPlantEvents(),
+                                          "\"gardenplant_id\" = ? ORDER BY \"event_date\" DESC LIMIT 20 OFFSET 0"),
+                         {gardenPlantId});
+    if (!rows) return fail(rows.error());
+    return db::readRows<db::GardenPlantEventsRow>("garden_plant_events", *rows,
+                                                  [&](const sqlite::Row& r) { return db->gardenPlantEvents().map(r); });
   };
-  co_return co_await db_->connection().read(shared_from_this(), std::move(query));
+  auto read = co_await db_->connection().read(shared_from_this(), std::move(query));
+  if (!read) co_return fail(read.error());
+  db::logSkippedRows(read->skipped);
+  co_return std::move(read->rows);
 }
 
 namespace {

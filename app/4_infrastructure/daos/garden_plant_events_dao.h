@@ -34,7 +34,8 @@ class GardenPlantEventsDao : public std::enable_shared_from_this<GardenPlantEven
 
   // Inserts the event or updates the row with its id (present columns only); the row id.
   Task<db::DbResult<std::int64_t>> replaceEvent(db::GardenPlantEventsCompanion changeSet);
-  // The latest 20 events of the garden plant, latest first.
+  // The latest 20 events of the garden plant, latest first; a row that cannot be read is logged
+  // and left out.
   Task<db::DbResult<std::vector<db::GardenPlantEventsRow>>> getEventsForPlant(std::int64_t gardenPlantId);
   Task<db::DbResult<std::optional<db::GardenPlantEventsRow>>> getEventById(std::int64_t id);
   // The number of rows deleted (0 or 1).

@@ -3,6 +3,7 @@
 #include "app/4_infrastructure/daos/garden_plant_rows.h"
 #include "app/4_infrastructure/daos/joined_rows.h"
 #include "app/4_infrastructure/daos/plant_rows.h"
+#include "app/4_infrastructure/daos/readable_rows.h"
 #include "app/4_infrastructure/daos/table_statements.h"
 #include "platform/log/logger.h"
 
@@ -43,8 +44,15 @@ GroupDao::GroupDao(std::shared_ptr<db::LocalDriftDatabase> db) : db_(std::move(d
 
 Task<DbResult<std::vector<db::GroupRow>>> GroupDao::getGroupsForGarden(std::int64_t gardenId) {
   auto* db = db_.get();
-  auto query = [db, gardenId](Connection& c) { return db::selectRows(c, db->groups(), "\"garden_id\" = ?", {gardenId}); };
-  co_return co_await db_->connection().read(shared_from_this(), std::move(query));
+  auto query = [db, gardenId](Connection& c) -> DbResult<db::ReadableRows<db::GroupRow>> {
+    auto rows = c.select(db::selectAllSql(db->groups(), "\"garden_id\" = ?"), {gardenId});
+    if (!rows) return fail(rows.error());
+    return db::readRows<db::GroupRow>("groups", *rows, [&](const sqlite::Row& r) { return db->groups().map(r); });
+  };
+  auto read = co_await db_->connection().read(shared_from_this(), std::move(query));
+  if (!read) co_return fail(read.error());
+  db::logSkippedRows(read->skipped);
+  co_return std::move(read->rows);
 }
 
 Task<DbResult<std::int64_t>> GroupDao::replaceGroup(db::GroupsCompanion changeSet) {

@@ -43,6 +43,7 @@ class GroupDao : public std::enable_shared_from_this<GroupDao> {
  public:
   explicit GroupDao(std::shared_ptr<db::LocalDriftDatabase> db);
 
+  // The garden's groups, unsorted; a row that cannot be read is logged and left out.
   Task<db::DbResult<std::vector<db::GroupRow>>> getGroupsForGarden(std::int64_t gardenId);
   // Inserts the group or updates the row with its id (present columns only); the row id.
   Task<db::DbResult<std::int64_t>> replaceGroup(db::GroupsCompanion changeSet);

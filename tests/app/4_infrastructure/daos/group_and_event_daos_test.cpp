@@ -118,6 +118,15 @@ TEST(GardenPlantEventsDao, KeepsTheLatestTwentyAndAnswersTheEditedEvent) {
   EXPECT_EQ(latest.front().id, 25);
   EXPECT_EQ(latest.back().id, 6);
 
+  // A row another build wrote with a date this one cannot read: left out, named, kept.
+  s.execute("UPDATE garden_plant_events SET event_date = 'soon' WHERE id = 24;");
+  testing::ProcessLogCapture log;
+  latest = await(s.events->getEventsForPlant(3)).value();
+  EXPECT_EQ(latest.size(), 19u);
+  EXPECT_EQ(latest.front().id, 25);
+  EXPECT_EQ(log.matching(LogLevel::error, "Skipped an unreadable row of garden_plant_events (id 24)").size(), 1u);
+  EXPECT_FALSE(await(s.events->getEventById(24))) << "a single read still reports it";
+
   auto edited = await(s.events->updateEventNote(7, "pruned"));
   ASSERT_TRUE(edited);
   EXPECT_EQ(GardenPlantEventRowMapper::toEntity(*edited).note, "pruned");
