@@ -29,6 +29,7 @@
 #include "platform/i18n/asset_root.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
+#include "platform/ui/overlay_host.h"
 
 
 namespace grv {

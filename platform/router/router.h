@@ -3,7 +3,6 @@
 // per-route guards before every navigation, hosts the pages in a stacked host widget, plays the
 // route type's transition and tells navigation observers what changed.
 #include <QPointer>
-#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/router/route_info.h"
 
 class QStackedWidget;
+class QWidget;
 
 namespace grv {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Overlays above the pages of a view: transient messages at the bottom (snack bars) and modal
 // message dialogs. Snack bars hide after their duration, timed by the scheduler.
-#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include "platform/async/scheduler.h"
+
+class QLabel;
 
 namespace grv::ui {
 

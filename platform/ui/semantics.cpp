@@ -1,6 +1,7 @@
 #include "platform/ui/semantics.h"
 
 #include <QVariant>
+#include <QWidget>
 
 namespace grv::ui {
 

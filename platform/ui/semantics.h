@@ -2,7 +2,8 @@
 // Stable semantics ids: a control's id becomes its object name and its accessible name, so tests,
 // tools and assistive technology find it under a name that does not depend on the language.
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace grv::ui {
 

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "platform/json/json.h"
+
 namespace grv {
 
 namespace {

@@ -1,3 +1,4 @@
+#include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -9,13 +10,13 @@
 namespace grv {
 namespace {
 
-struct Session {
+struct SessionSwitch {
   bool present = false;
 };
 
 // A fresh app router with a session switch of its own.
 struct RouterFixture {
-  std::shared_ptr<Session> session = std::make_shared<Session>();
+  std::shared_ptr<SessionSwitch> session = std::make_shared<SessionSwitch>();
   AppRouter router{[s = session] { return s->present; }};
   RouterFixture() { router.setAnimationsEnabled(false); }
   QString argsOfTop() const { return router.currentPage()->property("routeArgs").toString(); }

@@ -15,6 +15,7 @@
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/entities/plant_report.h"
+#include "app/3_domain/services/boundary_rules.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/json/json.h"
 
@@ -65,6 +66,9 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
                         PlantReportCategory::texts, PlantReportCategory::photo, PlantReportCategory::other}) {
     families["tPLANT_REPORT_CAT_"].push_back(PlantReportCategoryX::labelKey(category));
   }
+  // The region names of the boundary-distance law, the rule of thumb included.
+  for (const auto& set : kBoundaryRuleSets) families["tBD_REG_"].push_back("tBD_REG_" + set->id);
+  families["tBD_REG_"].push_back("tBD_REG_" + kBoundaryFallbackRules->id);
   // The product types of the animal catalogue that the app knows by name (others show their code).
   for (const char* product : {"eggs", "meat", "fish", "manure", "wool", "down", "fur", "beeswax", "propolis",
                               "vermicompost", "worm_tea", "honey", "milk"}) {
