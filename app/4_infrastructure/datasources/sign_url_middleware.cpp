@@ -6,6 +6,7 @@
 #include "app/3_domain/core/map_reader.h"
 #include "app/utils/timeout_guard.h"
 #include "platform/backend/backend_client.h"
+#include "platform/json/json.h"
 #include "platform/log/logger.h"
 
 namespace grv {

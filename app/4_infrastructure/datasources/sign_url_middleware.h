@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/async/task.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace grv {
 
