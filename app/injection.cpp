@@ -2,7 +2,12 @@
 
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/user/user_cubit.h"
+#include "app/4_infrastructure/daos/garden_plant_events_dao.h"
+#include "app/4_infrastructure/daos/group_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/datasources/client_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/services/connectivity_service.h"
@@ -80,6 +85,20 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<OutboxReplayer>([self] {
     return std::make_shared<OutboxReplayer>(self->get<ConnectivityService>(), self, self->get<OutboxRepository>());
   });
+
+  // The local stores of notes, note photos, generic records, plant groups and plant events, each
+  // over the one local database.
+  locator.registerLazySingleton<NoteLocalDataSource>([self] {
+    return std::make_shared<NoteLocalDataSource>(self->get<db::LocalDriftDatabase>(), self->get<CurrentUserId>());
+  });
+  locator.registerLazySingleton<NotePhotoLocalDataSource>([self] {
+    return std::make_shared<NotePhotoLocalDataSource>(self->get<db::LocalDriftDatabase>(), self->get<CurrentUserId>());
+  });
+  locator.registerLazySingleton<ClientLocalDataSource>(
+      [self] { return std::make_shared<ClientLocalDataSource>(self->get<db::LocalDriftDatabase>()); });
+  locator.registerLazySingleton<GroupDao>([self] { return std::make_shared<GroupDao>(self->get<db::LocalDriftDatabase>()); });
+  locator.registerLazySingleton<GardenPlantEventsDao>(
+      [self] { return std::make_shared<GardenPlantEventsDao>(self->get<db::LocalDriftDatabase>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

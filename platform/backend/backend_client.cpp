@@ -149,6 +149,9 @@ std::string StorageBucket::publicUrl(const std::string& path) const { return cli
 Task<std::string> StorageBucket::createSignedUrl(std::string path, int expiresInSeconds) const {
   return client_->storageSignedUrl(bucket_, std::move(path), expiresInSeconds);
 }
+Task<std::vector<SignedUrl>> StorageBucket::createSignedUrls(std::vector<std::string> paths, int expiresInSeconds) const {
+  return client_->storageSignedUrls(bucket_, std::move(paths), expiresInSeconds);
+}
 
 // ---- BackendClient ----
 

@@ -1848,6 +1848,14 @@ void checkObjectPath(const std::string& bucket, const std::string& path) {
 
 }  // namespace
 
+// The address that signs one object until `expiresAt` (seconds since the epoch).
+static std::string signedObjectUrl(const EmbeddedOptions& o, std::int64_t expiresAt, const std::string& bucket,
+                                   const std::string& path) {
+  return o.baseUrl + "/storage/v1/object/sign/" + bucket + "/" +
+         QUrl::toPercentEncoding(QString::fromStdString(path), "/").toStdString() + "?token=" + randomToken(24) +
+         "&expires=" + std::to_string(expiresAt);
+}
+
 static QString objectFile(const EmbeddedOptions& o, const std::string& bucket, const std::string& path) {
   checkObjectPath(bucket, path);
   const QString root = QDir(QString::fromStdString(o.storageDir)).absoluteFilePath(QString::fromStdString(bucket));
@@ -2009,9 +2017,30 @@ Task<std::string> EmbeddedBackend::storageSignedUrl(std::string bucket, std::str
   const StorageAccess access = co_await storageAccess(bucket);
   const QString file = objectFile(impl_->options, bucket, path);
   if (!QFile::exists(file) || !access.mayRead(path, access.info(path, file))) throw err(404, "not_found", "Object not found");
-  co_return impl_->options.baseUrl + "/storage/v1/object/sign/" + bucket + "/" +
-      QUrl::toPercentEncoding(QString::fromStdString(path), "/").toStdString() + "?token=" + randomToken(24) +
-      "&expires=" + std::to_string(impl_->nowSeconds() + expiresInSeconds);
+  co_return signedObjectUrl(impl_->options, impl_->nowSeconds() + expiresInSeconds, bucket, path);
+}
+
+Task<std::vector<SignedUrl>> EmbeddedBackend::storageSignedUrls(std::string bucket, std::vector<std::string> paths,
+                                                                 int expiresInSeconds) {
+  const StorageAccess access = co_await storageAccess(bucket);
+  std::vector<SignedUrl> out;
+  out.reserve(paths.size());
+  for (auto& path : paths) {
+    SignedUrl one;
+    one.path = path;
+    try {
+      const QString file = objectFile(impl_->options, bucket, path);
+      if (!QFile::exists(file) || !access.mayRead(path, access.info(path, file))) {
+        one.error = "Object not found";
+      } else {
+        one.signedUrl = signedObjectUrl(impl_->options, impl_->nowSeconds() + expiresInSeconds, bucket, path);
+      }
+    } catch (const BackendException& e) {  // a name that cannot be in the bucket
+      one.error = e.message();
+    }
+    out.push_back(std::move(one));
+  }
+  co_return out;
 }
 
 std::shared_ptr<RealtimeChannel> EmbeddedBackend::makeChannel(const std::string& name) {

@@ -216,6 +216,8 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   Task<std::vector<StoredFile>> storageList(std::string bucket, std::string prefix, ListOptions options) override;
   std::string storagePublicUrl(const std::string& bucket, const std::string& path) const override;
   Task<std::string> storageSignedUrl(std::string bucket, std::string path, int expiresInSeconds) override;
+  Task<std::vector<SignedUrl>> storageSignedUrls(std::string bucket, std::vector<std::string> paths,
+                                                 int expiresInSeconds) override;
 
   class Impl;
   class StorageAccess;

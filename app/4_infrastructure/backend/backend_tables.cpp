@@ -2,12 +2,14 @@
 
 #include "app/4_infrastructure/backend/analytics_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
+#include "app/4_infrastructure/backend/plant_catalogue_tables.h"
 #include "app/4_infrastructure/backend/release_tables.h"
 
 namespace grv {
 
 void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
   declareGardenStoreTables(backend);
+  declarePlantCatalogueTables(backend);
   declareReleaseTables(backend);
   declareAnalyticsTables(backend);
 }

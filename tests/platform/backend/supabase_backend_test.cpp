@@ -444,3 +444,25 @@ TEST(SupabaseRealtime, ASilentOrDroppedSocketFailsItsChannelsAndJoinsThemAgain) 
   spinUntil([] { return false; }, 100);
   EXPECT_EQ(connections, 3);
 }
+
+TEST(SupabaseStorage, SignsManyPathsInOneRequestAndAnswersEachPath) {
+  ReplayServer server;
+  QtScheduler qt;
+  SupabaseBackend b(qt, BackendConfig{server.url(), "public-key"});
+  server.replies = {{200,
+                     R"([{"error":null,"path":"1/image_leaf/a.jpg","signedURL":"/object/sign/plant-images/1/image_leaf/a.jpg?token=t1"},)"
+                     R"({"error":"Either the object does not exist or you do not have access to it","path":"1/image_leaf/b.jpg","signedURL":null}])",
+                     ""},
+                    {400, R"({"statusCode":"404","error":"Bucket not found","message":"Bucket not found"})", ""}};
+  auto signedUrls = run(b.storage("plant-images").createSignedUrls({"1/image_leaf/a.jpg", "1/image_leaf/b.jpg"}, 600));
+  ASSERT_EQ(server.requests.size(), 1u);
+  EXPECT_TRUE(server.requests[0].starts_with("POST /storage/v1/object/sign/plant-images HTTP/1.1")) << server.requests[0];
+  EXPECT_NE(server.requests[0].find(R"({"expiresIn":600,"paths":["1/image_leaf/a.jpg","1/image_leaf/b.jpg"]})"),
+            std::string::npos);
+  ASSERT_EQ(signedUrls.size(), 2u);
+  EXPECT_EQ(signedUrls[0].signedUrl, server.url() + "/storage/v1/object/sign/plant-images/1/image_leaf/a.jpg?token=t1");
+  EXPECT_EQ(signedUrls[1].path, "1/image_leaf/b.jpg");
+  EXPECT_FALSE(signedUrls[1].signedUrl);
+  EXPECT_EQ(signedUrls[1].error, "Either the object does not exist or you do not have access to it");
+  EXPECT_THROW(run(b.storage("plant-images").createSignedUrls({"x"}, 600)), BackendException);
+}
