@@ -462,7 +462,12 @@ class StreamController {
   // that listeners cannot change meanwhile (a local copy, not a member they may reassign).
   void add(const T& value) { core_->addValue(value); }
   void addError(std::exception_ptr e) {
+    // g++ 12 at -O3 takes the event's value alternative, which an error event never holds, for
+    // uninitialised when the event is moved (a false positive, reported at every caller).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     core_->addEvent(typename detail::ControllerCore<T>::Event(std::in_place_index<1>, std::move(e)));
+#pragma GCC diagnostic pop
   }
   // Ends the stream: listeners get done (a single-subscription stream delivers what it buffered
   // first). Closing twice is allowed.

@@ -49,7 +49,12 @@ std::vector<Json> plantRowsWithLeaves(int plants, int leavesEach) {
   std::vector<Json> rows;
   for (int id = 1; id <= plants; ++id) {
     std::string names;
+    // g++ 12 at -O3 takes the concatenation for an impossible copy (a false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int i = 0; i < leavesEach; ++i) names += (i ? "," : "") + std::to_string(i) + ".jpg";
+#pragma GCC diagnostic pop
     rows.push_back({{"id", id}, {"image_leaf", names}});
   }
   return rows;
