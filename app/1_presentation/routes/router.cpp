@@ -1,3 +1,4 @@
+// build: compile alone (it expands the whole route table)
 #include "app/1_presentation/routes/router.h"
 
 #include "app/1_presentation/routes/adaptive_page_transition.h"
