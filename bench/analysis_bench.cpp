@@ -1,6 +1,7 @@
 // The garden rules that run per heat-map cell or per garden: planting suitability against 10, 100
-// and 1,000 neighbours (budget: 150 µs at 100), the underplanting field under a 12 m crown, and
-// the crowding timeline of 100 and 500 plants over 50 years (budget: 200 ms at 500).
+// and 1,000 neighbours (budget: 150 µs at 100), the underplanting field under a 12 m crown, the
+// crowding timeline of 100 and 500 plants over 50 years (budget: 200 ms at 500), and the site
+// yield simulation of 50 and 200 plants over 50 years (run in a background worker, once per garden).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "app/3_domain/services/crowding_timeline.h"
 #include "app/3_domain/services/guild_partners.h"
 #include "app/3_domain/services/planting_suitability.h"
+#include "app/3_domain/services/site_yield_simulation.h"
 #include "app/3_domain/services/underplanting_field.h"
 
 namespace {
@@ -151,6 +153,39 @@ void BM_CrowdingTimeline50Years(benchmark::State& state) {
   state.counters["pairs"] = static_cast<double>(tips);
 }
 BENCHMARK(BM_CrowdingTimeline50Years)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// The same garden with harvests: trees and shrubs bear from their third year, so they are judged
+// (a shade analysis each year), the rest only grow, compete and cast shade.
+Garden benchYieldGarden(int count) {
+  Garden g = benchGarden();
+  g.gardenPlants = benchGardenPlants(count);
+  for (GardenPlant& gp : g.gardenPlants) {
+    Plant species = *gp.plant;
+    if (species.growtype == "B" || species.growtype == "S") {
+      species.fruits_after_years = 3;
+      species.harvest_level1 = 2;
+      species.harvest_level2 = 6;
+      species.harvest_level3 = 12;
+      species.harvest_level4 = 20;
+      species.harvest_level5 = 30;
+      species.cal_per_g = "0.5";
+    }
+    gp.plant = species;
+  }
+  return g;
+}
+
+void BM_SiteYieldSimulation50Years(benchmark::State& state) {
+  const Garden garden = benchYieldGarden(static_cast<int>(state.range(0)));
+  std::size_t judged = 0;
+  for (auto _ : state) {
+    auto result = simulateSiteYield(garden);
+    judged = result.perPlant.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["judged"] = static_cast<double>(judged);
+}
+BENCHMARK(BM_SiteYieldSimulation50Years)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
