@@ -183,3 +183,62 @@ inline void saveTestPicture(const QImage& image, const QString& name) {
 }
 
 }  // namespace grv::maptest
+
+// ---- a map view under test ----
+
+#include "platform/async/scheduler.h"
+#include "platform/map/map_view.h"
+#include "platform/map/tile_fetcher.h"
+
+namespace grv::maptest {
+
+// A shown map view with its events recorded; timers on a FakeScheduler.
+struct ViewRig {
+  FakeScheduler time;
+  std::unique_ptr<map::MapView> view;
+  std::vector<map::MapEvent> events;
+  Subscription subscription;
+
+  explicit ViewRig(QSize size, map::MapOptions options = {}, std::size_t tileMemoryBytes = std::size_t{64} << 20,
+                   std::shared_ptr<map::TileFetcher> fetcher = nullptr) {
+    map::MapViewSetup setup;
+    setup.scheduler = &time;
+    setup.tileMemoryBytes = tileMemoryBytes;
+    setup.fetcher = std::move(fetcher);
+    view = std::make_unique<map::MapView>(std::move(setup));
+    view->setOptions(std::move(options));
+    subscription = view->events().listen([this](const map::MapEvent& e) { events.push_back(e); });
+    view->resize(size);
+    view->show();
+    QCoreApplication::processEvents();
+  }
+  ~ViewRig() {
+    subscription.cancel();
+    view.reset();
+  }
+  map::MapCamera camera() const { return *view->controller().camera(); }
+  // The kinds of the recorded events, repeats in a row folded into one.
+  std::vector<map::MapEventKind> kinds() const {
+    std::vector<map::MapEventKind> out;
+    for (const auto& e : events) {
+      if (out.empty() || out.back() != e.kind) out.push_back(e.kind);
+    }
+    return out;
+  }
+  bool settle(int ms = 5000) { return finishVoid(view->tilesSettled(), nullptr, ms); }
+  QImage render() { return view->renderToImage(view->size()); }
+};
+
+inline std::string kindsText(const std::vector<map::MapEventKind>& kinds) {
+  std::string out;
+  for (auto k : kinds) out += (out.empty() ? "" : " ") + std::string(map::toText(k));
+  return out;
+}
+
+// Near-equal colours (antialiasing and scaling move a channel by a few steps).
+inline bool sameColor(QRgb a, QColor b, int tolerance = 3) {
+  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+         std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+}  // namespace grv::maptest
