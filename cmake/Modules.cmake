@@ -110,7 +110,8 @@ endfunction()
 
 # grovanthel_tests(<name> DIRS <dir>... DEPS <targets>...)
 # One GoogleTest executable from every *_test.cpp and *_support.{h,cpp} below the folders,
-# registered with CTest (widgets render offscreen).
+# registered with CTest (widgets render offscreen; pictures that tests save for a person to look at
+# go below GROVANTHEL_TEST_OUTPUT, the build folder's test-output).
 function(grovanthel_tests name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -125,6 +126,6 @@ function(grovanthel_tests name)
   grovanthel_build_rules(${name} widgets ${GROVANTHEL_UNITY_TEST_BYTES})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GROVANTHEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GROVANTHEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};GROVANTHEL_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
     TIMEOUT 1200)
 endfunction()
