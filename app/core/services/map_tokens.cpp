@@ -142,9 +142,8 @@ std::optional<std::string> MapTokens::worldImageryTileUrl() {
   return std::nullopt;
 }
 
-std::optional<std::string> MapTokens::mapboxSatelliteTileUrl() {
-  auto key = mapbox();
-  if (!key) return std::nullopt;
+std::optional<std::string> MapTokens::mapboxSatelliteTileUrl(std::optional<std::string> key) {
+  if (!key || key->empty()) return std::nullopt;
   auto base = address(kMapboxSetting);
   if (!base) return std::nullopt;
   return *base + kMapboxSatelliteTilePath + "?access_token=" + queryValue(*key);

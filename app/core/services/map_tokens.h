@@ -58,8 +58,9 @@ class MapTokens {
   static std::optional<std::string> standardTileUrl();
   // The world imagery tile template (row before column, double density), or none.
   static std::optional<std::string> worldImageryTileUrl();
-  // The commercial satellite template with the key as "access_token", or none without key or address.
-  static std::optional<std::string> mapboxSatelliteTileUrl();
+  // The commercial satellite template with the key (by default the configured one) as
+  // "access_token", or none without a key or without the address.
+  static std::optional<std::string> mapboxSatelliteTileUrl(std::optional<std::string> key = mapbox());
 
   // The usable base address of a setting (trailing "/" removed), or none (see above).
   static std::optional<std::string> address(std::string_view setting);

@@ -149,8 +149,8 @@ std::vector<OfficialImagerySource> OfficialImagery::sources() {
 std::optional<OfficialImagerySource> OfficialImagery::forPoint(std::optional<LatLng> point) {
   if (!point || !std::isfinite(point->latitude) || !std::isfinite(point->longitude)) return std::nullopt;
   for (const auto& e : kOfficialImageryTable) {
-    if (!OfficialRegionBorders::contains(e.id, *point)) continue;
-    if (auto address = MapTokens::officialImageryAddress(e.id)) return sourceOf(e, *address);
+    auto address = MapTokens::officialImageryAddress(e.id);
+    if (address && OfficialRegionBorders::contains(e.id, *point)) return sourceOf(e, *address);
   }
   return std::nullopt;
 }
