@@ -30,7 +30,9 @@ MapTileCacheState& mapTileCacheState() {
 std::shared_ptr<HttpClient> mapTileHttpClient() {
   auto& state = mapTileCacheState();
   if (state.setup && state.setup->http) return state.setup->http;
-  return sl().isRegistered<HttpClient>() ? sl().get<HttpClient>() : std::make_shared<HttpClient>();
+  if (sl().isRegistered<HttpClient>()) return sl().get<HttpClient>();
+  static const auto own = std::make_shared<HttpClient>();
+  return own;
 }
 
 std::optional<std::filesystem::path> mapTileFolder() {
@@ -89,7 +91,11 @@ std::shared_ptr<map::TileFetcher> MapTileCache::provider() { return mapTileCache
 Task<std::shared_ptr<map::TileFetcher>> MapTileCache::resolve() {
   co_await warmUp();
   if (auto prepared = provider()) co_return prepared;
-  co_return std::make_shared<map::NetworkTileFetcher>(mapTileHttpClient());
+  co_return networkFetcher();
+}
+
+std::shared_ptr<map::TileFetcher> MapTileCache::networkFetcher() {
+  return std::make_shared<map::NetworkTileFetcher>(mapTileHttpClient());
 }
 
 void MapTileCache::resetForTesting(std::optional<TestSetup> setup) {

@@ -27,6 +27,8 @@ class MapTileCache {
   static std::shared_ptr<map::TileFetcher> provider();
   // The prepared fetcher, or a new plain network fetcher when none could be prepared.
   static Task<std::shared_ptr<map::TileFetcher>> resolve();
+  // A new plain network fetcher (no cache) on the process HTTP client.
+  static std::shared_ptr<map::TileFetcher> networkFetcher();
 
   // Tests: forget the prepared fetcher and prepare in `folder` (none: as if the platform had no
   // cache folder) with this client (none: the process client) on the next warmUp().

@@ -1,5 +1,6 @@
 #include "app/1_presentation/garden/g-planning/geodata/utils/tile_layers_helper.h"
 
+#include "app/1_presentation/garden/g-planning/geodata/utils/map_tile_cache.h"
 #include "app/1_presentation/garden/g-planning/geodata/watercolor/watercolor_style.h"
 #include "app/core/services/map_tokens.h"
 
@@ -30,7 +31,7 @@ std::optional<TileLayerConfig> contourTiles(std::shared_ptr<map::TileFetcher> os
   config.attribution = MapTokens::outdoorCopyright();
   config.subdomains = kGeneralSubdomains;
   if (MapTokens::thunderforestEnabled()) {
-    config.tileProvider = std::make_shared<map::NetworkTileFetcher>();  // keyed tiles are never cached
+    config.tileProvider = MapTileCache::networkFetcher();  // keyed tiles are never cached
     config.maxNativeZoom = 22;
   } else {
     config.tileProvider = std::move(osmTileProvider);
