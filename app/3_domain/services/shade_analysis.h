@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/3_domain/services/spot_shade.h"
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/entities/lat_lng.h"
 #include "app/3_domain/services/local_metric_frame.h"
@@ -43,6 +44,8 @@ struct ShadeAssessment {
   std::vector<std::string> topCasters;  // up to three names, largest contribution first
   bool noSun = false;                   // no day could be sampled at all
   bool operator==(const ShadeAssessment&) const = default;
+  // The plain value that the rules weighing shade (vitality, the underplanting field) take.
+  SpotShade spot() const { return SpotShade{static_cast<int>(level), static_cast<int>(tolerance), fraction}; }
 };
 
 // One shade-casting structure.

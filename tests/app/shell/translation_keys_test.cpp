@@ -31,7 +31,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Every string literal of the form "t" + a capital or digit + letters, digits and "_".
+// Every string literal of the form "t" + a capital or digit + letters, digits and "_", except "t"
+// + digits alone: those are named text arguments ("t0", "t5" of the temperature texts), not keys.
 std::set<std::string> literalKeys(const std::filesystem::path& folder) {
   std::set<std::string> keys;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -44,8 +45,10 @@ std::set<std::string> literalKeys(const std::filesystem::path& folder) {
                                   std::isdigit(static_cast<unsigned char>(text[end])))) {
         continue;
       }
-      while (end < text.size() && isKeyChar(text[end])) ++end;
-      if (end < text.size() && text[end] == '"') keys.insert(text.substr(pos + 1, end - pos - 1));
+      bool digitsOnly = true;
+      for (; end < text.size() && isKeyChar(text[end]); ++end)
+        digitsOnly = digitsOnly && std::isdigit(static_cast<unsigned char>(text[end]));
+      if (end < text.size() && text[end] == '"' && !digitsOnly) keys.insert(text.substr(pos + 1, end - pos - 1));
     }
   }
   return keys;

@@ -174,6 +174,7 @@ TEST(SupabaseRealtime, JoinsHeartbeatsDeliversChangesAndReportsErrors) {
   QWebSocket* peer = nullptr;
   QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
     peer = server.nextPendingConnection();
+    peer->setParent(&server);  // the caller owns it: it goes with the server
     QObject::connect(peer, &QWebSocket::textMessageReceived, [&](const QString& text) {
       Json m = Json::parse(text.toStdString());
       received.push_back(m);

@@ -165,7 +165,12 @@ TEST(BoundaryCheck, MeasuresThePointAgainstTheMatchedRule) {
 
   // The capped hedge: a 3 m hedge in de-bw counts 2 m and needs 0.7 m; de-sh's third of 10 m.
   Plant hornbeam(1, "Hornbeam", "Carpinus betulus");
+  // g++ 12 at -O3 takes this short string assignment for an impossible copy (a false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   hornbeam.growtype = "B";
+#pragma GCC diagnostic pop
   hornbeam.height = 3;
   BoundaryCheck hedge = evaluateBoundaryDistance(f.at(10, 10), plantBoundaryFacts(hornbeam, true), plot, fourMetres);
   EXPECT_NEAR(*hedge.requiredM, 0.7, 1e-9);

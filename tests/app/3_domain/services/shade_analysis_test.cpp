@@ -118,6 +118,15 @@ TEST(PlantShadeSize, MeasuredSizesThenEstimateThenCatalogue) {
   EXPECT_EQ(PlantShadeSize::heightOf(g, 2.0), 0.4);
 }
 
+TEST(ShadeAssessment, HandsTheShadeRulesItsLevelToleranceAndShare) {
+  ShadeAssessment a;
+  a.fraction = 0.37;
+  a.level = ShadeLevel::partial;
+  a.tolerance = ShadeLevel::light;
+  EXPECT_EQ(a.spot(), (SpotShade{2, 1, 0.37}));
+  EXPECT_TRUE(a.spot().tooShady());
+}
+
 TEST(ShadeAnalysis, CrownsShadeTheSpotNorthOfThemOnly) {
   ShadeGarden garden;
   ShadePointOptions summer;
