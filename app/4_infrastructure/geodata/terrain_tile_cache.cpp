@@ -204,7 +204,9 @@ Task<std::optional<std::filesystem::path>> TerrainTileCache::resolveCacheDir(std
   };
   const auto fault = co_await executor_->run(std::move(prepare));
   if (fault) {
-    logger().warning("Terrain cache: disk read failed for " + key + ": " + *fault);
+    // Logged once: without a folder the tiles are kept in memory only, for the process.
+    if (!folder_.empty()) logger().warning("Terrain cache: disk read failed for " + key + ": " + *fault);
+    folder_.clear();
     co_return std::nullopt;
   }
   dir_ = folder_;

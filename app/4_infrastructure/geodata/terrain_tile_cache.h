@@ -108,7 +108,7 @@ class TerrainTileCache : public std::enable_shared_from_this<TerrainTileCache> {
   BackgroundExecutor* executor_ = nullptr;
   Scheduler* scheduler_ = nullptr;
   std::shared_ptr<HttpClient> http_;
-  std::filesystem::path folder_;  // empty: no disk cache
+  std::filesystem::path folder_;  // empty: no disk cache (none, or it could not be made)
   std::optional<std::filesystem::path> dir_;
 
   std::map<std::string, Held> memory_;

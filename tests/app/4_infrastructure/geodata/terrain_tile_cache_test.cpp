@@ -276,5 +276,20 @@ TEST(TerrainTileCache, OldDamagedOrHalfWrittenFilesAreNeverServed) {
   EXPECT_EQ(f.requests("/terrain/"), 2) << "one download per source tile";
 }
 
+TEST(TerrainTileCache, WithoutAUsableFolderTilesAreKeptInMemoryAndTheFolderIsLoggedOnce) {
+  TerrainFixture f;
+  QFile blocker(f.dir.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  auto options = f.options();
+  options.cacheDir = std::filesystem::path(blocker.fileName().toStdString()) / "terrain_cache_v2";
+  f.cache = TerrainTileCache::create(options);
+  CapturedLog log;
+  EXPECT_TRUE(f.get(16, 35204, 22202));
+  EXPECT_TRUE(f.get(16, 35205, 22202));
+  EXPECT_EQ(f.cache->memoryKeys().size(), 2u);
+  EXPECT_EQ(log.matching("Terrain cache:").size(), 1u) << log.allText();
+}
+
 }  // namespace
 }  // namespace grv
