@@ -40,9 +40,15 @@ std::string shortestNumber(double v) {
 std::string wmsTileUrl(const WmsOptions& wms, const TileCoord& coord, bool highDensity) {
   std::string url = wms.baseUrl;
   url += "service=WMS&request=GetMap&layers=";
-  for (std::size_t i = 0; i < wms.layers.size(); ++i) url += (i ? "," : "") + percentEncoded(wms.layers[i]);
+  for (std::size_t i = 0; i < wms.layers.size(); ++i) {
+    if (i) url += ',';
+    url += percentEncoded(wms.layers[i]);
+  }
   url += "&styles=";
-  for (std::size_t i = 0; i < wms.styles.size(); ++i) url += (i ? "," : "") + percentEncoded(wms.styles[i]);
+  for (std::size_t i = 0; i < wms.styles.size(); ++i) {
+    if (i) url += ',';
+    url += percentEncoded(wms.styles[i]);
+  }
   url += "&format=" + percentEncoded(wms.format);
   const bool crsKey = wms.version >= "1.3";
   url += std::string(crsKey ? "&crs=" : "&srs=") + percentEncoded(wms.crs);

@@ -231,7 +231,10 @@ struct ViewRig {
 
 inline std::string kindsText(const std::vector<map::MapEventKind>& kinds) {
   std::string out;
-  for (auto k : kinds) out += (out.empty() ? "" : " ") + std::string(map::toText(k));
+  for (auto k : kinds) {
+    if (!out.empty()) out += ' ';
+    out += map::toText(k);
+  }
   return out;
 }
 
