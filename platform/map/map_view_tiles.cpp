@@ -30,7 +30,8 @@ Task<void> loadMapViewTile(std::weak_ptr<TileRuntime> weak, TileCoord coord, std
     TileError error{kind, coord, redactedUrl(request.url), status, std::move(message)};
     tiles->owner->tileFailed(*tiles, coord, serial, error);
   };
-  co_await NextLoopTurn{};
+  NextLoopTurn nextTurn;
+  co_await nextTurn;
   if (token.isCancelled()) {
     if (auto tiles = weak.lock(); tiles && tiles->owner) tiles->owner->tileDropped(*tiles, coord, serial);
     co_return;
