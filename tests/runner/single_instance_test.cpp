@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstring>
 #include <future>
 
+#include "event_loop_support.h"
 #include "platform/channel/method_channel.h"
 #include "runner/app_links_plugin.h"
 #include "runner/main_window.h"
@@ -19,15 +19,7 @@ using namespace grv;
 
 namespace {
 
-QWidget* emptyAppEntry(Engine*) { return new QWidget(); }
-
-// Spins the loop until `done` holds (at most 5 s of wall time).
-bool spinUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+QWidget* handOverTestEntry(Engine*) { return new QWidget(); }
 
 // A later start of the program: its blocking hand-over runs on a thread of its own, as it would
 // in a process of its own, while this loop serves the running program.
@@ -66,7 +58,7 @@ struct LinkTakingApp {
 TEST(SingleInstance, ALaterStartHandsItsLinkToTheRunningWindowWhichKeepsItUntilTheAppListens) {
   QTemporaryDir dir;
   const QString name = dir.filePath("grovanthel.sock");
-  MainWindow window{EngineOptions{.entry = emptyAppEntry}};
+  MainWindow window{EngineOptions{.entry = handOverTestEntry}};
   InstanceClaim first = claimSingleInstance(name, "io.grovanthel://auth-callback?code=first");
   ASSERT_TRUE(first.server);
   EXPECT_FALSE(first.handedOver);
