@@ -11,7 +11,9 @@
 #include "app/core/analytics_bridge.h"
 #include "app/core/app_build.h"
 #include "app/core/app_preferences.h"
+#include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
+#include "app/core/services/app_links.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/cadastre_kill_switch.h"
 #include "app/core/services/device_info_cache.h"
@@ -41,7 +43,7 @@ QString dataFolder() { return QString::fromStdString(appDataFolder().string()); 
 std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string>& envFile) {
   const BackendConfig config = loadBackendConfig(envFile);
   AuthOptions auth;
-  auth.sessionFile = (dataFolder() + "/session.json").toStdString();
+  auth.sessionStore = appSecretStore();
   if (config.isConfigured()) {
     return std::make_shared<SupabaseBackend>(scheduler(), config, auth, (dataFolder() + "/http-cache").toStdString());
   }
@@ -120,9 +122,17 @@ void startShellServices(Engine* engine) {
     logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
   }
   setSupabaseClient(makeBackendClient(envFile));
-  if (engine) MacWindowService::setMessenger(&engine->messenger());
+  if (engine) {
+    MacWindowService::setMessenger(&engine->messenger());
+    // Links of the app's URL scheme: sign-in callbacks and password resets.
+    appLinks()->attach(engine->messenger());
+  }
 
   spawnFn([]() -> Task<void> {
+    // Earlier builds kept the session in a file of its own: it moves into the secret store once.
+    const std::filesystem::path oldSessionFile = appDataFolder() / "session.json";
+    auto moved = co_await moveFileIntoSecretStore(appSecretStore(), kBackendSessionSecret, oldSessionFile);
+    if (!moved) logger().error("The stored session could not be moved into the secret store", moved.error().message);
     try {
       co_await supabase().auth().initialize();
     } catch (...) {
