@@ -50,10 +50,17 @@ std::optional<std::string> readSecretNow(SecretStore& store, const std::string& 
 
 // Records warnings and errors of the process logger while it lives.
 struct SecretLogLines {
+  // A local sink: release builds forward only errors to other sinks.
+  struct Local final : LogSink {
+    std::vector<std::string>* lines;
+    explicit Local(std::vector<std::string>* out) : lines(out) {}
+    void write(const LogRecord& r) override {
+      if (r.level >= LogLevel::warning) lines->push_back(r.message + " | " + r.error.value_or(""));
+    }
+    bool isLocal() const override { return true; }
+  };
   std::vector<std::string> lines;
-  std::shared_ptr<LogSink> sink = std::make_shared<CallbackSink>([this](const LogRecord& r) {
-    if (r.level >= LogLevel::warning) lines.push_back(r.message + " | " + r.error.value_or(""));
-  });
+  std::shared_ptr<LogSink> sink = std::make_shared<Local>(&lines);
   SecretLogLines() { logger().addSink(sink); }
   ~SecretLogLines() { logger().removeSink(sink); }
   int count(const std::string& part) const {
@@ -222,7 +229,7 @@ TEST(FallbackSecretStore, ARefusingKeyRingHandsEveryCallToTheFileAndSaysSoOnce) 
   ASSERT_TRUE(run(store.remove(kCodeVerifierSecret)));
   EXPECT_TRUE(keyring->values.empty());
   EXPECT_EQ(readSecretNow(*file, kBackendSessionSecret), "tok-a");
-  EXPECT_EQ(log.count("The key ring is not available"), 1);
+  ASSERT_EQ(log.count("The key ring is not available"), 1);
   EXPECT_NE(log.lines.front().find(file->name()), std::string::npos);
   EXPECT_EQ(log.lines.front().find("tok-a"), std::string::npos);
 }
