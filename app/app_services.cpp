@@ -16,6 +16,7 @@
 #include "app/core/analytics_bridge.h"
 #include "app/core/app_build.h"
 #include "app/core/app_preferences.h"
+#include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/cadastre_kill_switch.h"
@@ -46,7 +47,7 @@ QString dataFolder() { return QString::fromStdString(appDataFolder().string()); 
 std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string>& envFile) {
   const BackendConfig config = loadBackendConfig(envFile);
   AuthOptions auth;
-  auth.sessionFile = (dataFolder() + "/session.json").toStdString();
+  auth.sessionStore = appSecretStore();
   if (config.isConfigured()) {
     return std::make_shared<SupabaseBackend>(scheduler(), config, auth, (dataFolder() + "/http-cache").toStdString());
   }
@@ -128,6 +129,10 @@ void startShellServices(Engine* engine) {
   if (engine) MacWindowService::setMessenger(&engine->messenger());
 
   spawnFn([]() -> Task<void> {
+    // Earlier builds kept the session in a file of its own: it moves into the secret store once.
+    const std::filesystem::path oldSessionFile = appDataFolder() / "session.json";
+    auto moved = co_await moveFileIntoSecretStore(appSecretStore(), kBackendSessionSecret, oldSessionFile);
+    if (!moved) logger().error("The stored session could not be moved into the secret store", moved.error().message);
     try {
       co_await supabase().auth().initialize();
     } catch (...) {

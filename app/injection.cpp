@@ -27,6 +27,7 @@
 #include "app/services/platform_connectivity.h"
 #include "app/utils/language_service.h"
 #include "app/core/app_preferences.h"
+#include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/theme.h"
 #include "app/utils/analytics_helper.h"
@@ -69,6 +70,7 @@ void registerServices(ServiceLocator& locator) {
 
   // Clients and the local database.
   locator.registerLazySingleton<BackendClient>([] { return supabaseClient(); });
+  locator.registerLazySingleton<SecretStore>([] { return appSecretStore(); });
   locator.registerLazySingleton<HttpClient>([] { return std::make_shared<HttpClient>(); });
   locator.registerLazySingleton<db::LocalDriftDatabase>(openLocalDatabase);
 
