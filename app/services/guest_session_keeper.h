@@ -23,7 +23,7 @@ class SecretStore;
 
 class GuestSessionKeeper : public std::enable_shared_from_this<GuestSessionKeeper> {
  public:
-  static constexpr const char* kSnapshotKey = "guest_session_snapshot";
+  static constexpr const char* kSnapshotKey = "guest_session_snapshot";  // kGuestSessionSnapshotSecret
 
   GuestSessionKeeper(AuthClient& auth, std::shared_ptr<SecretStore> secrets);
 

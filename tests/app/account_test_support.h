@@ -18,6 +18,8 @@
 #include "platform/async/task.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/log/logger.h"
+#include "platform/secrets/secret_store.h"
+#include <map>
 
 namespace grv::accounttest {
 
@@ -94,6 +96,33 @@ class RecordingHost final : public AuthFlowHost {
     calls.push_back(how + d.routeName());
     destinations.push_back(std::move(d));
   }
+};
+
+// A secret store in memory whose operations can be made to fail.
+class MemorySecretStore final : public SecretStore {
+ public:
+  std::map<std::string, std::string> values;
+  bool failReads = false;
+  bool failWrites = false;
+  int writes = 0;
+
+  Task<Result<std::optional<std::string>, SecretError>> read(std::string key) override {
+    if (failReads) co_return fail(SecretError{SecretError::Kind::failed, "memory store: read " + key + " failed"});
+    const auto it = values.find(key);
+    if (it == values.end()) co_return std::optional<std::string>();
+    co_return std::optional<std::string>(it->second);
+  }
+  Task<Result<void, SecretError>> write(std::string key, std::string value) override {
+    if (failWrites) co_return fail(SecretError{SecretError::Kind::failed, "memory store: write " + key + " failed"});
+    ++writes;
+    values[key] = std::move(value);
+    co_return Result<void, SecretError>();
+  }
+  Task<Result<void, SecretError>> remove(std::string key) override {
+    values.erase(key);
+    co_return Result<void, SecretError>();
+  }
+  std::string name() const override { return "the memory store"; }
 };
 
 // Collects every record of the process logger while it lives.

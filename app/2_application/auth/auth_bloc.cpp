@@ -1,5 +1,6 @@
 #include "app/2_application/auth/auth_bloc.h"
 
+#include "app/2_application/core/await_completion.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/repositories/account_services.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
@@ -70,7 +71,8 @@ Task<void> AuthBloc::onSignOut(Emitter<AuthBlocState>& emit) {
     logger().debug("Push logout failed: " + describeException(std::current_exception()));
   }
   const auto user = repository_->getSignedInUser();
-  co_await clearSignedInUser(user ? user->id : std::string());
+  std::string userId = user ? user->id : std::string();  // named: g++ 12 destroys a temporary here twice
+  co_await clearSignedInUser(std::move(userId));
   emit(AuthStateUnauthenticated{});
 }
 
@@ -91,7 +93,7 @@ Task<void> AuthBloc::clearSignedInUser(std::string userId) {
     if (services_.locator->isRegistered<HomeRoadmapReset>()) {
       auto roadmap = services_.locator->get<HomeRoadmapReset>();
       std::function<void(Completion<std::exception_ptr>)> reset = [roadmap](auto done) { roadmap->resetLocal(std::move(done)); };
-      if (auto error = co_await awaitCallback(std::move(reset))) logLogoutStepFailed("home roadmap", error);
+      if (auto failed = co_await awaitErrorCompletion(std::move(reset))) logLogoutStepFailed("home roadmap", failed.error);
     }
   } catch (...) {
     logLogoutStepFailed("home roadmap", std::current_exception());
@@ -122,7 +124,7 @@ Task<void> AuthBloc::clearSignedInUser(std::string userId) {
     std::function<void(Completion<std::exception_ptr>)> signOut = [repository = repository_](auto done) {
       repository->signOut(std::move(done));
     };
-    if (auto error = co_await awaitCallback(std::move(signOut))) logLogoutStepFailed("backend sign-out", error);
+    if (auto failed = co_await awaitErrorCompletion(std::move(signOut))) logLogoutStepFailed("backend sign-out", failed.error);
   } catch (...) {
     logLogoutStepFailed("backend sign-out", std::current_exception());
   }
@@ -141,7 +143,8 @@ Task<void> AuthBloc::onDelete(Emitter<AuthBlocState>& emit) {
       emit(AuthStateError{});
       co_return;
     }
-    co_await clearSignedInUser(user ? user->id : std::string());
+    std::string userId = user ? user->id : std::string();  // named: g++ 12 destroys a temporary here twice
+    co_await clearSignedInUser(std::move(userId));
     emit(AuthStateUnauthenticated{});
   } catch (...) {
     logger().error("Unexpected delete error", describeException(std::current_exception()));

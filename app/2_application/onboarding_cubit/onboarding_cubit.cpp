@@ -1,5 +1,6 @@
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
 
+#include "app/2_application/core/await_completion.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/core/text_util.h"
 #include "app/3_domain/intents/app_intent_registry.h"
@@ -156,7 +157,7 @@ Task<void> OnboardingCubit::complete(Emitter<OnboardingState>& emit) {
     std::function<void(Completion<std::exception_ptr>)> update = [users = users_, userId](auto done) {
       users->updateUserPartial(userId, Json{{"onboarding_done", true}}, std::move(done));
     };
-    std::exception_ptr error = co_await awaitCallback(std::move(update));
+    std::exception_ptr error = (co_await awaitErrorCompletion(std::move(update))).error;
     if (!error) {
       try {
         co_await userCubit_->refresh();

@@ -158,6 +158,9 @@ Task<std::optional<CustomUser>> UserCubit::withPlantPermission(std::optional<Cus
   const auto allowed = co_await awaitCallback(std::move(check));
   if (!allowed) {
     logger().debug("can_edit_plants RPC failed: " + describeException(allowed.error()));
+    // The permission the user had stays; a failed check never takes it away or grants it.
+    const auto& known = state().user;
+    if (known && known->id == user->id) user->canEditPlants = known->canEditPlants;
     co_return user;
   }
   user->canEditPlants = *allowed;

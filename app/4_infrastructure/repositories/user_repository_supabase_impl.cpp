@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/3_domain/core/text_util.h"
+#include "app/4_infrastructure/backend/account_tables.h"
 #include "app/core/app_preferences.h"
 #include "platform/backend/backend_client.h"
 #include "platform/log/logger.h"
@@ -27,6 +28,15 @@ std::string errorText(std::exception_ptr error) {
 }
 
 }  // namespace
+
+const std::string& publicProfileColumns() {
+  static const std::string columns = [] {
+    std::string out;
+    for (const char* column : kPublicUserColumns) out += (out.empty() ? "" : ",") + std::string(column);
+    return out;
+  }();
+  return columns;
+}
 
 const std::vector<std::string>& serverManagedUserColumns() {
   static const std::vector<std::string> columns = {"quibets",       "usage_time",         "rank_index",
@@ -182,7 +192,7 @@ void UserRepositorySupabaseImpl::getAllPlayers(Completion<UserResult<std::vector
   spawnFn([client = client_, done = std::move(done)]() -> Task<void> {
     UserResult<std::vector<CustomUser>> result = fail(std::exception_ptr());
     try {
-      const Json rows = co_await client->from("users").select(kPublicProfileColumns).execute();
+      const Json rows = co_await client->from("users").select(publicProfileColumns()).execute();
       std::vector<CustomUser> players;
       for (const Json& row : rows) players.push_back(userFromRow(row));
       result = std::move(players);

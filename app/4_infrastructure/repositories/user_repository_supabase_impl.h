@@ -18,10 +18,8 @@ namespace grv {
 class BackendClient;
 class Preferences;
 
-// The columns of another user's row that lists of users read.
-inline constexpr const char* kPublicProfileColumns =
-    "id, nickname, avatar_url, rank_index, legacy_rank_index, profile_banner, profile_banner_url, profile_title, "
-    "ring_rank_index, olvo_recommended, location_country, bio, played_games";
+// The select list of the public profile columns (kPublicUserColumns), which lists of users read.
+const std::string& publicProfileColumns();
 
 // Columns the backend maintains; no save sends them.
 const std::vector<std::string>& serverManagedUserColumns();

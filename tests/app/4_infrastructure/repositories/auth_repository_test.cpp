@@ -15,7 +15,7 @@ using accounttest::finish;
 
 // A backend whose sign-in answers only when the test opens the gate (then refusing), for
 // time-outs; everything else is refused at once.
-class GatedSignInBackend final : public BackendClient, private AuthTransport {
+class GatedSignInBackend final : public BackendClient, public AuthTransport {
  public:
   explicit GatedSignInBackend(Scheduler& scheduler) : BackendClient(scheduler) {
     AuthOptions options;
