@@ -70,7 +70,7 @@ Task<std::optional<std::string>> GuestSessionKeeper::restore() {
   auto self = shared_from_this();
   AuthClient& auth = self->auth_;
   if (const auto user = auth.currentUser()) {
-    if (user->isAnonymous) co_return user->id;
+    if (user->isAnonymous) co_return std::string(user->id);
     logger().debug("GuestSessionKeeper: refusing restore, " + user->id + " is signed in");
     co_return std::nullopt;
   }
@@ -82,7 +82,7 @@ Task<std::optional<std::string>> GuestSessionKeeper::restore() {
     if (!reply.user) co_return std::nullopt;
     logger().debug("GuestSessionKeeper: guest session restored for " + reply.user->id);
     if (reply.session) co_await self->storeSnapshot(*reply.session);
-    co_return reply.user->id;
+    co_return std::string(reply.user->id);
   } catch (const BackendException& e) {
     const bool retryable = e.kind() == BackendException::Kind::network || e.kind() == BackendException::Kind::timeout;
     if (!retryable) {

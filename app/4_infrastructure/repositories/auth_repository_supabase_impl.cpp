@@ -61,6 +61,12 @@ Task<FunctionResponse> invokeMergeFunction(std::shared_ptr<BackendClient> client
   co_return co_await client->invoke("merge-guest-account", std::move(body));
 }
 
+// The operation within its time limit (no fallback: a time-out fails the guard).
+template <class T>
+Task<T> withinLimit(Task<T> operation, Duration limit, std::string label, Scheduler& scheduler) {
+  return timeoutGuard<T>(std::move(operation), limit, std::move(label), {}, &scheduler);
+}
+
 Task<HttpResponse> postDeletion(std::shared_ptr<BackendClient> client) {
   co_return co_await client->postAuthorized("/functions/v1/delete_user_account");
 }
@@ -205,7 +211,7 @@ Task<AuthOutcome> AuthRepositorySupabaseImpl::doDelete() {
   try {
     Task<HttpResponse> request = postDeletion(client_);
     const HttpResponse reply =
-        co_await timeoutGuard<HttpResponse>(std::move(request), options_.deleteLimit, "delete_user_account", {}, &scheduler());
+        co_await withinLimit<HttpResponse>(std::move(request), options_.deleteLimit, "delete_user_account", scheduler());
     if (reply.status == 200) co_return AuthOutcome();
     const std::string body = reply.body.toStdString();
     logger().debug("❌ Failed to delete user: " + body);
@@ -230,7 +236,7 @@ Task<AuthOutcome> AuthRepositorySupabaseImpl::doMerge(std::string email, std::st
     try {
       Task<AuthResponse> signIn = signInOnShortLivedClient(second, text::trim(email), std::move(password));
       const AuthResponse reply =
-          co_await timeoutGuard<AuthResponse>(std::move(signIn), options_.signInLimit, "guest merge sign-in", {}, &scheduler());
+          co_await withinLimit<AuthResponse>(std::move(signIn), options_.signInLimit, "guest merge sign-in", scheduler());
       if (reply.session && !reply.session->accessToken.empty()) targetToken = reply.session->accessToken;
     } catch (const BackendException& e) {
       if (!isAuthRefusal(e)) throw;
@@ -242,8 +248,7 @@ Task<AuthOutcome> AuthRepositorySupabaseImpl::doMerge(std::string email, std::st
       Json body = {{"action", "merge"}, {"target_access_token", *targetToken}};
       try {
         Task<FunctionResponse> merge = invokeMergeFunction(client_, std::move(body));
-        (void)co_await timeoutGuard<FunctionResponse>(std::move(merge), options_.mergeLimit, "merge-guest-account", {},
-                                                      &scheduler());
+        (void)co_await withinLimit<FunctionResponse>(std::move(merge), options_.mergeLimit, "merge-guest-account", scheduler());
         (void)co_await client_->auth().refreshSession();
       } catch (const BackendException& e) {
         if (e.kind() != BackendException::Kind::service || !e.statusCode()) throw;
@@ -275,8 +280,7 @@ Task<AuthOutcome> AuthRepositorySupabaseImpl::doSendLink(std::string email, std:
   try {
     Json body = {{"action", "send_link"}, {"email", text::trim(email)}, {"lang", lang}};
     Task<FunctionResponse> send = invokeMergeFunction(client_, std::move(body));
-    (void)co_await timeoutGuard<FunctionResponse>(std::move(send), options_.linkLimit, "merge-guest-account send_link", {},
-                                                  &scheduler());
+    (void)co_await withinLimit<FunctionResponse>(std::move(send), options_.linkLimit, "merge-guest-account send_link", scheduler());
     co_return AuthOutcome();
   } catch (const BackendException& e) {
     if (e.kind() == BackendException::Kind::service && e.statusCode()) {
