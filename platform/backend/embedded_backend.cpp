@@ -932,6 +932,20 @@ class EmbeddedBackend::Impl {
     return out;
   }
 
+  // A user's write may not change a column that only the backend sets (`before`: the stored row,
+  // or null for a new one, which must keep the defaults).
+  void checkBackendColumns(const TableDef& t, const Json& after, const Json& before, const CallContext& ctx) const {
+    if (ctx.service) return;
+    for (const auto& name : t.backendColumns) {
+      const ColumnDef& c = requireColumn(t, name);
+      const Json was = before.is_object() ? before.value(name, Json())
+                       : c.defaultKind == ColumnDef::Default::value ? normalised(t, Json{{name, c.defaultValue}})[name]
+                                                                  : Json(nullptr);
+      if (after.value(name, Json()) != was)
+        throw err(403, "42501", "permission denied for column " + name + " of table " + t.name + ": the backend sets it");
+    }
+  }
+
   void checkRow(const TableDef& t, const Json& stored, const CallContext& ctx) const {
     if (!ctx.service) {
       if (!t.ownerColumn.empty() && stored[t.ownerColumn] != Json(*ctx.userId)) refuseRow(t);
@@ -1062,7 +1076,9 @@ class EmbeddedBackend::Impl {
       }
       Json merged = existing ? existing->second : Json::object();
       for (const auto& [k, v] : (existing ? given : row).items()) merged[k] = v;
-      checkRow(t, normalised(t, merged), ctx);
+      const Json after = normalised(t, merged);
+      checkBackendColumns(t, after, existing ? existing->second : Json(nullptr), ctx);
+      checkRow(t, after, ctx);
 
       std::string names, marks;
       std::vector<SqlValue> params;
@@ -1116,6 +1132,12 @@ class EmbeddedBackend::Impl {
     Stmt s(db, "UPDATE " + quoteIdent(t.name) + " SET " + set + " WHERE rowid = ?");
     for (auto& [rowid, before] : old) {
       checkDeadline();
+      if (!t.backendColumns.empty()) {
+        Json after = before;
+        const Json changed = normalised(t, spec.values);
+        for (const auto& [k, v] : spec.values.items()) after[k] = changed[k];
+        checkBackendColumns(t, after, before, ctx);
+      }
       s.reset();
       s.bindAll(values);
       s.bind(static_cast<int>(values.size() + 1), rowid);

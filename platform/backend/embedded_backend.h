@@ -94,6 +94,7 @@ struct TableDef {
   std::vector<std::pair<std::string, std::function<bool(const Json& row)>>> checks;
   std::vector<RowRule> rules;
   std::vector<std::string> publicColumnNames;  // empty: every column is shown to those who may read
+  std::vector<std::string> backendColumns;     // columns that only the backend itself changes
 
   explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
   TableDef& key(std::string column, ColumnType type = ColumnType::integer,
@@ -125,6 +126,12 @@ struct TableDef {
   }
   TableDef& rule(RowRule fn) {
     rules.push_back(std::move(fn));
+    return *this;
+  }
+  // Columns that only the backend itself (a service caller) sets: a user's insert that gives one
+  // another value than its default, or an update that changes one, fails with "42501".
+  TableDef& setByBackend(std::vector<std::string> columns) {
+    backendColumns = std::move(columns);
     return *this;
   }
   // Other users see these columns of a row only (needs an owner column).
@@ -165,6 +172,7 @@ struct SentMail {
   std::string token;      // the six-digit code
   std::string tokenHash;  // the code in links
   std::string authCode;   // with a PKCE request: the code for exchangeCodeForSession
+  std::string language;   // the language a server function was asked to write it in
 };
 
 struct EmbeddedOptions {
