@@ -35,6 +35,13 @@ UserCubit::UserCubit(std::shared_ptr<AuthRepository> auth, std::shared_ptr<UserR
       locator_(options.locator ? *options.locator : sl()),
       reconnectSource_(std::move(options.reconnects)) {
   launch([this](Emitter<UserState>& emit) { return startUpLoad(emit); });
+  // Followed from the start, so that the id the data layer reads changes with each sign-in at once.
+  if (reconnectSource_) {
+    reconnects_ = reconnectSource_->listen([this](const std::monostate&) {
+      if (!isClosed()) launch([this](Emitter<UserState>& e) { return reload(e); });
+    });
+  }
+  authWatch_ = auth_->watchAuthStateChange([this](const AuthChange& change) { onAuthChange(change); });
 }
 
 Task<void> UserCubit::startUpLoad(Emitter<UserState>& emit) {
@@ -60,13 +67,6 @@ Task<void> UserCubit::startUpLoad(Emitter<UserState>& emit) {
     logger().error("Failed to load user information", describeException(std::current_exception()), currentStackTrace());
     if (!emit.isDone()) emit(state().copyWith(std::nullopt, std::nullopt, true));
   }
-  if (emit.isDone()) co_return;
-  if (reconnectSource_) {
-    reconnects_ = reconnectSource_->listen([this](const std::monostate&) {
-      if (!isClosed()) launch([this](Emitter<UserState>& e) { return reload(e); });
-    });
-  }
-  authWatch_ = auth_->watchAuthStateChange([this](const AuthChange& change) { onAuthChange(change); });
 }
 
 void UserCubit::onAuthChange(const AuthChange& change) {

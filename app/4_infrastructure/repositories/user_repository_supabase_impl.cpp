@@ -6,6 +6,7 @@
 #include "app/3_domain/core/text_util.h"
 #include "app/4_infrastructure/backend/account_tables.h"
 #include "app/core/app_preferences.h"
+#include "app/utils/network_error_classifier.h"
 #include "platform/backend/backend_client.h"
 #include "platform/log/logger.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 std::runtime_error partialUpdateError(const std::string& cause) {
   return std::runtime_error("Fehler beim partiellen Update: " + cause);
-}
-
-std::string errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return describeException(error);
-  }
 }
 
 }  // namespace
