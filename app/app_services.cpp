@@ -18,6 +18,7 @@
 #include "app/core/app_preferences.h"
 #include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
+#include "app/core/services/app_links.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/cadastre_kill_switch.h"
 #include "app/core/services/device_info_cache.h"
@@ -126,7 +127,11 @@ void startShellServices(Engine* engine) {
     logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
   }
   setSupabaseClient(makeBackendClient(envFile));
-  if (engine) MacWindowService::setMessenger(&engine->messenger());
+  if (engine) {
+    MacWindowService::setMessenger(&engine->messenger());
+    // Links of the app's URL scheme: sign-in callbacks and password resets.
+    appLinks()->attach(engine->messenger());
+  }
 
   spawnFn([]() -> Task<void> {
     // Earlier builds kept the session in a file of its own: it moves into the secret store once.

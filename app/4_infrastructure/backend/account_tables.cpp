@@ -32,29 +32,29 @@ QuerySpec accountQuery(std::string table, std::string columns, std::vector<Filte
   return q;
 }
 
-Json userRow(EmbeddedBackend& backend, const std::string& id) {
+Json accountUserRow(EmbeddedBackend& backend, const std::string& id) {
   QuerySpec q = accountQuery("users", "*", {Filter::where("id", FilterOp::eq, id)});
   q.shape = QuerySpec::Shape::maybeSingle;
   return backend.query(accountSystemCaller(), q).data;
 }
 
-std::string textOf(const Json& row, const char* column) {
+std::string accountText(const Json& row, const char* column) {
   const Json* v = field(row, column);
   return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-std::size_t characterCount(const std::string& utf8) {
+std::size_t accountCharacterCount(const std::string& utf8) {
   return static_cast<std::size_t>(
       std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string trimmedText(const std::string& text) {
+std::string accountTrimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string upperAscii(std::string text) {
+std::string accountUpperAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
@@ -68,7 +68,7 @@ std::string newReferralCode() {
 }
 
 // A procedure's text parameter; a missing one is the hosted service's "no such function".
-std::string textParameter(const Json& params, const char* name, const char* procedure) {
+std::string accountTextParameter(const Json& params, const char* name, const char* procedure) {
   const Json* v = field(params, name);
   if (!v)
     throw BackendException::service(404, "PGRST202",
@@ -83,21 +83,21 @@ std::string textParameter(const Json& params, const char* name, const char* proc
 // ---- the rules of "users" ----
 
 void refuseTakenNickname(EmbeddedBackend& backend, const CallContext&, const Json& row) {
-  const std::string nickname = textOf(row, "nickname");
+  const std::string nickname = accountText(row, "nickname");
   if (nickname.empty()) return;
   const std::string wanted = unicodeLower(nickname);
   QuerySpec q = accountQuery("users", "id,nickname", {Filter::negated(Filter::where("nickname", FilterOp::is, nullptr))});
   for (const auto& other : backend.query(accountSystemCaller(), q).data)
-    if (other["id"] != row["id"] && unicodeLower(textOf(other, "nickname")) == wanted)
+    if (other["id"] != row["id"] && unicodeLower(accountText(other, "nickname")) == wanted)
       throw BackendException::service(409, "23505", "duplicate key value violates unique constraint \"users_nickname_key\"",
                                       "Key (nickname)=(" + nickname + ") already exists.");
 }
 
 // The backend's row of each account, as the hosted backend's trigger keeps it.
 void keepUserRow(EmbeddedBackend& backend, const Json& user, bool created) {
-  const std::string id = textOf(user, "id");
-  const std::string email = textOf(user, "email");
-  const Json stored = userRow(backend, id);
+  const std::string id = accountText(user, "id");
+  const std::string email = accountText(user, "email");
+  const Json stored = accountUserRow(backend, id);
   QuerySpec write;
   write.table = "users";
   if (stored.is_null()) {
@@ -107,7 +107,7 @@ void keepUserRow(EmbeddedBackend& backend, const Json& user, bool created) {
                     {"registered_on", backend.nowText()},
                     {"referral_code", newReferralCode()}};
   } else {
-    if (!created && textOf(stored, "email") == email) return;
+    if (!created && accountText(stored, "email") == email) return;
     write.action = QuerySpec::Action::update;
     write.values = {{"email", email.empty() ? Json(nullptr) : Json(email)}};
     write.filters = {Filter::where("id", FilterOp::eq, id)};
@@ -118,40 +118,40 @@ void keepUserRow(EmbeddedBackend& backend, const Json& user, bool created) {
 // ---- procedures ----
 
 Json isNicknameAvailable(EmbeddedBackend& backend, const CallContext& caller, const Json& params) {
-  const std::string wanted = unicodeLower(textParameter(params, "p_nick", "is_nickname_available"));
+  const std::string wanted = unicodeLower(accountTextParameter(params, "p_nick", "is_nickname_available"));
   QuerySpec q = accountQuery("users", "id,nickname", {Filter::negated(Filter::where("nickname", FilterOp::is, nullptr))});
   for (const auto& row : backend.query(accountSystemCaller(), q).data)
-    if (unicodeLower(textOf(row, "nickname")) == wanted && (!caller.userId || row["id"] != Json(*caller.userId)))
+    if (unicodeLower(accountText(row, "nickname")) == wanted && (!caller.userId || row["id"] != Json(*caller.userId)))
       return false;
   return true;
 }
 
 Json checkEmailExists(EmbeddedBackend& backend, const CallContext&, const Json& params) {
-  const std::string email = textParameter(params, "email_input", "check_email_exists");
+  const std::string email = accountTextParameter(params, "email_input", "check_email_exists");
   return !email.empty() && backend.authUserIdByEmail(email).has_value();
 }
 
 Json canEditPlants(EmbeddedBackend& backend, const CallContext& caller, const Json&) {
   if (!caller.userId) return false;
-  const UserRole role = UserRoleX::fromString(textOf(userRow(backend, *caller.userId), "role"));
+  const UserRole role = UserRoleX::fromString(accountText(accountUserRow(backend, *caller.userId), "role"));
   return role == UserRole::admin || role == UserRole::developer;
 }
 
-Json referralRefused(const char* error) { return Json{{"success", false}, {"error", error}}; }
+Json accountReferralRefused(const char* error) { return Json{{"success", false}, {"error", error}}; }
 
 Json applyReferralOnSignup(EmbeddedBackend& backend, const CallContext& caller, const Json& params) {
-  const std::string code = upperAscii(trimmedText(textParameter(params, "p_code", "apply_referral_on_signup")));
+  const std::string code = accountUpperAscii(accountTrimmed(accountTextParameter(params, "p_code", "apply_referral_on_signup")));
   if (!caller.userId) throw BackendException::service(401, "42501", "permission denied for function apply_referral_on_signup");
-  if (caller.isAnonymous) return referralRefused("guest");
-  if (code.empty()) return referralRefused("empty_code");
+  if (caller.isAnonymous) return accountReferralRefused("guest");
+  if (code.empty()) return accountReferralRefused("empty_code");
   QuerySpec find = accountQuery("users", "id,referral_code", {Filter::where("referral_code", FilterOp::eq, code)});
   find.shape = QuerySpec::Shape::maybeSingle;
   const Json referrer = backend.query(accountSystemCaller(), find).data;
-  if (referrer.is_null()) return referralRefused("invalid_code");
-  if (referrer["id"] == Json(*caller.userId)) return referralRefused("self_referral");
-  const Json me = userRow(backend, *caller.userId);
-  if (!me.is_object()) return referralRefused("invalid_code");
-  if (!me["referred_by"].is_null()) return referralRefused("already_referred");
+  if (referrer.is_null()) return accountReferralRefused("invalid_code");
+  if (referrer["id"] == Json(*caller.userId)) return accountReferralRefused("self_referral");
+  const Json me = accountUserRow(backend, *caller.userId);
+  if (!me.is_object()) return accountReferralRefused("invalid_code");
+  if (!me["referred_by"].is_null()) return accountReferralRefused("already_referred");
   QuerySpec credit;
   credit.table = "users";
   credit.action = QuerySpec::Action::update;
@@ -212,24 +212,24 @@ void moveGuestRows(EmbeddedBackend& backend, const std::string& guest, const std
 
 FunctionResponse mergeGuestAccount(EmbeddedBackend& backend, const CallContext& caller, const Json& body) {
   if (!caller.userId) return accountAnswer(401, {{"error", "not_signed_in"}});
-  const std::string action = textOf(body, "action");
+  const std::string action = accountText(body, "action");
   if (action != "merge" && action != "send_link") return accountAnswer(400, {{"error", "unknown_action"}});
   if (!caller.isAnonymous) return accountAnswer(400, {{"error", "not_a_guest"}});
   if (action == "send_link") {
-    const std::string email = trimmedText(textOf(body, "email"));
+    const std::string email = accountTrimmed(accountText(body, "email"));
     if (email.empty()) return accountAnswer(400, {{"error", "email_required"}});
     if (backend.authUserIdByEmail(email)) {
       SentMail mail;
       mail.to = email;
       mail.type = "guest_merge";
-      mail.language = textOf(body, "lang");
+      mail.language = accountText(body, "lang");
       backend.recordMail(std::move(mail));
     }
     return accountAnswer(200, {{"sent", true}});
   }
   CallContext target;
   try {
-    target = backend.callerFor(textOf(body, "target_access_token"));
+    target = backend.callerFor(accountText(body, "target_access_token"));
   } catch (const BackendException&) {
     return accountAnswer(401, {{"error", "invalid_target_token"}});
   }
@@ -300,7 +300,7 @@ void declareAccountTables(EmbeddedBackend& backend) {
       .unique({"nickname"})
       .unique({"referral_code"})
       .check("users_bio_length",
-             [](const Json& row) { return !row["bio"].is_string() || characterCount(row["bio"].get<std::string>()) <= kUserBioMaxLength; })
+             [](const Json& row) { return !row["bio"].is_string() || accountCharacterCount(row["bio"].get<std::string>()) <= kUserBioMaxLength; })
       .setByBackend(std::vector<std::string>(kBackendSetUserColumns.begin(), kBackendSetUserColumns.end()))
       .rule(refuseTakenNickname);
   backend.declareTable(std::move(users));

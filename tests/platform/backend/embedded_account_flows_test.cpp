@@ -12,7 +12,7 @@ using grv::testing::run;
 namespace {
 
 // The code of the BackendException that `fn` throws ("no error" when none).
-std::string failureCode(const std::function<void()>& fn) {
+std::string accountFlowCode(const std::function<void()>& fn) {
   try {
     fn();
   } catch (const BackendException& e) {
@@ -21,7 +21,7 @@ std::string failureCode(const std::function<void()>& fn) {
   return "no error";
 }
 
-std::string failureText(const std::function<void()>& fn) {
+std::string accountFlowText(const std::function<void()>& fn) {
   try {
     fn();
   } catch (const BackendException& e) {
@@ -41,9 +41,9 @@ TEST(EmbeddedProviderSignIn, IsRefusedClearlyUnlessATestFinishesItThroughTheCall
   auto b = EmbeddedBackend::inMemory(time, options);
 
   // Without the test hook: a clear refusal, and no verifier kept for a callback that never comes.
-  EXPECT_EQ(failureCode([&] { b->auth().getOAuthSignInUrl("google", "io.grovanthel://auth-callback"); }),
+  EXPECT_EQ(accountFlowCode([&] { b->auth().getOAuthSignInUrl("google", "io.grovanthel://auth-callback"); }),
             "provider_disabled");
-  EXPECT_NE(failureText([&] { b->auth().getOAuthSignInUrl("google", "x"); }).find("needs the hosted backend"),
+  EXPECT_NE(accountFlowText([&] { b->auth().getOAuthSignInUrl("google", "x"); }).find("needs the hosted backend"),
             std::string::npos);
   EXPECT_EQ(*run(store->read(kCodeVerifierSecret)), std::nullopt);
 
@@ -60,7 +60,7 @@ TEST(EmbeddedProviderSignIn, IsRefusedClearlyUnlessATestFinishesItThroughTheCall
   EXPECT_EQ(b->auth().currentUser()->id, signedIn.user->id);
   EXPECT_EQ(*run(store->read(kCodeVerifierSecret)), std::nullopt);  // used once, then forgotten
   // the code is single-use
-  EXPECT_NE(failureCode([&] { run(b->auth().exchangeCodeForSession(code)); }), "no error");
+  EXPECT_NE(accountFlowCode([&] { run(b->auth().exchangeCodeForSession(code)); }), "no error");
 }
 
 TEST(EmbeddedProviderSignIn, TheCallbackAddressGivesTheProvidersErrorOrAsksForACode) {
@@ -85,8 +85,8 @@ TEST(EmbeddedProviderSignIn, TheCallbackAddressGivesTheProvidersErrorOrAsksForAC
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     b->auth().getOAuthSignInUrl("google", "io.grovanthel://auth-callback");
-    EXPECT_EQ(failureCode([&] { run(b->auth().getSessionFromUrl(c.url)); }), c.code);
-    EXPECT_NE(failureText([&] { run(b->auth().getSessionFromUrl(c.url)); }).find(c.text), std::string::npos);
+    EXPECT_EQ(accountFlowCode([&] { run(b->auth().getSessionFromUrl(c.url)); }), c.code);
+    EXPECT_NE(accountFlowText([&] { run(b->auth().getSessionFromUrl(c.url)); }).find(c.text), std::string::npos);
     EXPECT_FALSE(b->auth().currentSession());
   }
   // a code in the fragment is exchanged as one in the query
@@ -102,12 +102,12 @@ TEST(EmbeddedProviderSignIn, AGuestLinksAProviderAndKeepsItsAccount) {
   run(b->auth().signOut());
   const std::string guestId = run(b->auth().signInAnonymously()).user->id;
 
-  EXPECT_EQ(failureCode([&] { run(b->auth().linkIdentity("google", "io.grovanthel://auth-callback")); }),
+  EXPECT_EQ(accountFlowCode([&] { run(b->auth().linkIdentity("google", "io.grovanthel://auth-callback")); }),
             "provider_disabled");
   b->enableProviderSignInForTests();
   // an address that belongs to another account cannot be linked
   run(b->auth().linkIdentity("google", "io.grovanthel://auth-callback"));
-  EXPECT_EQ(failureCode([&] { b->completeProviderSignIn("taken@example.org"); }), "identity_already_exists");
+  EXPECT_EQ(accountFlowCode([&] { b->completeProviderSignIn("taken@example.org"); }), "identity_already_exists");
 
   const std::string url = run(b->auth().linkIdentity("google", "io.grovanthel://auth-callback"));
   EXPECT_NE(url.find("provider=google"), std::string::npos);
@@ -119,7 +119,7 @@ TEST(EmbeddedProviderSignIn, AGuestLinksAProviderAndKeepsItsAccount) {
 
   // a link needs a session
   run(b->auth().signOut());
-  EXPECT_NE(failureText([&] { run(b->auth().linkIdentity("google", "x")); }).find("AuthSessionMissingException"),
+  EXPECT_NE(accountFlowText([&] { run(b->auth().linkIdentity("google", "x")); }).find("AuthSessionMissingException"),
             std::string::npos);
 }
 
@@ -149,7 +149,7 @@ TEST(EmbeddedShortLivedClient, HasItsOwnSessionOnTheSameDatabaseNeverRefreshedNo
 
     // no automatic refresh: an expired token stays expired
     time.advance(std::chrono::hours(2));
-    EXPECT_EQ(failureCode([&] { run(second->from("notes").select().execute()); }), "PGRST301");
+    EXPECT_EQ(accountFlowCode([&] { run(second->from("notes").select().execute()); }), "PGRST301");
   }
   EXPECT_EQ(b->shortLivedClientCount(), 0);
 }

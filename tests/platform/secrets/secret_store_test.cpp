@@ -26,23 +26,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-unsigned modeOf(const fs::path& file) {
+unsigned secretFileMode(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return 0;
   return st.st_mode & 0777;
 }
 
-std::string fileContent(const fs::path& file) {
+std::string secretFileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void putFile(const fs::path& file, const std::string& text) {
+void putSecretFile(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
   out << text;
 }
 
-std::optional<std::string> readSecret(SecretStore& store, const std::string& key) {
+std::optional<std::string> readSecretNow(SecretStore& store, const std::string& key) {
   auto value = run(store.read(key));
   EXPECT_TRUE(value) << (value ? "" : value.error().message);
   return value ? *value : std::nullopt;
@@ -98,16 +98,16 @@ TEST(FileSecretStore, KeepsSecretsInOneFileOfMode0600ThatAnotherStoreReadsBack) 
   const fs::path file = fs::path(dir.path().toStdString()) / "data" / "secrets.json";
   {
     FileSecretStore store(file);
-    EXPECT_EQ(readSecret(store, kBackendSessionSecret), std::nullopt);
+    EXPECT_EQ(readSecretNow(store, kBackendSessionSecret), std::nullopt);
     ASSERT_TRUE(run(store.write(kBackendSessionSecret, "{\"access_token\":\"a\"}")));
     ASSERT_TRUE(run(store.write(kGuestSessionSnapshotSecret, "guest")));
     ASSERT_TRUE(run(store.remove(kGuestSessionSnapshotSecret)));
     ASSERT_TRUE(run(store.remove("never-kept")));
   }
-  EXPECT_EQ(modeOf(file), 0600u);
+  EXPECT_EQ(secretFileMode(file), 0600u);
   FileSecretStore again(file);
-  EXPECT_EQ(readSecret(again, kBackendSessionSecret), "{\"access_token\":\"a\"}");
-  EXPECT_EQ(readSecret(again, kGuestSessionSnapshotSecret), std::nullopt);
+  EXPECT_EQ(readSecretNow(again, kBackendSessionSecret), "{\"access_token\":\"a\"}");
+  EXPECT_EQ(readSecretNow(again, kGuestSessionSnapshotSecret), std::nullopt);
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
     EXPECT_EQ(entry.path().filename(), "secrets.json");  // no temporary file left behind
 
@@ -125,21 +125,21 @@ TEST(FileSecretStore, CallsTakeEffectInTheOrderTheyWereMadeWithoutWaiting) {
   spawn(store->write("k", "3"));
   spawn(store->write("other", "x"));
   spawn(store->remove("other"));
-  EXPECT_EQ(readSecret(*store, "k"), "3");
-  EXPECT_EQ(readSecret(*store, "other"), std::nullopt);
+  EXPECT_EQ(readSecretNow(*store, "k"), "3");
+  EXPECT_EQ(readSecretNow(*store, "other"), std::nullopt);
 }
 
 TEST(FileSecretStore, AFailedWriteChangesNothing) {
   QTemporaryDir dir;
   const fs::path blocker = fs::path(dir.path().toStdString()) / "not-a-folder";
-  putFile(blocker, "a file where the folder should be");
+  putSecretFile(blocker, "a file where the folder should be");
   FileSecretStore store(blocker / "secrets.json");
   SecretLogLines log;
   auto written = run(store.write(kBackendSessionSecret, "tok-secret-value"));
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error().kind, SecretError::Kind::failed);
   EXPECT_NE(written.error().message.find(kBackendSessionSecret), std::string::npos);
-  EXPECT_EQ(readSecret(store, kBackendSessionSecret), std::nullopt);
+  EXPECT_EQ(readSecretNow(store, kBackendSessionSecret), std::nullopt);
   for (const auto& line : log.lines) EXPECT_EQ(line.find("tok-secret-value"), std::string::npos) << line;
   EXPECT_EQ(written.error().message.find("tok-secret-value"), std::string::npos);
 }
@@ -154,19 +154,19 @@ TEST(FileSecretStore, AnUnusableFileIsKeptAsABackupOfMode0600AndTheStoreStartsEm
     SCOPED_TRACE(name);
     QTemporaryDir dir;
     const fs::path file = fs::path(dir.path().toStdString()) / "secrets.json";
-    putFile(file, content);
+    putSecretFile(file, content);
     ::chmod(file.c_str(), 0644);
     SecretLogLines log;
     FileSecretStore store(file);
-    EXPECT_EQ(readSecret(store, kBackendSessionSecret), std::nullopt);
+    EXPECT_EQ(readSecretNow(store, kBackendSessionSecret), std::nullopt);
     const fs::path backup = fs::path(file.string() + std::string(kCorruptBackupSuffix));
-    EXPECT_EQ(fileContent(backup), content);
-    EXPECT_EQ(modeOf(backup), 0600u);
+    EXPECT_EQ(secretFileText(backup), content);
+    EXPECT_EQ(secretFileMode(backup), 0600u);
     ASSERT_EQ(log.count("unusable"), 1);
     EXPECT_EQ(log.lines.front().find("tok-"), std::string::npos) << log.lines.front();  // names the file, not its content
     ASSERT_TRUE(run(store.write(kBackendSessionSecret, "fresh")));
-    EXPECT_EQ(fileContent(backup), content);  // the new write leaves the old copy alone
-    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(secretFileText(backup), content);  // the new write leaves the old copy alone
+    EXPECT_EQ(secretFileMode(file), 0600u);
   }
 }
 
@@ -200,7 +200,7 @@ TEST(FileSecretStore, AWriterKilledMidWriteLeavesAWholeFile) {
     EXPECT_FALSE(content->reset) << content->resetReason;
     const int n = std::stoi(content->values.at("n"));
     EXPECT_EQ(content->values.at("v"), versionOf(n).at("v"));
-    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(secretFileMode(file), 0600u);
     // what the killed writer left half done is gone after that read
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
       EXPECT_EQ(entry.path().filename().string().find(std::string(kTempFileInfix)), std::string::npos);
@@ -218,10 +218,10 @@ TEST(FallbackSecretStore, ARefusingKeyRingHandsEveryCallToTheFileAndSaysSoOnce) 
   EXPECT_TRUE(store.usesFallback());
   keyring->refusing = false;  // once refused, the file serves for the rest of the run
   ASSERT_TRUE(run(store.write(kCodeVerifierSecret, "verifier")));
-  EXPECT_EQ(readSecret(store, kBackendSessionSecret), "tok-a");
+  EXPECT_EQ(readSecretNow(store, kBackendSessionSecret), "tok-a");
   ASSERT_TRUE(run(store.remove(kCodeVerifierSecret)));
   EXPECT_TRUE(keyring->values.empty());
-  EXPECT_EQ(readSecret(*file, kBackendSessionSecret), "tok-a");
+  EXPECT_EQ(readSecretNow(*file, kBackendSessionSecret), "tok-a");
   EXPECT_EQ(log.count("The key ring is not available"), 1);
   EXPECT_NE(log.lines.front().find(file->name()), std::string::npos);
   EXPECT_EQ(log.lines.front().find("tok-a"), std::string::npos);
@@ -235,14 +235,14 @@ TEST(FallbackSecretStore, AKeyKeptInTheFileByAnEarlierRunMovesIntoTheKeyRingAndA
   ASSERT_TRUE(run(file->write(kBackendSessionSecret, "old-session")));
   FallbackSecretStore store(keyring, file);
 
-  EXPECT_EQ(readSecret(store, kGuestSessionSnapshotSecret), "guest-snapshot");
+  EXPECT_EQ(readSecretNow(store, kGuestSessionSnapshotSecret), "guest-snapshot");
   EXPECT_EQ(keyring->values[kGuestSessionSnapshotSecret], "guest-snapshot");
-  EXPECT_EQ(readSecret(*file, kGuestSessionSnapshotSecret), std::nullopt);
+  EXPECT_EQ(readSecretNow(*file, kGuestSessionSnapshotSecret), std::nullopt);
 
   ASSERT_TRUE(run(store.write(kBackendSessionSecret, "new-session")));
   ASSERT_TRUE(run(store.remove(kBackendSessionSecret)));  // a sign-out leaves no copy anywhere
   EXPECT_FALSE(keyring->values.contains(kBackendSessionSecret));
-  EXPECT_EQ(readSecret(*file, kBackendSessionSecret), std::nullopt);
+  EXPECT_EQ(readSecretNow(*file, kBackendSessionSecret), std::nullopt);
   EXPECT_FALSE(store.usesFallback());
 }
 
@@ -267,7 +267,7 @@ TEST(SecretStore, AnOldSecretFileMovesInOnceAndIsDeleted) {
     QTemporaryDir dir;
     const fs::path root(dir.path().toStdString());
     const fs::path old = root / "session.json";
-    if (c.fileContent) putFile(old, *c.fileContent);
+    if (c.fileContent) putSecretFile(old, *c.fileContent);
     auto keyring = std::make_shared<FakeKeyring>();
     if (c.held) keyring->values[kBackendSessionSecret] = *c.held;
     keyring->refusing = c.storeRefuses;
@@ -275,7 +275,7 @@ TEST(SecretStore, AnOldSecretFileMovesInOnceAndIsDeleted) {
     EXPECT_EQ(result.has_value() && *result, c.moved);
     EXPECT_EQ(result.has_value(), !c.storeRefuses);
     keyring->refusing = false;
-    EXPECT_EQ(readSecret(*keyring, kBackendSessionSecret), c.after);
+    EXPECT_EQ(readSecretNow(*keyring, kBackendSessionSecret), c.after);
     EXPECT_EQ(fs::exists(old), c.fileStays);
   }
 }
