@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/3_domain/repositories/auth_repository.h"
+#include "app/core/services/app_links.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 
@@ -25,7 +26,7 @@ class AuthRepositorySupabaseImpl final : public AuthRepository,
  public:
   struct Options {
     // The link of the password-reset mail (the "io." form of the app's URL scheme).
-    std::string resetPasswordRedirect = "io.grovanthel://reset-password";
+    std::string resetPasswordRedirect = std::string(kAppUrlSchemeIo) + "://" + kResetPasswordLinkPath;
     // Makes the second client of a guest merge (default: the client's createShortLivedClient()).
     std::function<std::shared_ptr<BackendClient>()> makeShortLivedClient;
     Scheduler* scheduler = nullptr;  // the time limits (default: the client's scheduler)
