@@ -23,7 +23,10 @@ std::runtime_error partialUpdateError(const std::string& cause) {
 const std::string& publicProfileColumns() {
   static const std::string columns = [] {
     std::string out;
-    for (const char* column : kPublicUserColumns) out += (out.empty() ? "" : ",") + std::string(column);
+    for (const char* column : kPublicUserColumns) {
+      if (!out.empty()) out += ',';
+      out += column;
+    }
     return out;
   }();
   return columns;
