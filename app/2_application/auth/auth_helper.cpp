@@ -64,8 +64,10 @@ std::optional<std::string> pendingText(const char* key) {
   return value;
 }
 
-bool pathIs(std::string path, std::string_view base) {
-  if (!path.starts_with('/')) path.insert(path.begin(), '/');
+// `path`, with or without its leading "/", is `base` (given with it) or lies below it.
+bool pathIs(std::string_view path, std::string_view base) {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  base.remove_prefix(1);
   if (path == base) return true;
   if (!path.starts_with(base) || path.size() == base.size()) return false;
   const char next = path[base.size()];
@@ -83,9 +85,9 @@ void failSignIn(const std::shared_ptr<AuthFlowHost>& host, const std::string& de
 }  // namespace
 
 std::optional<std::string> MapDraftLink::pending() { return pendingText(kPendingKey); }
-bool MapDraftLink::isDraftPath(std::string path) { return pathIs(std::move(path), "/map-draft"); }
+bool MapDraftLink::isDraftPath(std::string path) { return pathIs(path, "/map-draft"); }
 std::optional<std::string> ShareLink::pending() { return pendingText(kPendingKey); }
-bool ShareLink::isSharePath(std::string path) { return pathIs(std::move(path), "/g"); }
+bool ShareLink::isSharePath(std::string path) { return pathIs(path, "/g"); }
 
 void AuthHelper::setEnvironment(Environment environment) { authHelperEnvironment() = std::move(environment); }
 
