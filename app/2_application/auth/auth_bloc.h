@@ -97,4 +97,8 @@ class AuthBloc : public Bloc<AuthEvent, AuthBlocState> {
   AuthBlocServices services_;
 };
 
+// The one AuthBloc of the app, made at start-up (none before, and in tests unless set).
+std::shared_ptr<AuthBloc> appAuthBloc();
+void setAppAuthBloc(std::shared_ptr<AuthBloc> bloc);
+
 }  // namespace grv

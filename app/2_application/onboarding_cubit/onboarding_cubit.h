@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <functional>
+#include <optional>
+
+#include "app/3_domain/intents/app_intent.h"
 
 #include "platform/async/task.h"
 #include "platform/state/cubit.h"
@@ -73,9 +77,10 @@ class OnboardingCubit : public Cubit<OnboardingState> {
  private:
   void goTo(OnboardingStep step, std::optional<bool> active = std::nullopt);
   void stepForward(bool checkProfile);
-  // Completes the tour; the task ends once the state is done.
-  Task<void> complete();
-  Task<void> runComplete(Emitter<OnboardingState>& emit);
+  // Runs work that waits as launched work of the holder; the task ends with it.
+  Task<void> run(std::function<Task<void>(Emitter<OnboardingState>&)> work);
+  Task<void> complete(Emitter<OnboardingState>& emit);
+  Task<AppIntentResult> invokeIntent(std::string name, Json args);
 
   std::shared_ptr<AppIntentRegistry> intents_;
   std::shared_ptr<UserCubit> userCubit_;

@@ -58,6 +58,7 @@ class UserCubit : public Cubit<UserState>, public CurrentUserId {
   // Starts the start-up load on the next turn of the loop (the holder must be owned by a
   // std::shared_ptr by then).
   UserCubit(std::shared_ptr<AuthRepository> auth, std::shared_ptr<UserRepository> users, Options options);
+  ~UserCubit() override { refreshTimer_.cancel(); }
 
   std::string currentUserId() const override { return state().id; }
 
