@@ -8,6 +8,8 @@
 #include "app/3_domain/repositories/user_repository.h"
 #include "app/core/account_settings.h"
 #include "app/core/supabase_client.h"
+#include "app/services/guest_session_keeper.h"
+#include "app/services/pending_referral_service.h"
 #include "platform/async/scheduler.h"
 #include "platform/di/service_locator.h"
 
@@ -26,10 +28,12 @@ AccountPageDeps processAccountPageDeps() {
   deps.scheduler = &scheduler();
   deps.authClient = hasSupabaseClient() ? &supabase().auth() : nullptr;
   deps.auth = registeredOrNull<AuthRepository>();
-  deps.authBloc = registeredOrNull<AuthBloc>();
+  deps.authBloc = appAuthBloc();
   deps.users = registeredOrNull<UserRepository>();
   deps.referrals = registeredOrNull<ReferralRepository>();
   deps.userCubit = registeredOrNull<UserCubit>();
+  deps.guests = registeredOrNull<GuestSessionKeeper>();
+  deps.pendingReferral = registeredOrNull<PendingReferralService>();
   auto repository = deps.auth;
   deps.newSignupForm = [repository]() -> std::shared_ptr<SignupformBloc> {
     if (sl().isRegistered<SignupformBloc>()) return sl().get<SignupformBloc>();

@@ -7,12 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "app/3_domain/repositories/referral_repository.h"
 #include "platform/async/task.h"
+
+#include "app/3_domain/repositories/referral_repository.h"
 
 namespace grv {
 
 class AuthBloc;
+class GuestSessionKeeper;
+class PendingReferralService;
 class AuthClient;
 class AuthRepository;
 class Router;
@@ -20,20 +23,6 @@ class Scheduler;
 class SignupformBloc;
 class UserCubit;
 class UserRepository;
-
-// The referral code that waits for the profiling page (trimmed, upper case; none when blank).
-struct PendingReferralAccess {
-  std::function<Task<std::optional<std::string>>()> get;
-  std::function<Task<void>(std::string code)> set;
-  std::function<Task<void>()> clear;
-  std::function<Task<void>(std::int64_t amount)> setWelcomeBonus;
-};
-
-// The kept guest session (the guest session keeper).
-struct GuestSessionAccess {
-  std::function<Task<bool>()> hasRestorableGuest;
-  std::function<Task<std::optional<std::string>>()> restore;
-};
 
 struct AccountPageDeps {
   Router* router = nullptr;
@@ -45,8 +34,8 @@ struct AccountPageDeps {
   std::shared_ptr<ReferralRepository> referrals;
   std::shared_ptr<UserCubit> userCubit;
   std::function<std::shared_ptr<SignupformBloc>()> newSignupForm;
-  GuestSessionAccess guests;
-  PendingReferralAccess pendingReferral;
+  std::shared_ptr<GuestSessionKeeper> guests;         // none: no way back into a guest session
+  std::shared_ptr<PendingReferralService> pendingReferral;
   // Configuration: the product's website, the support address, the developer test account.
   std::string websiteUrl;
   std::string supportEmail;

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,14 +22,9 @@
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
 #include "app/1_presentation/routes/router_gr.h"
+#include "app/utils/session_guard.h"
 
 namespace grv {
-
-bool signupEmailLooksValid(const std::string& text) {
-  const QString trimmed = QString::fromStdString(text).trimmed();
-  static const QRegularExpression pattern(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)");
-  return trimmed.size() < 255 && pattern.match(trimmed).hasMatch();
-}
 
 namespace {
 QLabel* fieldErrorLabel(const QString& id, QWidget* parent) {
@@ -50,7 +44,7 @@ void showFieldError(QLabel* label, const QString& text) {
 
 std::optional<const char*> LoginBottomSheet::validateEmail(const QString& text) {
   if (text.trimmed().isEmpty()) return "please_enter_email";
-  if (!signupEmailLooksValid(text.toStdString())) return "invalid_email_format";
+  if (!isValidEmail(text.toStdString())) return "invalid_email_format";
   return std::nullopt;
 }
 
@@ -170,7 +164,7 @@ void LoginBottomSheet::submit() {
 void LoginBottomSheet::forgotPassword() {
   QString email = email_->text().trimmed().toLower();
   QPointer<LoginBottomSheet> self = this;
-  if (signupEmailLooksValid(email.toStdString())) {
+  if (isValidEmail(email.toStdString())) {
     sendResetAndShowTokenDialog(email.toStdString());
     return;
   }
@@ -203,7 +197,7 @@ void LoginBottomSheet::forgotPassword() {
   auto trySend = [field, fieldError, close] {
     if (!*field) return;
     const QString text = (*field)->text().trimmed().toLower();
-    if (!signupEmailLooksValid(text.toStdString())) {
+    if (!isValidEmail(text.toStdString())) {
       showFieldError(*fieldError, qtr("invalid_email_format"));
       return;
     }

@@ -50,7 +50,4 @@ class LoginBottomSheet : public QFrame {
   QLabel* error_;
 };
 
-// The e-mail check of the forms (trimmed; fewer than 255 characters; a name, "@", a domain with a dot).
-bool signupEmailLooksValid(const std::string& text);
-
 }  // namespace grv

@@ -24,6 +24,7 @@
 #include "app/3_domain/repositories/auth_repository.h"
 #include "app/3_domain/repositories/user_repository.h"
 #include "app/core/supabase_client.h"
+#include "app/services/pending_referral_service.h"
 #include "platform/async/completer.h"
 #include "platform/backend/backend_error.h"
 #include "platform/i18n/translations.h"
@@ -325,22 +326,22 @@ Task<void> OnboardingProfilingPage::submit(CustomUser profile) {
 Task<void> OnboardingProfilingPage::applyPendingReferral() {
   auto pending = deps_.pendingReferral;
   auto referrals = deps_.referrals;
-  if (!pending.get || !referrals) co_return;
-  const std::optional<std::string> code = co_await pending.get();
+  if (!pending || !referrals) co_return;
+  const std::optional<std::string> code = pending->get();
   if (!code || QString::fromStdString(*code).trimmed().isEmpty()) co_return;
   std::function<void(Completion<ReferralApplyResult>)> call = [referrals, code](Completion<ReferralApplyResult> done) {
     referrals->applyReferralOnSignup(*code, std::move(done));
   };
   const ReferralApplyResult result = co_await awaitCallback<ReferralApplyResult>(std::move(call));
   if (const auto* success = std::get_if<ReferralApplySuccess>(&result)) {
-    if (pending.clear) co_await pending.clear();
+    pending->clear();
     logger().info("Referral applied: +" + std::to_string(success->welcomeQuibets) + " quibets");
-    if (pending.setWelcomeBonus && success->welcomeQuibets > 0) co_await pending.setWelcomeBonus(success->welcomeQuibets);
-  } else if (const auto* error = std::get_if<ReferralApplyError>(&result)) {
+    pending->setWelcomeBonus(success->welcomeQuibets);
+  } else if (const auto* error = std::get_if<ReferralApplyError>(&result); error) {
     if (error->error == "network" || error->error == "guest") {
       logger().info("Referral apply deferred (" + error->error + ")");
     } else {
-      if (pending.clear) co_await pending.clear();
+      pending->clear();
       logger().info("Referral not applied: " + error->error);
     }
   }

@@ -11,6 +11,7 @@
 #include "app/1_presentation/signup/account_page_deps.h"
 #include "app/3_domain/entities/custom_user.h"
 #include "app/utils/country_list.h"
+#include "platform/async/task.h"
 
 class QLabel;
 class QLineEdit;

@@ -20,6 +20,8 @@
 #include "app/1_presentation/signup/signup_backdrop.h"
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/user/user_cubit.h"
+#include "app/services/pending_referral_service.h"
+#include "app/utils/session_guard.h"
 #include "platform/async/completer.h"
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
@@ -56,7 +58,7 @@ QLineEdit* registerField(const QString& id, const QString& label, QVBoxLayout* l
 
 std::optional<QString> RegisterController::validateEmail(const QString& value) {
   if (value.trimmed().isEmpty()) return qtr("please_enter_email");
-  if (!signupEmailLooksValid(value.toStdString())) return qtr("invalid_email_format");
+  if (!isValidEmail(value.toStdString())) return qtr("invalid_email_format");
   if (emailError) return emailError;
   email = value.trimmed().toStdString();
   return std::nullopt;
@@ -137,13 +139,8 @@ RegisterPage::RegisterPage(AccountPageDeps deps, QWidget* parent) : QWidget(pare
       if (self) self->render(state);
     });
   }
-  if (deps_.pendingReferral.get) {
-    QPointer<RegisterPage> self = this;
-    auto get = deps_.pendingReferral.get;
-    spawnFn([self, get]() -> Task<void> {
-      const std::optional<std::string> code = co_await get();
-      if (self && code && !code->empty()) self->referral_->setText(QString::fromStdString(*code));
-    });
+  if (deps_.pendingReferral) {
+    if (const auto code = deps_.pendingReferral->get()) referral_->setText(QString::fromStdString(*code));
   }
 }
 
@@ -210,7 +207,7 @@ void RegisterPage::onResult(const Result<std::string, auth::AuthFailure>& result
     snack(qtr("check_email_to_confirm_account"), false);
     logger().debug("[DEBUG] Registration success, userId: " + *result);
     const QString code = referral_->text().trimmed();
-    if (!code.isEmpty() && deps_.pendingReferral.set) spawn(deps_.pendingReferral.set(code.toStdString()));
+    if (!code.isEmpty() && deps_.pendingReferral) deps_.pendingReferral->set(code.toStdString());
     OnboardingVerificationRouteArgs args;
     args.email = controller_.email;
     args.password = Secret{controller_.password};

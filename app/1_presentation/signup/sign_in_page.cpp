@@ -21,6 +21,8 @@
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/auth/auth_helper.h"
 #include "app/core/account_settings.h"
+#include "app/services/guest_session_keeper.h"
+#include "app/utils/session_guard.h"
 #include "platform/async/completer.h"
 #include "platform/backend/auth.h"
 #include "platform/i18n/translations.h"
@@ -219,11 +221,11 @@ void SignInPage::renderGuestButton() {
 }
 
 void SignInPage::checkRestorableGuest() {
-  if (!deps_.guests.hasRestorableGuest) return;
+  if (!deps_.guests) return;
   QPointer<SignInPage> self = this;
-  auto ask = deps_.guests.hasRestorableGuest;
-  spawnFn([self, ask]() -> Task<void> {
-    const bool restorable = co_await ask();
+  auto keeper = deps_.guests;
+  spawnFn([self, keeper]() -> Task<void> {
+    const bool restorable = co_await keeper->hasRestorableGuest();
     if (!self) co_return;
     self->hasRestorableGuest_ = restorable;
     self->renderGuestButton();
@@ -258,26 +260,24 @@ void SignInPage::continueAsGuest() {
 }
 
 void SignInPage::returnToGuestSession() {
-  if (busy_ || !deps_.guests.restore) return;
+  if (busy_ || !deps_.guests) return;
   busy_ = true;
   renderGuestButton();
   QPointer<SignInPage> self = this;
-  auto restore = deps_.guests.restore;
+  auto keeper = deps_.guests;
   auto bloc = deps_.authBloc;
   Router* router = deps_.router;
-  spawnFn([self, restore, bloc, router]() -> Task<void> {
-    const std::optional<std::string> userId = co_await restore();
+  spawnFn([self, keeper, bloc, router]() -> Task<void> {
+    const std::optional<std::string> userId = co_await keeper->restore();
     if (!self || !self->flowHost_->mounted()) co_return;
     self->busy_ = false;
     self->renderGuestButton();
     if (!userId) {
       logger().info("The kept guest session could not be restored");
-      if (self->deps_.guests.hasRestorableGuest) {
-        const bool restorable = co_await self->deps_.guests.hasRestorableGuest();
-        if (!self) co_return;
-        self->hasRestorableGuest_ = restorable;
-        self->renderGuestButton();
-      }
+      const bool restorable = co_await keeper->hasRestorableGuest();
+      if (!self) co_return;
+      self->hasRestorableGuest_ = restorable;
+      self->renderGuestButton();
       self->showError("tGUEST_SESSION_LOST");
       co_return;
     }
@@ -293,8 +293,13 @@ void SignInPage::startProviderSignIn(const std::string& provider) {
   try {
     url = deps_.authClient->getOAuthSignInUrl(provider, redirect);
   } catch (const std::exception& error) {
-    logger().error(provider == "apple" ? "Apple login failed \xE2\x9D\x8C" : "Google login failed \xE2\x9D\x8C", error.what());
-    showFriendlyError("auth_error", error.what());
+    const std::string text = error.what();
+    if (isUserCancelledSignIn(text) || text.find("Error while launching") != std::string::npos) {
+      logger().info("Provider sign-in ended without a message: " + text);
+      return;
+    }
+    logger().error(provider == "apple" ? "Apple login failed \xE2\x9D\x8C" : "Google login failed \xE2\x9D\x8C", text);
+    showFriendlyError("auth_error", text);
     return;
   }
   logger().info("Provider sign-in opened in the browser: " + provider);
