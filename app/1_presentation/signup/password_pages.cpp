@@ -144,7 +144,7 @@ ResetPasswordPage::~ResetPasswordPage() { setPasswordResetInProgress(false); }
 ResetPasswordFallbackPage::ResetPasswordFallbackPage(AccountPageDeps deps, QWidget* parent)
     : QWidget(parent), deps_(std::move(deps)) {
   ui::setSemanticsId(this, "reset-fallback.page", false);
-  flowHost_ = RouterAuthFlowHost::of(this, *deps_.router, *deps_.scheduler);
+  flowHost_ = accountFlowHost(this, *deps_.router, *deps_.scheduler);
   Router* router = deps_.router;
   QVBoxLayout* column =
       resetPageFrame(this, "reset-fallback", qtr("reset_password"), [router] { (void)router->replace(SignInRoute()); });
@@ -228,7 +228,7 @@ void ResetPasswordFallbackPage::verifyOtp() {
 
 ChangePasswordPage::ChangePasswordPage(AccountPageDeps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
   ui::setSemanticsId(this, "change-password.page", false);
-  flowHost_ = RouterAuthFlowHost::of(this, *deps_.router, *deps_.scheduler);
+  flowHost_ = accountFlowHost(this, *deps_.router, *deps_.scheduler);
   Router* router = deps_.router;
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -72,7 +72,7 @@ OnboardingProfilingPage::OnboardingProfilingPage(AccountPageDeps deps, std::shar
                                                  QWidget* parent)
     : QWidget(parent), deps_(std::move(deps)), user_(std::move(user)) {
   ui::setSemanticsId(this, "profiling.page", false);
-  flowHost_ = RouterAuthFlowHost::of(this, *deps_.router, *deps_.scheduler);
+  flowHost_ = accountFlowHost(this, *deps_.router, *deps_.scheduler);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* backdrop = new SignupBackdrop(this);
@@ -318,7 +318,7 @@ Task<void> OnboardingProfilingPage::submit(CustomUser profile) {
   logger().info("[DEBUGonboarding] onboarding done");
   if (!self) co_return;
   co_await self->applyPendingReferral();
-  if (!self || !self->flowHost_->mounted()) co_return;
+  if (!self || !pageStillRouted(self, *self->deps_.router)) co_return;
   self->snack(qtr("sesame_opens"), false);
   (void)self->deps_.router->replace(HomeRoute());
 }

@@ -73,7 +73,7 @@ std::optional<QString> RegisterController::validatePassword(const QString& value
 
 RegisterPage::RegisterPage(AccountPageDeps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
   ui::setSemanticsId(this, "register.page", false);
-  flowHost_ = RouterAuthFlowHost::of(this, *deps_.router, *deps_.scheduler);
+  flowHost_ = accountFlowHost(this, *deps_.router, *deps_.scheduler);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* backdrop = new SignupBackdrop(this);

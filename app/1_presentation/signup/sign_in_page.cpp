@@ -60,7 +60,7 @@ QPushButton* outlinedWide(const QString& id, const QString& text, const QString&
 
 SignInPage::SignInPage(AccountPageDeps deps, QWidget* parent) : QWidget(parent), deps_(std::move(deps)) {
   ui::setSemanticsId(this, "signin.page", false);
-  flowHost_ = RouterAuthFlowHost::of(this, *deps_.router, *deps_.scheduler);
+  flowHost_ = accountFlowHost(this, *deps_.router, *deps_.scheduler);
   logger().info("Sign-in page opened");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -245,7 +245,7 @@ void SignInPage::continueAsGuest() {
       repository->signInAnonymously(std::move(done));
     };
     const AuthOutcome outcome = co_await awaitCallback<AuthOutcome>(std::move(call));
-    if (!self || !self->flowHost_->mounted()) co_return;
+    if (!self || !pageStillRouted(self, *self->deps_.router)) co_return;
     self->busy_ = false;
     self->renderGuestButton();
     if (!outcome) {
@@ -269,7 +269,7 @@ void SignInPage::returnToGuestSession() {
   Router* router = deps_.router;
   spawnFn([self, keeper, bloc, router]() -> Task<void> {
     const std::optional<std::string> userId = co_await keeper->restore();
-    if (!self || !self->flowHost_->mounted()) co_return;
+    if (!self || !pageStillRouted(self, *self->deps_.router)) co_return;
     self->busy_ = false;
     self->renderGuestButton();
     if (!userId) {

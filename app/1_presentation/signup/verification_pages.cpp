@@ -28,7 +28,7 @@ OnboardingVerificationPage::OnboardingVerificationPage(AccountPageDeps deps, std
                                                        QWidget* parent)
     : QWidget(parent), deps_(std::move(deps)), email_(std::move(email)), password_(std::move(password)) {
   ui::setSemanticsId(this, "verify.page", false);
-  flowHost_ = RouterAuthFlowHost::of(this, *deps_.router, *deps_.scheduler);
+  flowHost_ = accountFlowHost(this, *deps_.router, *deps_.scheduler);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* backdrop = new SignupBackdrop(this);
@@ -136,7 +136,7 @@ AuthCallbackPage::AuthCallbackPage(AccountPageDeps deps, std::string address, QW
   spinner->setAlignment(Qt::AlignCenter);
   ui::setSemanticsLabel(spinner, "callback.spinner", qtr("tLOADING"), false);
   layout->addWidget(spinner);
-  auto host = RouterAuthFlowHost::of(this, *deps.router, *deps.scheduler);
+  auto host = accountFlowHost(this, *deps.router, *deps.scheduler);
   QPointer<AuthCallbackPage> self = this;
   AuthClient* auth = deps.authClient;
   spawnFn([self, host, auth, address]() -> Task<void> {
