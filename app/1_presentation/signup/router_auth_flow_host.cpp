@@ -28,6 +28,13 @@ std::shared_ptr<RouterAuthFlowHost> accountFlowHost(QWidget* page, Router& route
   return std::make_shared<RouterAuthFlowHost>(page, router, snack, closeTop, &scheduler);
 }
 
-bool pageStillRouted(const QWidget* page, const Router& router) { return page && router.holds(page); }
+bool pageStillRouted(const QWidget* page, Router& router) {
+  if (!page) return false;
+  // A page that the router does not show (one shown on its own) counts while it exists.
+  const QWidget* pages = router.host();
+  bool routed = false;
+  for (const QWidget* w = page->parentWidget(); w && !routed; w = w->parentWidget()) routed = w == pages;
+  return !routed || router.holds(page);
+}
 
 }  // namespace grv

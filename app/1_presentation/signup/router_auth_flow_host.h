@@ -15,7 +15,7 @@ class Scheduler;
 
 std::shared_ptr<RouterAuthFlowHost> accountFlowHost(QWidget* page, Router& router, Scheduler& scheduler);
 // Whether the page is still one of the router's pages (a replaced page is not, even before it
-// is deleted).
-bool pageStillRouted(const QWidget* page, const Router& router);
+// is deleted); a page that the router does not show counts while it exists.
+bool pageStillRouted(const QWidget* page, Router& router);
 
 }  // namespace grv

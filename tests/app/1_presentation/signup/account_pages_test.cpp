@@ -70,6 +70,8 @@ struct PageFixture {
   Page* show(Page* page, QSize size = {900, 700}) {
     page->setParent(content);
     host.resize(size);
+    host.show();
+    page->show();
     page->resize(size);
     return page;
   }
@@ -108,8 +110,7 @@ TEST(SignInPage, AGuestDoublePressStartsOneSignInAndShowsTheSpinnerUntilTheAnswe
   EXPECT_EQ(f.auth->anonymousCalls, 1);
   EXPECT_TRUE(page->isBusy());
   EXPECT_FALSE(guest->isEnabled());
-  f.auth->pendingAnonymous(AuthOutcome{std::unexpected(auth::AuthFailure::server())});
-  f.time.flush();
+  f.auth->pendingAnonymous(AuthOutcome{std::unexpected(auth::AuthFailure::server())});  // resumes the page at once
   EXPECT_FALSE(page->isBusy());
   EXPECT_TRUE(guest->isEnabled());
 }
