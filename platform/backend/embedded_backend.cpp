@@ -1777,6 +1777,26 @@ QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& s
   return r;
 }
 
+void EmbeddedBackend::transaction(const std::function<void()>& work) {
+  const bool outermost = impl_->writeDepth == 0;
+  exec(impl_->db, "SAVEPOINT grv_transaction");
+  ++impl_->writeDepth;
+  try {
+    work();
+  } catch (...) {
+    --impl_->writeDepth;
+    exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
+    if (outermost) impl_->innerChanges.clear();
+    throw;
+  }
+  --impl_->writeDepth;
+  exec(impl_->db, "RELEASE grv_transaction");
+  if (!outermost) return;
+  std::vector<Change> changes = std::move(impl_->innerChanges);
+  impl_->innerChanges.clear();
+  impl_->publish(changes);
+}
+
 Task<QueryResult> EmbeddedBackend::runQuery(QuerySpec spec) {
   impl_->refuseIfUnreachable(spec.action == QuerySpec::Action::select ? "GET" : "POST", "/rest/v1/" + spec.table);
   // As the hosted service: the rows of one request have the same keys unless it lists them all.

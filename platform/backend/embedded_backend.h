@@ -236,6 +236,9 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
 
   // Runs a table request synchronously for the given caller (handlers use it).
   QueryResult query(const CallContext& caller, const QuerySpec& spec);
+  // Runs `work` (calls of query()) as one transaction: when it throws, every change it made is
+  // undone and the exception passes on; otherwise its changes reach realtime listeners together.
+  void transaction(const std::function<void()>& work);
   CallContext callerFor(const std::optional<std::string>& accessToken);
   std::string nowText() const;
 
