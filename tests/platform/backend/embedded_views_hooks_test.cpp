@@ -206,3 +206,37 @@ TEST(EmbeddedChangeHooks, WhatAHookWritesReachesListenersWithTheWriteAndOnlyWhen
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(f.logged(), 1);
 }
+
+TEST(EmbeddedTransactions, AFailingTransactionUndoesEveryWriteAndASucceedingOneIsHeardOnce) {
+  HookFixture f;
+  std::vector<std::string> heard;
+  auto ch = f.b->channel("log");
+  ch->onPostgresChanges({ChangeEvent::all, "public", "notes"}, [&](const PostgresChange& c) { heard.push_back(c.eventType); });
+  ch->subscribe();
+  f.time.flush();
+  auto insertNote = [&](const std::string& title) {
+    QuerySpec q;
+    q.table = "notes";
+    q.action = QuerySpec::Action::insert;
+    q.values = {{"title", title}, {"user_id", f.b->auth().currentUser()->id}};  // heard by its owner
+    f.b->query(viewsHooksService(), q);
+  };
+  EXPECT_EQ(viewsHooksCodeOf([&] {
+              f.b->transaction([&] {
+                insertNote("one");
+                insertNote("two");
+                insertNote("one");  // a taken unique key
+              });
+            }),
+            "23505");
+  f.time.flush();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(f.logged(), 0) << "the hooks' writes are undone too";
+  f.b->transaction([&] {
+    insertNote("one");
+    insertNote("two");
+  });
+  f.time.flush();
+  EXPECT_EQ(heard, (std::vector<std::string>{"INSERT", "INSERT"}));
+  EXPECT_EQ(f.logged(), 2);
+}
