@@ -10,6 +10,7 @@
 #include "app/core/user_preferences.h"
 #include "app/services/guest_session_keeper.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/backend/plant_seed.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/services/connectivity_service.h"
 #include "app/1_presentation/routes/router_provider.h"
@@ -59,6 +60,15 @@ std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string
   options.auth = auth;
   auto embedded = std::make_shared<EmbeddedBackend>(scheduler(), options);
   declareEmbeddedBackendTables(*embedded);
+  // The shipped catalogue and demo garden, when the database is new or the seed newer (a small
+  // file, read once at start-up before anything asks the backend).
+  if (auto assets = assetRoot()) {
+    auto seed = loadPlantSeed(*embedded, *assets / "seed");
+    if (!seed) logger().error("The plant seed could not be loaded: " + seed.error());
+    else if (seed->loaded)
+      logger().info("Plant seed version " + std::to_string(seed->version) + " loaded: " + std::to_string(seed->plants) +
+                    " plants");
+  }
   return embedded;
 }
 
