@@ -1776,17 +1776,6 @@ std::vector<std::string> EmbeddedBackend::tableNames() const {
   return names;
 }
 
-void EmbeddedBackend::transaction(const std::function<void()>& work) {
-  exec(impl_->db, "SAVEPOINT grv_transaction");
-  try {
-    work();
-  } catch (...) {
-    exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
-    throw;
-  }
-  exec(impl_->db, "RELEASE grv_transaction");
-}
-
 void EmbeddedBackend::enableProviderSignInForTests(bool enabled) { impl_->providerSignIn = enabled; }
 
 std::string EmbeddedBackend::completeProviderSignIn(const std::string& email) {

@@ -254,8 +254,6 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   void deleteAuthUser(const std::string& id);
   // The declared tables, by name.
   std::vector<std::string> tableNames() const;
-  // Runs `work` as one transaction: a failure it throws undoes every write it made, then goes on.
-  void transaction(const std::function<void()>& work);
 
   // A second client on the same database, with its own session (see BackendClient). It must
   // not outlive this backend.

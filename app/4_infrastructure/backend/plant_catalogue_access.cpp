@@ -27,7 +27,6 @@ bool isPlantEditor(EmbeddedBackend& backend, const CallContext& caller) {
   if (!caller.userId || caller.isAnonymous) return false;
   const auto row = catalogueUserRow(backend, *caller.userId);
   if (!row) return false;
-  if (row->value("can_edit_plants", Json()) == Json(true)) return true;
   const Json role = row->value("role", Json());
   return role == "admin" || role == "developer";
 }

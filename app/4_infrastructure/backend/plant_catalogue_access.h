@@ -14,9 +14,9 @@ struct CallContext;
 // The catalogue's own work (hooks, procedures acting for the system).
 CallContext catalogueSystem();
 
-// A plant editor: the service, or a signed-in account (not a guest) whose row in "users" has
-// "can_edit_plants" true or the role "admin" or "developer". Without a declared "users" table
-// nobody but the service edits plants.
+// A plant editor: the service, or a signed-in account (not a guest) whose row in "users" has the
+// staff role "admin" or "developer" (what "can_edit_plants" answers). Without a declared "users"
+// table nobody but the service edits plants.
 bool isPlantEditor(EmbeddedBackend& backend, const CallContext& caller);
 
 // The caller's row in "users" ("nickname", "rank_index", ...), when that table is declared and

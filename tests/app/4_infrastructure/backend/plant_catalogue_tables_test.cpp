@@ -18,21 +18,14 @@ CallContext catalogueTestSystem() {
   return c;
 }
 
-// The embedded backend with the catalogue, a plant editor and two users (Ann signed in last).
-// The accounts work declares "users"; a stand-in with the columns the catalogue reads.
+// The embedded backend with the catalogue, a plant editor (an admin) and two users (Ann signed in
+// last).
 struct Catalogue {
   FakeScheduler time;
   std::unique_ptr<EmbeddedBackend> b = EmbeddedBackend::inMemory(time);
   std::string editor, ben, ann;
 
   Catalogue() {
-    b->declareTable(TableDef("users")
-                        .key("id", ColumnType::uuid, ColumnDef::Default::none)
-                        .col("nickname", ColumnType::text)
-                        .col("rank_index", ColumnType::integer, ColumnDef::Default::value, 0)
-                        .col("can_edit_plants", ColumnType::boolean, ColumnDef::Default::value, false)
-                        .col("role", ColumnType::text)
-                        .readableByAll());
     declareEmbeddedBackendTables(*b);
     editor = user("editor@example.org", "Eddi", 3, true);
     ben = user("ben@example.org", "Ben", 2);
@@ -42,8 +35,9 @@ struct Catalogue {
   }
   std::string user(const std::string& email, const std::string& nick, int rank, bool canEdit = false) {
     const std::string id = run(b->auth().signUp(email, "secret-1")).user->id;
-    write("users", QuerySpec::Action::insert,
-          {{"id", id}, {"nickname", nick}, {"rank_index", rank}, {"can_edit_plants", canEdit}});
+    Json values = {{"nickname", nick}, {"rank_index", rank}};
+    if (canEdit) values["role"] = "admin";
+    write("users", QuerySpec::Action::update, std::move(values), {Filter::where("id", FilterOp::eq, id)});
     return id;
   }
   void as(const std::string& email) { run(b->auth().signInWithPassword(email, "secret-1")); }
