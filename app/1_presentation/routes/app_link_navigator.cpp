@@ -30,8 +30,20 @@ void AppLinkNavigator::onLink(const AppLink& link) {
     }
     auto host = accountFlowHost(top, router_, scheduler_);
     AuthClient* auth = &auth_;
-    spawnFn([host, auth, query = link.params]() -> Task<void> {
-      const bool navigated = co_await StartDecision::recoveryLink(host, query, auth);
+    Router* router = &router_;
+    // The verified code signs in: the flag keeps the sign-in page from moving on with that session
+    // before the reset page opens, like the e-mail sheet's reset code does. Only the reset page
+    // keeps it.
+    setPasswordResetInProgress(true);
+    spawnFn([host, auth, router, query = link.params]() -> Task<void> {
+      bool navigated = false;
+      try {
+        navigated = co_await StartDecision::recoveryLink(host, query, auth);
+      } catch (...) {
+        logger().error("The password-reset link failed", describeException(std::current_exception()));
+      }
+      const PageRouteInfo* now = router->current();
+      setPasswordResetInProgress(now && now->name == ResetPasswordRoute::kName);
       if (!navigated) logger().info("The password-reset link opened no page");
     });
     return;

@@ -147,6 +147,30 @@ TEST(StartViewDeathTest, APasswordResetLinkGivenAtTheStartOpensTheResetPage) {
               "routes: push:SplashRoute replace:ResetPasswordRoute; form shown; code logged no");
 }
 
+// A password-reset link that comes while the sign-in page is shown (the mail was opened later):
+// its code is verified and the reset page takes the sign-in page's place.
+[[noreturn]] void takeAResetLinkWhileRunning() {
+  StartedProgram program;
+  shelltest::drive(program.time, [](AuthClient& a) -> Task<void> {
+    (void)co_await a.signUp("bob@example.org", "old-pass-1");
+    co_await a.signOut();
+  }(program.backend->auth()));
+  program.start();
+  program.waitFor([&] { return program.onPage("SignInRoute"); });
+  (void)program.routes.take();
+  shelltest::drive(program.time, program.backend->auth().resetPasswordForEmail("bob@example.org"));
+  const std::string code = program.backend->sentMails().back().token;
+  program.plugin.deliver("grovanthel://reset-password?type=recovery&email=bob%40example.org&access_token=" + code);
+  program.waitFor([&] { return program.onPage("ResetPasswordRoute"); });
+  StartedProgram::report("routes: " + program.routes.take() + "; code logged " + (program.logShows(code) ? "yes" : "no"));
+}
+
+TEST(StartViewDeathTest, APasswordResetLinkWhileRunningOpensTheResetPage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(takeAResetLinkWhileRunning(), ::testing::ExitedWithCode(0),
+              "routes: replace:ResetPasswordRoute; code logged no");
+}
+
 // Links that come while the program runs, as a later start hands them over: an unknown path changes
 // nothing; a callback whose code cannot be exchanged opens the callback page, which says so and
 // gives way to the sign-in page; a good one signs the person in and the sign-in page moves on.
