@@ -382,6 +382,7 @@ PlantModel PlantModel::fromRow(const db::PlantsRow& row) {
   m.image_fruit_tree_url = row.image_fruit_tree_url;
   m.kwh_per_rm = row.kwhPerRm;
   m.plant.kwh_per_rm = row.kwhPerRm.value_or(0);
+  m.plant.has_photo = row.hasPhoto;  // the plant's own row reader keeps its default; the model reads every column
   return m;
 }
 

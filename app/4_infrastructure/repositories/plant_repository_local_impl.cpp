@@ -94,10 +94,6 @@ class FilterSqlBuilder {
     return std::string(lowerColumn ? "lower(\"" : "\"") + column + (lowerColumn ? "\")" : "\"") +
            " LIKE ? ESCAPE '\\'";
   }
-  std::string likePattern(const char* column, std::string pattern) {
-    params_.emplace_back(std::move(pattern));
-    return std::string("\"") + column + "\" LIKE ? ESCAPE '\\'";
-  }
   std::string bind(sqlite::Value v) {
     params_.push_back(std::move(v));
     return "?";
@@ -114,14 +110,31 @@ class FilterSqlBuilder {
     for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + bind(sqlite::Value(values[i]));
     return out + ")";
   }
+  // Binds the values in order and puts each "?" where `sql` has "#" (the operands of + are not
+  // evaluated in a fixed order, so binding stays out of expressions).
+  std::string withValues(std::string_view sql, std::vector<sqlite::Value> values) {
+    std::string out;
+    std::size_t next = 0;
+    for (char c : sql) {
+      if (c == '#' && next < values.size()) {
+        params_.push_back(std::move(values[next++]));
+        out += '?';
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
   std::string between(const char* column, double low, double high) {
-    return std::string("\"") + column + "\" BETWEEN " + bind(sqlite::Value(low)) + " AND " + bind(sqlite::Value(high));
+    return withValues(std::string("\"") + column + "\" BETWEEN # AND #", {sqlite::Value(low), sqlite::Value(high)});
   }
   // The month m as the whole text, the first, a middle or the last of a comma-separated list.
   std::string month(const char* column, std::int64_t m) {
     const std::string t = std::to_string(m);
-    return "(\"" + std::string(column) + "\" = " + bind(sqlite::Value(t)) + " OR " + likePattern(column, t + ",%") +
-           " OR " + likePattern(column, "%," + t + ",%") + " OR " + likePattern(column, "%," + t) + ")";
+    const std::string col = std::string("\"") + column + "\"";
+    return withValues("(" + col + " = # OR " + col + " LIKE # ESCAPE '\\' OR " + col + " LIKE # ESCAPE '\\' OR " + col +
+                          " LIKE # ESCAPE '\\')",
+                      {sqlite::Value(t), sqlite::Value(t + ",%"), sqlite::Value("%," + t + ",%"), sqlite::Value("%," + t)});
   }
   PlantFilterSql done() {
     PlantFilterSql out;
@@ -161,8 +174,8 @@ PlantFilterSql plantFilterSql(const SearchFilterPlants& f) {
     q.add(FilterSqlBuilder::anyOf(zones));
   }
   if (!(f.frostResistanceRange.low() <= 1 && f.frostResistanceRange.high() >= 13)) {
-    q.add("\"frostresistance_min\" <= " + q.bind(f.frostResistanceRange.upper()) + " AND \"frostresistance_max\" >= " +
-          q.bind(f.frostResistanceRange.lower()));
+    q.add(q.withValues("\"frostresistance_min\" <= # AND \"frostresistance_max\" >= #",
+                       {sqlite::Value(f.frostResistanceRange.upper()), sqlite::Value(f.frostResistanceRange.lower())}));
   }
   const SpecialtyList& s = f.specialtyList;
   const std::pair<bool, const char*> flagColumns[] = {
@@ -205,11 +218,12 @@ PlantFilterSql plantFilterSql(const SearchFilterPlants& f) {
     if (set) q.add(std::string("\"") + column + "\" = 1");
 
   if (!(f.waterRange.lower() == 1 && f.waterRange.upper() == 9)) {
-    q.add("\"moisttolerance_min\" <= " + q.bind(f.waterRange.lower()) + " AND \"moisttolerance_max\" >= " +
-          q.bind(f.waterRange.upper()));
+    q.add(q.withValues("\"moisttolerance_min\" <= # AND \"moisttolerance_max\" >= #",
+                       {sqlite::Value(f.waterRange.lower()), sqlite::Value(f.waterRange.upper())}));
   }
   if (!(f.pHRange.low() == 3.0 && f.pHRange.high() == 9.5)) {
-    q.add("\"phvalue_min\" <= " + q.bind(f.pHRange.low()) + " AND \"phvalue_max\" >= " + q.bind(f.pHRange.high()));
+    q.add(q.withValues("\"phvalue_min\" <= # AND \"phvalue_max\" >= #",
+                       {sqlite::Value(f.pHRange.low()), sqlite::Value(f.pHRange.high())}));
   }
   for (const auto& code : nonEmpty(f.lime_stone_tolerant)) q.add(q.contains("lime_stone_tolerant", code, true));
   if (s.wind)

@@ -38,10 +38,16 @@ inline Json plantRow(std::int64_t id, const std::string& common, const std::stri
   Json row = {{"id", id},          {"name_common", common}, {"name_latin", latin}, {"category", "B"},
               {"climatezone", "M"}, {"growtype", "B"},      {"growsize", 3},       {"family", "Rosaceae"},
               {"frostresistance_min", 4}, {"frostresistance_max", 8}, {"height", 4.0}, {"width", 3.0},
-              {"shadowtolerance", 2}, {"moisttolerance_min", 3}, {"moisttolerance_max", 6}, {"soilfertility", 3},
+              {"shadowtolerance", 2}, {"moisttolerance_min", 4}, {"moisttolerance_max", 5}, {"soilfertility", 3},
               {"phvalue_min", 5.5}, {"phvalue_max", 7.5}, {"growrate", 2}, {"nectar", 2}, {"pollen", 2},
               {"age_max", 50}, {"fruits_after_years", 3}, {"has_photo", true}, {"region", "eur"},
-              {"soiltype", "LM"}, {"roottype", "H"}, {"nitrogenbinder", ""}, {"read_permission", "P"}};
+              {"soiltype", "LM"}, {"roottype", "H"}, {"nitrogenbinder", ""}, {"read_permission", "P"},
+              {"lime_stone_tolerant", ""}, {"marinewind", ""}, {"slope", ""}, {"pioneer", ""}, {"dynacc", ""},
+              {"edibility_rating_zd", 5}, {"medicine_rating_zd", 2}, {"otheruse_rating_zd", 2}, {"overall_rating_zd", 9}};
+  // The backend's search finds no plant with an empty flag (as the hosted one).
+  for (const char* flag : {"evergreen", "leafs", "hedge", "spikes", "groundcoverer", "lopping", "scented", "forest",
+                           "steppe", "montan", "openland", "wetland", "edge", "urban", "culture", "coast"})
+    row[flag] = false;
   for (auto& [k, v] : extra.items()) row[k] = v;
   return row;
 }
