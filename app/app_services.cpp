@@ -133,6 +133,8 @@ void startShellServices(Engine* engine) {
   if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
   // Queued offline writes go out whenever the connection is online, from now on.
   sl().get<OutboxReplayer>()->start();
+  // The plant catalogue follows the signed-in user from now on.
+  startPlantCatalogueSync(sl());
   spawn(DeviceInfoCache::initLocal());
   spawn(CadastreKillSwitch::refresh());
 
