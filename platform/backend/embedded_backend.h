@@ -8,13 +8,20 @@
 //     change it, and a write that would give a row to someone else fails with code "42501";
 //   - parentColumn/parentTable: a row belongs to whoever owns the parent row it points to;
 //   - readAll / readAnon: every signed-in user (also: every caller) may read;
-//   - writeAll: every signed-in user may write a table without owner.
+//   - writeAll: every signed-in user may write a table without owner;
+//   - publicColumns: of other users' rows (readAll) only these columns are shown, the rest read
+//     as null, and a filter or order on the rest sees only the caller's own rows.
 // Without a session, a table that is not readAnon refuses with "42501" ("permission denied
 // for table ..."). Filters, ordering and embedding follow the hosted service's semantics, with
 // values always bound as parameters; unknown tables and columns fail as there ("42P01",
 // "42703", "PGRST204"). Named checks refuse a row with "23514" naming the check; rules
 // (TableDef::rule) stand for the database's own functions and may refuse with any code, such as
-// "P0001". A table request that runs past options.statementTimeout is cancelled with "57014".
+// "P0001". After-change hooks (TableDef::afterChange) run after each row is inserted, updated or
+// deleted, inside the same write: they keep other tables in step (a log of deletions, averages,
+// a last-modified stamp) and may refuse the change by throwing, which undoes the whole write.
+// Read-only views (TableDef::view) are relations defined by a SELECT over other tables: they are
+// read, filtered, ordered and embedded like tables, and every write to them is refused with
+// "55000". A table request that runs past options.statementTimeout is cancelled with "57014".
 //
 // Auth keeps accounts in the same database: passwords hashed with libsodium's crypto_pwhash
 // (interactive limits; inMemory() uses the minimum limits so that tests stay fast), anonymous
@@ -64,6 +71,21 @@ class EmbeddedBackend;
 // backend.query() with a service CallContext.
 using RowRule = std::function<void(EmbeddedBackend& backend, const CallContext& caller, const Json& row)>;
 
+// One row change, as after-change hooks and realtime listeners see it.
+struct RowChange {
+  std::string type;  // "INSERT", "UPDATE" or "DELETE"
+  std::string table;
+  Json newRow = Json::object();  // empty for a deletion
+  Json oldRow = Json::object();  // empty for an insertion
+};
+
+// Runs after a row was inserted (also by an upsert), updated or deleted, inside the write that
+// changed it and with that write's caller. It may read and write other tables through
+// backend.query() (a service CallContext bypasses ownership); their changes reach realtime
+// listeners with the write's own. Throwing a BackendException refuses the change: the whole
+// write is undone and the caller gets that error.
+using ChangeHook = std::function<void(EmbeddedBackend& backend, const CallContext& caller, const RowChange& change)>;
+
 enum class ColumnType { text, integer, real, boolean, json, timestamp, uuid };
 
 struct ColumnDef {
@@ -91,6 +113,12 @@ struct TableDef {
   // Named row checks; a row that fails one is refused with code "23514" naming the check.
   std::vector<std::pair<std::string, std::function<bool(const Json& row)>>> checks;
   std::vector<RowRule> rules;
+  std::vector<std::string> publicColumnNames;  // empty: every column is shown to those who may read
+  std::vector<std::string> backendColumns;     // columns that only the backend itself changes
+  std::vector<ChangeHook> changeHooks;
+  // Not empty: the relation is a read-only view defined by this SELECT (SQLite syntax, over
+  // declared tables); its declared columns name and type what the SELECT gives.
+  std::string viewSelect;
 
   explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
   TableDef& key(std::string column, ColumnType type = ColumnType::integer,
@@ -124,6 +152,27 @@ struct TableDef {
     rules.push_back(std::move(fn));
     return *this;
   }
+  // Columns that only the backend itself (a service caller) sets: a user's insert that gives one
+  // another value than its default, or an update that changes one, fails with "42501".
+  TableDef& setByBackend(std::vector<std::string> columns) {
+    backendColumns = std::move(columns);
+    return *this;
+  }
+  // Other users see these columns of a row only (needs an owner column).
+  TableDef& publicColumns(std::vector<std::string> columns) {
+    publicColumnNames = std::move(columns);
+    return *this;
+  }
+  TableDef& afterChange(ChangeHook fn) {
+    changeHooks.push_back(std::move(fn));
+    return *this;
+  }
+  // Makes the relation a read-only view of `select`. Declare it after the tables it reads.
+  TableDef& view(std::string select) {
+    viewSelect = std::move(select);
+    return *this;
+  }
+  bool isView() const { return !viewSelect.empty(); }
   const ColumnDef* column(std::string_view column) const;
 };
 
@@ -146,13 +195,18 @@ using FunctionHandler = std::function<FunctionResponse(EmbeddedBackend& backend,
 // Gives the e-mail for a provider's id token, or nullopt when the token is not valid.
 using IdTokenVerifier = std::function<std::optional<std::string>(const std::string& provider, const std::string& idToken,
                                                                  const std::string& nonce)>;
+// Told when an account is made (created = true) or its e-mail address changes, with the account's
+// JSON form (as "/user" answers it); a feature keeps its own row of each account with it, as the
+// hosted backend's triggers do. Runs inside the auth request and may call backend.query().
+using AuthUserHook = std::function<void(EmbeddedBackend& backend, const Json& user, bool created)>;
 
 struct SentMail {
   std::string to;
-  std::string type;       // "signup", "email_change", "recovery", "magiclink"
+  std::string type;       // "signup", "email_change", "recovery", "magiclink"; server functions add their own
   std::string token;      // the six-digit code
   std::string tokenHash;  // the code in links
   std::string authCode;   // with a PKCE request: the code for exchangeCodeForSession
+  std::string language;   // the language a server function was asked to write it in
 };
 
 struct EmbeddedOptions {
@@ -178,14 +232,45 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   // A backend in memory with fast password hashing and storage in a fresh temporary folder.
   static std::unique_ptr<EmbeddedBackend> inMemory(Scheduler& scheduler, EmbeddedOptions options = {});
 
-  // Creates the table (or adds declared columns that the stored one lacks).
+  // Creates the table (or adds declared columns that the stored one lacks); a view is made anew
+  // from its SELECT each time.
   void declareTable(TableDef table);
   const TableDef* table(std::string_view name) const;
   void declareBucket(BucketDef bucket);
   void registerRpc(std::string name, RpcHandler handler);
   void registerFunction(std::string name, FunctionHandler handler);
   void setIdTokenVerifier(IdTokenVerifier verifier);
-  const std::vector<SentMail>& sentMails() const { return mails_; }
+  void setAuthUserHook(AuthUserHook hook);
+  const std::vector<SentMail>& sentMails() const;
+  // Keeps a mail as the hosted service would send it (server functions that mail).
+  void recordMail(SentMail mail);
+
+  // ---- for server functions ----
+  // The id of the account with this e-mail address (ASCII case ignored).
+  std::optional<std::string> authUserIdByEmail(const std::string& email) const;
+  // The account's JSON form (as "/user" answers it); nullopt when there is none.
+  std::optional<Json> authUser(const std::string& id) const;
+  // Deletes the account with its sessions and pending codes (its rows are the caller's to delete).
+  void deleteAuthUser(const std::string& id);
+  // The declared tables, by name.
+  std::vector<std::string> tableNames() const;
+
+  // A second client on the same database, with its own session (see BackendClient). It must
+  // not outlive this backend.
+  std::unique_ptr<BackendClient> createShortLivedClient() override;
+  // Test hook: how many short-lived clients of this backend are alive.
+  int shortLivedClientCount() const;
+
+  // Browser sign-in with a provider (and linking a provider to a guest) needs the hosted
+  // backend: the embedded one refuses it with "provider_disabled" unless a test enables it.
+  void enableProviderSignInForTests(bool enabled = true);
+  // Test hook: finishes the latest browser sign-in or identity link as the provider would for a
+  // person with `email`, and returns the code its callback link carries (for
+  // exchangeCodeForSession / getSessionFromUrl). A sign-in takes the account of that address
+  // (made when missing); a link gives the guest that address and keeps its id. Throws
+  // BackendException when none is waiting, or ("identity_already_exists") when a link's address
+  // belongs to another account.
+  std::string completeProviderSignIn(const std::string& email);
 
   // Test hook: the next `count` requests on `table` fail with `error` (default: a 503 reply).
   void failNext(std::string table, int count, std::optional<BackendException> error = std::nullopt);
@@ -201,6 +286,9 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
 
   // Runs a table request synchronously for the given caller (handlers use it).
   QueryResult query(const CallContext& caller, const QuerySpec& spec);
+  // Runs `work` (calls of query()) as one transaction: when it throws, every change it made is
+  // undone and the exception passes on; otherwise its changes reach realtime listeners together.
+  void transaction(const std::function<void()>& work);
   CallContext callerFor(const std::optional<std::string>& accessToken);
   std::string nowText() const;
 
@@ -221,6 +309,9 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
 
   class Impl;
   class StorageAccess;
+  struct SharingDatabase {};
+  // A short-lived client's constructor (createShortLivedClient).
+  EmbeddedBackend(SharingDatabase, Scheduler& scheduler, std::shared_ptr<Impl> impl, AuthOptions auth);
 
  protected:
   std::shared_ptr<RealtimeChannel> makeChannel(const std::string& name) override;
@@ -233,8 +324,8 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   // The bucket (which must be declared) and the caller of a storage request.
   Task<StorageAccess> storageAccess(std::string bucket);
 
-  std::unique_ptr<Impl> impl_;
-  std::vector<SentMail> mails_;
+  std::shared_ptr<Impl> impl_;
+  bool shortLived_ = false;
 };
 
 }  // namespace grv
