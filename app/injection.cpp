@@ -22,6 +22,11 @@
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/repositories/favorite_plants_repository_impl.h"
+// Reviews, ratings, plant data reports and nursery offers.
+#include "app/4_infrastructure/datasources/shop_product_remote_data_source.h"
+#include "app/4_infrastructure/repositories/plant_report_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/review_repository_impl.h"
+#include "app/4_infrastructure/repositories/shop_product_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/plant_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/plant_repository_local_impl.h"
@@ -200,6 +205,19 @@ void registerPlantCatalogue(ServiceLocator& locator) {
     sources.user = self->get<CurrentUserId>();
     sources.userChanges = self->get<UserCubit>()->stream().map([](const UserState& s) { return s.id; });
     return FavoritePlantsMultisourceRepositoryImpl::create(std::move(sources));
+  });
+
+  // Reviews and ratings, plant data reports and nursery offers: backend access only, no state.
+  locator.registerLazySingleton<ReviewRepository>(
+      [self] { return std::make_shared<ReviewRepositoryImpl>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantRatingRepository>(
+      [self] { return std::make_shared<SupabasePlantRatingRepository>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantReportRepository>(
+      [self] { return std::make_shared<PlantReportRepositorySupabaseImpl>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<ShopProductRemoteDataSource>(
+      [self] { return std::make_shared<ShopProductRemoteDataSource>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<ShopProductRepository>([self] {
+    return std::make_shared<ShopProductRepositorySupabaseImpl>(self->get<ShopProductRemoteDataSource>());
   });
 }
 
