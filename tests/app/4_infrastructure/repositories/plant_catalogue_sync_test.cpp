@@ -199,10 +199,17 @@ TEST(PlantCatalogueSync, UpsertWritesTheBackendFirstAndRefusesAnotherPlantsLatin
   Catalogue c;
   seedRemote(c);
   ASSERT_TRUE(sync(c));
-  // Here every signed-in user may edit the catalogue.
-  TableDef editable = *c.backend->table("plants");
-  editable.writeAll = true;
-  c.backend->declareTable(editable);
+  // Alice edits the catalogue: her account has a staff role (the accounts' users table, in the
+  // columns the catalogue reads).
+  c.backend->declareTable(TableDef("users")
+                              .key("id", ColumnType::uuid, ColumnDef::Default::none)
+                              .col("role", ColumnType::text)
+                              .readableByAll());
+  QuerySpec staff;
+  staff.table = "users";
+  staff.action = QuerySpec::Action::insert;
+  staff.values = {{"id", c.backend->auth().currentUser()->id}, {"role", "admin"}};
+  c.system(staff);
   Plant pear = c.finish(c.repo->getOneByIDTask(1)).value();
   pear.height = 9.0;
   pear.author = "alice";
