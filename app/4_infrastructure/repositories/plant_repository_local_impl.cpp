@@ -107,7 +107,10 @@ class FilterSqlBuilder {
   template <class T>
   std::string inList(const std::string& columnSql, const std::vector<T>& values) {
     std::string out = columnSql + " IN (";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // g++ 12 at -O3: a moved variant value, falsely
     for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + bind(sqlite::Value(values[i]));
+#pragma GCC diagnostic pop
     return out + ")";
   }
   // Binds the values in order and puts each "?" where `sql` has "#" (the operands of + are not
