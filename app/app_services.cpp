@@ -167,6 +167,8 @@ void startShellServices(Engine* engine) {
   appAuthBloc()->add(AuthCheckRequestedEvent{});
   // Queued offline writes go out whenever the connection is online, from now on.
   sl().get<OutboxReplayer>()->start();
+  // The plant catalogue follows the signed-in user from now on.
+  startPlantCatalogueSync(sl());
   spawn(DeviceInfoCache::initLocal());
   spawn(CadastreKillSwitch::refresh());
 

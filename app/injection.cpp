@@ -21,7 +21,16 @@
 #include "app/4_infrastructure/datasources/client_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
+#include "app/4_infrastructure/repositories/favorite_plants_repository_impl.h"
+// Reviews, ratings, plant data reports and nursery offers.
+#include "app/4_infrastructure/datasources/shop_product_remote_data_source.h"
+#include "app/4_infrastructure/repositories/plant_report_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/review_repository_impl.h"
+#include "app/4_infrastructure/repositories/shop_product_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
+#include "app/4_infrastructure/repositories/plant_multisource_repository_impl.h"
+#include "app/4_infrastructure/repositories/plant_repository_local_impl.h"
+#include "app/4_infrastructure/repositories/plant_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/services/connectivity_service.h"
 #include "app/services/platform_connectivity.h"
@@ -151,7 +160,81 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<GardenPlantEventsDao>(
       [self] { return std::make_shared<GardenPlantEventsDao>(self->get<db::LocalDriftDatabase>()); });
 
+  registerPlantCatalogue(locator);
+
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
+}
+
+void registerPlantCatalogue(ServiceLocator& locator) {
+  ServiceLocator* self = &locator;
+  // The catalogue: the device's copy, the backend's, and the one repository that combines them.
+  locator.registerLazySingleton<PlantRepositoryLocalImpl>(
+      [self] { return std::make_shared<PlantRepositoryLocalImpl>(self->get<db::LocalDriftDatabase>()); });
+  locator.registerLazySingleton<PlantRepositorySupabaseImpl>([self] {
+    return std::make_shared<PlantRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<LanguageService>());
+  });
+  locator.registerLazySingleton<PlantCacheMarks>([] { return std::make_shared<PlantCacheMarks>(appPreferences()); });
+  locator.registerLazySingleton<PlantRepository>([self] {
+    PlantMultisourceRepositoryImpl::Sources sources;
+    sources.local = self->get<PlantRepositoryLocalImpl>();
+    sources.remote = self->get<PlantRepositorySupabaseImpl>();
+    sources.connectivity = self->get<ConnectivityStatus>();
+    sources.language = self->get<LanguageService>();
+    sources.marks = self->get<PlantCacheMarks>();
+    // The session's user, as the backend client knows it.
+    sources.sessionUserId = [client = self->get<BackendClient>()] {
+      const auto user = client->auth().currentUser();
+      return user ? user->id : std::string();
+    };
+    auto remote = sources.remote;
+    return PlantMultisourceRepository::create<PlantMultisourceRepositoryImpl>(*remote, std::move(sources));
+  });
+  locator.registerLazySingleton<PlantExtendedRepositorySupabaseImpl>(
+      [] { return std::make_shared<PlantExtendedRepositorySupabaseImpl>(supabaseClient()); });
+
+  // Favourites follow the signed-in user and the connection.
+  locator.registerLazySingleton<FavoritePlantsRepository>([self] {
+    FavoritePlantsMultisourceRepositoryImpl::Sources sources;
+    sources.local = std::make_shared<FavoritePlantsRepositoryLocalImpl>(self->get<db::LocalDriftDatabase>(),
+                                                                         self->get<CurrentUserId>());
+    sources.remote =
+        std::make_shared<FavoritePlantsRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<CurrentUserId>());
+    sources.connectivity = self->get<ConnectivityStatus>();
+    sources.internetAccessChanges =
+        self->get<ConnectivityCubit>()->stream().map([](const ConnectivityState& s) { return s.hasInternetAccess; });
+    sources.user = self->get<CurrentUserId>();
+    sources.userChanges = self->get<UserCubit>()->stream().map([](const UserState& s) { return s.id; });
+    return FavoritePlantsMultisourceRepositoryImpl::create(std::move(sources));
+  });
+
+  // Reviews and ratings, plant data reports and nursery offers: backend access only, no state.
+  locator.registerLazySingleton<ReviewRepository>(
+      [self] { return std::make_shared<ReviewRepositoryImpl>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantRatingRepository>(
+      [self] { return std::make_shared<SupabasePlantRatingRepository>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantReportRepository>(
+      [self] { return std::make_shared<PlantReportRepositorySupabaseImpl>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<ShopProductRemoteDataSource>(
+      [self] { return std::make_shared<ShopProductRemoteDataSource>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<ShopProductRepository>([self] {
+    return std::make_shared<ShopProductRepositorySupabaseImpl>(self->get<ShopProductRemoteDataSource>());
+  });
+}
+
+void startPlantCatalogueSync(ServiceLocator& locator) {
+  // The catalogue is synced for each user who signs in (a guest too), and at start for the user
+  // whose session was kept.
+  static Subscription signIns;
+  ServiceLocator* self = &locator;
+  auto syncFor = [self](const std::string& userId) {
+    if (userId.empty()) return;
+    self->get<PlantRepository>()->updateLocalFromRemote([](Result<void, DBFailure> r) {
+      if (!r) logger().warning("The plant catalogue could not be synced", r.error().debugLabel());
+    });
+  };
+  auto users = self->get<UserCubit>();
+  signIns = users->stream().listen([syncFor](const UserState& s) { syncFor(s.id); });
+  syncFor(users->currentUserId());
 }
 
 Task<void> init(ServiceLocator* locator) {

@@ -31,6 +31,11 @@ Task<void> init(ServiceLocator* locator = &sl());
 // The same registrations, without the waiting wrapper.
 void registerServices(ServiceLocator& locator);
 
+// The plant catalogue's sources, repositories and favourites (part of registerServices).
+void registerPlantCatalogue(ServiceLocator& locator);
+// Syncs the plant catalogue now when a user is signed in, and whenever a user signs in.
+void startPlantCatalogueSync(ServiceLocator& locator);
+
 // The before-exit work: closes the local database if it was ever created (never opens it), then
 // saves the local stores.
 Task<void> closeLocalDatabaseIfCreated(ServiceLocator* locator);

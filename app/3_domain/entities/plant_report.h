@@ -51,6 +51,7 @@ struct PlantReport {
   std::optional<DateTime> reviewedAt;
   std::optional<std::string> reviewNote;
   DateTime createdAt;
+  bool operator==(const PlantReport&) const = default;
 };
 
 }  // namespace grv

@@ -19,7 +19,7 @@ void PlantMultisourceRepository::onNotice() {
   remoteSourceIsNewer([this, alive](std::optional<DateTime> remote) {
     if (!alive.lock() || !remote) return;
     domainLog(DomainLogLevel::debug, "watchRemoteChanges stream: remote modified at " + remote->toIso8601String());
-    updateLocalFromRemote();
+    updateLocalFromRemote([](Result<void, DBFailure>) {});
   });
 }
 

@@ -5,6 +5,7 @@
 // plant data. Operations that wait hand their answer to a completion (called once, on the loop).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/3_domain/core/failures/db_failures.h"
 #include "app/3_domain/repositories/app_status.h"
 #include "app/3_domain/entities/plant.h"
+#include "app/3_domain/entities/search_filter_plants.h"
 #include "platform/json/json_fwd.h"
 #include "platform/result/result.h"
 #include "platform/time/date_time.h"
@@ -30,6 +32,24 @@ class PlantRepository {
   virtual void getAllByIDs(std::vector<std::int64_t> ids, Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
   // Every catalogue plant, ordered by the lower-cased common name.
   virtual void getAll(Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
+  // The plants that match the search filter, ordered by the folded common name.
+  virtual void getFiltered(SearchFilterPlants filter, Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
+  // The plants whose folded common or Latin name contains the folded text.
+  virtual void getByName(std::string text, Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
+  // The plant whose Latin name has this slug.
+  virtual void getBySlug(std::string slug, Completion<Result<Plant, DBFailure>> done) = 0;
+  // A plant whose Latin name contains the text.
+  virtual void getLatinName(std::string latinName, Completion<Result<Plant, DBFailure>> done) = 0;
+  // The plants of these ids from the device's copy only (never fails; an empty copy gives none).
+  virtual void getManyByIdsOffline(std::vector<std::int64_t> ids, Completion<std::map<std::int64_t, Plant>> done) = 0;
+  // Writes the plant to the backend, then to the device's copy with `time` as its mark; the
+  // answer is the plant as the backend stored it.
+  virtual void upsert(Plant plant, DateTime time, Completion<Result<Plant, DBFailure>> done) = 0;
+  // Refreshes the device's copy from the backend (joins a refresh that is already running).
+  virtual void updateLocalFromRemote(Completion<Result<void, DBFailure>> done) = 0;
+  // The backend's last-modified time when it is newer than the device's copy (or the copy is
+  // empty); none while offline or signed out.
+  virtual void remoteSourceIsNewer(Completion<std::optional<DateTime>> done) = 0;
 };
 
 // A subscription handle: dropping it stops the notices.
@@ -78,12 +98,6 @@ class PlantMultisourceRepository : public PlantRepository, public MultisourceRep
 
  protected:
   explicit PlantMultisourceRepository(Construction) {}
-
-  // The remote table's time when it is newer than the local copy (or the local copy is empty);
-  // none while offline or signed out.
-  virtual void remoteSourceIsNewer(Completion<std::optional<DateTime>> done) = 0;
-  // Refreshes the local table from the backend; joins a refresh that is already running.
-  virtual void updateLocalFromRemote() = 0;
 
  private:
   void watchRemoteChanges(PlantChangeNotices& notices);

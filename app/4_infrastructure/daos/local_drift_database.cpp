@@ -79,11 +79,31 @@ Task<DbResult<void>> LocalDriftDatabase::clearAllUserData(std::string userId) {
 
 // ---- schema ----
 
+namespace {
+
+// The indexes the plant search narrows the catalogue by (the default search reads the photo and
+// invasiveness flags of every row).
+constexpr const char* kCatalogueIndexes[] = {
+    "CREATE INDEX IF NOT EXISTS idx_plants_photo_invasive ON plants(has_photo, eu_invasive_listed);",
+    "CREATE INDEX IF NOT EXISTS idx_plants_height ON plants(height);",
+    "CREATE INDEX IF NOT EXISTS idx_plants_growtype ON plants(growtype);",
+    "CREATE INDEX IF NOT EXISTS idx_plants_growrate ON plants(growrate);",
+    "CREATE INDEX IF NOT EXISTS idx_plants_frost ON plants(frostresistance_min, frostresistance_max);",
+    "CREATE INDEX IF NOT EXISTS idx_plants_nectar ON plants(nectar);"};
+
+DbResult<void> createCatalogueIndexes(sqlite::Connection& c) {
+  for (const char* sql : kCatalogueIndexes)
+    if (auto r = c.executeScript(sql); !r) return r;
+  return {};
+}
+
+}  // namespace
+
 DbResult<void> createSchema(sqlite::Connection& c, LocalDriftDatabase& db) {
   for (TableBase* t : db.allSchemaEntities()) {
     if (auto r = c.executeScript(t->createTableStatement()); !r) return r;
   }
-  return {};
+  return createCatalogueIndexes(c);
 }
 
 namespace {
@@ -196,6 +216,8 @@ DbResult<void> upgradeSchema(sqlite::Connection& c, LocalDriftDatabase& db, int 
   if (from < 38) l.add("notes", {"story_shared_at"});
   // 39: an outbox row records who queued it (NULL for rows queued before).
   if (from < 39) l.add("pending_ops", {"user_id"});
+  // 40: the indexes of the plant search.
+  if (from < 40) GRV_TRY(createCatalogueIndexes(c));
 #undef GRV_TRY
   return {};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The app's local database: the file "db.sqlite" in the app's data folder, schema version 39,
+// The app's local database: the file "db.sqlite" in the app's data folder, schema version 40,
 // its fifteen tables in registry order, the upgrade ladder for older files, clearing of the
 // user's data at sign-out, the one-time start-up reset, and the helpers the local stores share
 // (lock retries, timestamp texts, the variant text limit).
@@ -39,7 +39,7 @@ class PreferencesIntAdapter : public IntPreferences {
   Preferences& prefs_;
 };
 
-inline constexpr int kSchemaVersion = 39;
+inline constexpr int kSchemaVersion = 40;
 inline constexpr char kDatabaseFileName[] = "db.sqlite";
 inline constexpr char kResetMarkerKey[] = "drift_schema_version";
 

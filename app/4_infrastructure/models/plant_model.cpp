@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <type_traits>
 
 #include "app/3_domain/core/map_reader.h"
 #include "app/4_infrastructure/daos/plant_rows.h"
@@ -327,6 +328,7 @@ ParseResult<PlantModel> PlantModel::fromMap(const Json& map) {
   p.has_photo = at("has_photo").is_null() || (at("has_photo").is_boolean() && at("has_photo").get<bool>());
   GRV_PM_NUM_NULL(price_per_kg)
   m.kwh_per_rm = safeInt(at("kwh_per_rm"));
+  p.kwh_per_rm = *m.kwh_per_rm;
   GRV_PM_INT_NULL(care_level)
   GRV_PM_NUM_NULL(fruit_weight)
   p.vitamins = objectCopy(at("vitamins"));
@@ -379,6 +381,8 @@ PlantModel PlantModel::fromRow(const db::PlantsRow& row) {
   m.image_fruit_url = row.image_fruit_url;
   m.image_fruit_tree_url = row.image_fruit_tree_url;
   m.kwh_per_rm = row.kwhPerRm;
+  m.plant.kwh_per_rm = row.kwhPerRm.value_or(0);
+  m.plant.has_photo = row.hasPhoto;  // the plant's own row reader keeps its default; the model reads every column
   return m;
 }
 
@@ -394,6 +398,151 @@ Plant PlantModel::toDomain() const {
   p.image_fruit_tree_url = cleanUrlList(image_fruit_tree_url);
   p.kwh_per_rm = kwh_per_rm.value_or(0);
   return p;
+}
+
+// ---- writers ----
+
+namespace {
+
+std::optional<std::string> joinedUrls(const std::vector<std::string>& urls) {
+  if (urls.empty()) return std::nullopt;
+  std::string out;
+  for (const auto& u : urls) {
+    if (!out.empty()) out += ',';
+    out += u;
+  }
+  return out;
+}
+
+Json listColumn(const std::vector<std::string>& list) { return list.empty() ? Json(nullptr) : Json(Json(list).dump()); }
+Json mapColumn(const std::optional<Json>& map) { return map ? Json(map->dump()) : Json(nullptr); }
+
+template <class T>
+T columnValueOf(const Json& v) {
+  if constexpr (std::is_same_v<T, std::string>) return v.is_string() ? v.get<std::string>() : std::string();
+  else if constexpr (std::is_same_v<T, std::int64_t>) return v.is_number() ? v.get<std::int64_t>() : 0;
+  else if constexpr (std::is_same_v<T, double>) return v.is_number() ? v.get<double>() : 0.0;
+  else if constexpr (std::is_same_v<T, bool>) return v.is_boolean() && v.get<bool>();
+  else if constexpr (std::is_same_v<T, DateTime>) return DateTime::now();
+  else static_assert(sizeof(T) == 0, "no column reader");
+}
+
+template <class T>
+struct IsOptionalColumn : std::false_type {};
+template <class T>
+struct IsOptionalColumn<std::optional<T>> : std::true_type {};
+
+// The keys of toMap that the plant's own key/value form writes and the backend map leaves out.
+bool isUnsentPlantKey(std::string_view key) {
+  static constexpr std::string_view kUnsent[] = {
+      "image_card", "image_bark", "image_habitat", "image_leaf", "image_blossom_feminine",
+      "image_blossom_masculine", "image_fruit", "image_fruit_tree", "image_card_url", "image_bark_url",
+      "image_habitat_url", "image_leaf_url", "image_blossom_feminine_url", "image_blossom_masculine_url",
+      "image_fruit_url", "image_fruit_tree_url", "wild_bee_species", "butterfly_species", "beetle_species",
+      "caterpillar_host", "bird_value", "wildlife_value", "native_regions", "introduced_regions",
+      "invasive_regions", "native_dach", "eu_invasive_listed", "wildlife_meta", "usage", "edible_text_long",
+      "medicine_text_long", "blossom_span", "harvest_fruit_span", "mycorrhiza"};
+  for (auto k : kUnsent)
+    if (k == key) return true;
+  return false;
+}
+
+}  // namespace
+
+PlantModel PlantModel::fromDomain(const Plant& plant) {
+  PlantModel m;
+  m.plant = plant;
+  m.image_card_url = joinedUrls(plant.image_card_url);
+  m.image_bark_url = joinedUrls(plant.image_bark_url);
+  m.image_habitat_url = joinedUrls(plant.image_habitat_url);
+  m.image_leaf_url = joinedUrls(plant.image_leaf_url);
+  m.image_blossom_feminine_url = joinedUrls(plant.image_blossom_feminine_url);
+  m.image_blossom_masculine_url = joinedUrls(plant.image_blossom_masculine_url);
+  m.image_fruit_url = joinedUrls(plant.image_fruit_url);
+  m.image_fruit_tree_url = joinedUrls(plant.image_fruit_tree_url);
+  for (auto* list : {&m.plant.image_card_url, &m.plant.image_bark_url, &m.plant.image_habitat_url,
+                     &m.plant.image_leaf_url, &m.plant.image_blossom_feminine_url,
+                     &m.plant.image_blossom_masculine_url, &m.plant.image_fruit_url, &m.plant.image_fruit_tree_url})
+    list->clear();
+  m.kwh_per_rm = plant.kwh_per_rm;
+  m.date = DateTime::now();
+  return m;
+}
+
+db::PlantsCompanion PlantModel::toCompanion() const {
+  // The plant's key/value form is keyed by attribute name, which is the column name; the columns
+  // it leaves out or writes in another form are set here.
+  Json cols = plant.toMap();
+  cols["id"] = plant.id;
+  cols["image_card_url"] = image_card_url ? Json(*image_card_url) : Json(nullptr);
+  cols["image_bark_url"] = image_bark_url ? Json(*image_bark_url) : Json(nullptr);
+  cols["image_habitat_url"] = image_habitat_url ? Json(*image_habitat_url) : Json(nullptr);
+  cols["image_leaf_url"] = image_leaf_url ? Json(*image_leaf_url) : Json(nullptr);
+  cols["image_blossom_feminine_url"] = image_blossom_feminine_url ? Json(*image_blossom_feminine_url) : Json(nullptr);
+  cols["image_blossom_masculine_url"] =
+      image_blossom_masculine_url ? Json(*image_blossom_masculine_url) : Json(nullptr);
+  cols["image_fruit_url"] = image_fruit_url ? Json(*image_fruit_url) : Json(nullptr);
+  cols["image_fruit_tree_url"] = image_fruit_tree_url ? Json(*image_fruit_tree_url) : Json(nullptr);
+  cols["kwh_per_rm"] = kwh_per_rm.value_or(0);
+  cols["has_photo"] = plant.has_photo;
+  cols["planning_images"] = mapColumn(plant.planning_images);
+  cols["vitamins"] = mapColumn(plant.vitamins);
+  cols["wildlife_meta"] = mapColumn(plant.wildlife_meta);
+  cols["native_regions"] = listColumn(plant.native_regions);
+  cols["introduced_regions"] = listColumn(plant.introduced_regions);
+  cols["invasive_regions"] = listColumn(plant.invasive_regions);
+  cols["usage"] = listColumn(plant.usage);
+  static const Json null;
+  db::PlantsCompanion c;
+  const auto& specs = db::PlantsCompanion::tableSpec().columns;
+  c.visitFields([&](std::size_t i, auto& slot) {
+    using Slot = std::remove_cvref_t<decltype(slot)>;
+    using T = std::remove_cvref_t<decltype(std::declval<Slot>().value())>;
+    auto it = cols.find(specs[i].sqlName);
+    const Json& v = it == cols.end() ? null : *it;
+    if constexpr (IsOptionalColumn<T>::value) {
+      slot = Slot(v.is_null() ? T() : T(columnValueOf<typename T::value_type>(v)));
+    } else {
+      slot = Slot(columnValueOf<T>(v));
+    }
+  });
+  return c;
+}
+
+Json PlantModel::toMap() const {
+  Json full = plant.toMap();
+  Json out = Json::object();
+  auto& entries = out.get_ref<Json::object_t&>();
+  entries.reserve(133);
+  Json urban;
+  bool holdsUrban = false;
+  for (auto& [key, value] : full.items()) {
+    if (isUnsentPlantKey(key)) continue;
+    if (key == "urban") {  // the backend's order has edge before urban
+      urban = value;
+      holdsUrban = true;
+      continue;
+    }
+    if (key == "edibility_rating_user" || key == "medicine_rating_user" || key == "otheruse_rating_user") {
+      const auto rounded = value.is_number() ? roundedToInt(value.get<double>()) : std::nullopt;
+      entries.Container::emplace_back(key, rounded ? Json(*rounded) : Json(nullptr));
+      continue;
+    }
+    if (key == "kwh_per_rm") {
+      entries.Container::emplace_back(key, kwh_per_rm ? Json(*kwh_per_rm) : Json(nullptr));
+      continue;
+    }
+    entries.Container::emplace_back(key, value);
+    if (key == "edge" && holdsUrban) entries.Container::emplace_back("urban", urban);
+    if (key == "author") entries.Container::emplace_back("date", date ? Json(date->toIso8601String()) : Json(nullptr));
+  }
+  return out;
+}
+
+std::string PlantModel::toJson() const { return toMap().dump(); }
+
+bool PlantModel::operator==(const PlantModel& other) const {
+  return plant == other.plant;
 }
 
 }  // namespace grv

@@ -39,12 +39,26 @@ struct PlantModel {
   std::optional<std::int64_t> kwh_per_rm;  // a local row may hold none
 
   static ParseResult<PlantModel> fromMap(const Json& map);
+  // From the domain plant, for writing it: the address lists joined with "," and the date now.
+  static PlantModel fromDomain(const Plant& plant);
   // From a local row: JSON object texts and JSON list texts decoded, unreadable ones as none or
   // empty (with a diagnostic line).
   static PlantModel fromRow(const db::PlantsRow& row);
   // The domain plant: each address text becomes the list of its web addresses (trimmed; empty
   // pieces, "null" and other schemes dropped); a missing kwh_per_rm becomes 0.
   Plant toDomain() const;
+  // The local row to write, every column present: text lists as JSON array text (an empty list
+  // as NULL), maps as JSON object text, the address lists as comma-separated text, and the date
+  // the moment of the conversion.
+  db::PlantsCompanion toCompanion() const;
+  // The map written to the backend's plants table, in attribute order: no pictures, no
+  // wildlife values, no has_photo; "id" only when positive; the three user ratings rounded to
+  // whole numbers; agroforestry_services also under "agrofrestry_services"; "date" as ISO-8601
+  // text (or null).
+  Json toMap() const;
+  std::string toJson() const;
+  // Equal over every attribute but the date and the sixteen picture attributes.
+  bool operator==(const PlantModel& other) const;
 
   // ---- lenient readers (a null value stands for a missing key) ----
   // Numbers in text are read in one form only: optional sign, digits, optional "." and digits,

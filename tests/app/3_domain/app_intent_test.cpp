@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/3_domain/plant_repository_stub_support.h"
+
 #include "app/3_domain/core/domain_log.h"
 #include "app/3_domain/intents/app_intent_registry.h"
 #include "app/3_domain/intents/app_intents.h"
@@ -86,7 +88,7 @@ class FakeGarden : public ActiveGardenAccess {
   void removeGardenPlants(std::vector<std::int64_t> ids) override { removals.push_back(std::move(ids)); }
 };
 
-class FakeCatalogue : public PlantRepository {
+class FakeCatalogue : public testing::PlantRepositoryStub<> {
  public:
   Result<std::vector<Plant>, DBFailure> all = std::vector<Plant>{};
   void getOneByID(std::int64_t, Completion<Result<Plant, DBFailure>> done) override { done(fail(DBFailure::plantNotFound())); }

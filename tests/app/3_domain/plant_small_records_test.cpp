@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/3_domain/plant_repository_stub_support.h"
+
 #include "app/3_domain/core/failures/plantapi_failure.h"
 #include "app/3_domain/entities/plant_photo_credit.h"
 #include "app/3_domain/entities/plant_rating.h"
@@ -131,10 +133,10 @@ class FakeConnectivity : public ConnectivityStatus {
   bool online = false;
 };
 
-class FakePlantRepository : public PlantMultisourceRepository {
+class FakePlantRepository : public testing::PlantRepositoryStub<PlantMultisourceRepository> {
  public:
   FakePlantRepository(Construction k, FakeConnectivity& c, std::optional<DateTime> remoteNewer = std::nullopt)
-      : PlantMultisourceRepository(k), newer(remoteNewer), connectivity_(c) {}
+      : PlantRepositoryStub(k), newer(remoteNewer), connectivity_(c) {}
   void getOneByID(std::int64_t id, Completion<Result<Plant, DBFailure>> done) override {
     if (failure) return done(fail(*failure));
     done(Plant(id, "p", "q"));
@@ -143,6 +145,11 @@ class FakePlantRepository : public PlantMultisourceRepository {
     done(std::vector<Plant>{});
   }
   void getAll(Completion<Result<std::vector<Plant>, DBFailure>> done) override { done(std::vector<Plant>{}); }
+  void remoteSourceIsNewer(Completion<std::optional<DateTime>> done) override { done(newer); }
+  void updateLocalFromRemote(Completion<Result<void, DBFailure>> done) override {
+    ++refreshes;
+    done({});
+  }
 
   std::optional<DateTime> newer;
   int refreshes = 0;
@@ -150,8 +157,6 @@ class FakePlantRepository : public PlantMultisourceRepository {
 
  protected:
   const ConnectivityStatus& connectivity() const override { return connectivity_; }
-  void remoteSourceIsNewer(Completion<std::optional<DateTime>> done) override { done(newer); }
-  void updateLocalFromRemote() override { ++refreshes; }
 
  private:
   FakeConnectivity& connectivity_;

@@ -158,7 +158,7 @@ std::set<std::string> asSet(std::vector<std::string> v) { return {v.begin(), v.e
 
 }  // namespace
 
-TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndNoIndex) {
+TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndTheSearchIndexes) {
   QTemporaryDir dir;
   LocalDriftDatabase db(fileOptions(dir));
   EXPECT_FALSE(std::filesystem::exists(LocalDriftDatabase::filePath(dirOf(dir)))) << "opened at the first statement";
@@ -180,7 +180,7 @@ TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndNoInde
   EXPECT_EQ(*facts, (std::vector<std::string>{"plants", "users", "tables_last_modified", "favorites", "day_plants",
                                               "gardens", "garden_plants", "groups", "groups_of_garden_plants",
                                               "garden_plant_events", "garden_layers", "pending_ops", "notes",
-                                              "note_photos", "client_records", "indexes 0", "version 39",
+                                              "note_photos", "client_records", "indexes 6", "version 40",
                                               "journal wal", "timeout 5000"}));
 }
 
@@ -210,7 +210,10 @@ TEST(LocalDriftDatabase, EveryOldVersionUpgradesToTheFullSchemaAndKeepsItsRows) 
       EXPECT_EQ(gardens->front().size, 1000);
     }
     auto indexes = await(db.connection().read([](sqlite::Connection& c) { return c.indexNames(); }));
-    std::size_t expectedIndexes = (version < 15 ? 8 : 0) + (version < 18 ? 2 : 0) + (version < 19 ? 1 : 0);
+    // Step 40 adds the six search indexes, three of which files from before 15 already got.
+    const std::size_t searchIndexes = version >= 40 ? 0 : version < 15 ? 3 : 6;
+    std::size_t expectedIndexes =
+        (version < 15 ? 8 : 0) + (version < 18 ? 2 : 0) + (version < 19 ? 1 : 0) + searchIndexes;
     EXPECT_EQ(indexes->size(), expectedIndexes);
     auto v = await(db.connection().read([](sqlite::Connection& c) { return c.userVersion(); }));
     EXPECT_EQ(*v, kSchemaVersion);

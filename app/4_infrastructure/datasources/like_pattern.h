@@ -1,0 +1,14 @@
+#pragma once
+// LIKE patterns from texts that may come from users: "\", "%" and "_" are escaped by "\", so the
+// text matches literally (SQLite with ESCAPE '\', the backend by its default escape).
+#include <string>
+#include <string_view>
+
+namespace grv {
+
+// The text with "\", "%" and "_" escaped.
+std::string escapeLike(std::string_view text);
+// "%" + escaped text + "%": contains the text.
+std::string likeContainsPattern(std::string_view text);
+
+}  // namespace grv
