@@ -5,6 +5,8 @@
 
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/repositories/outbox_replayer.h"
+#include "app/services/connectivity_service.h"
 #include "app/1_presentation/routes/router_provider.h"
 #include "app/core/analytics_bridge.h"
 #include "app/core/app_build.h"
@@ -128,6 +130,8 @@ void startShellServices(Engine* engine) {
   });
   spawn(init(&sl()));
   if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
+  // Queued offline writes go out whenever the connection is online, from now on.
+  sl().get<OutboxReplayer>()->start();
   spawn(DeviceInfoCache::initLocal());
   spawn(CadastreKillSwitch::refresh());
 
@@ -135,6 +139,8 @@ void startShellServices(Engine* engine) {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     lifecycleHandler->setParent(app);
     lifecycleHandler->attach(*app);
+    // Back in the foreground: ask the backend again when the last answer is 30 s old or older.
+    lifecycleHandler->setResumeHook([] { spawn(sl().get<ConnectivityService>()->refreshIfStale()); });
     app->installEventFilter(new InteractionFilter(lifecycleHandler->usageTimer(), app));
   }
   analyticsObserver = new AnalyticsRouteObserver();

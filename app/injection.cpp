@@ -1,6 +1,13 @@
 #include "app/injection.h"
 
+#include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
+#include "app/2_application/user/user_cubit.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/repositories/outbox_replayer.h"
+#include "app/4_infrastructure/repositories/outbox_repository.h"
+#include "app/services/connectivity_service.h"
+#include "app/services/platform_connectivity.h"
+#include "app/utils/language_service.h"
 #include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/theme.h"
@@ -23,7 +30,10 @@ std::shared_ptr<db::LocalDriftDatabase> openLocalDatabase() {
   db::LocalDriftDatabase::Options options;
   options.documentsDir = folder;
   options.scheduler = &scheduler();
-  return std::make_shared<db::LocalDriftDatabase>(std::move(options));
+  auto database = std::make_shared<db::LocalDriftDatabase>(std::move(options));
+  // Signing out keeps the generic records that a queued write still has to send.
+  database->setUserDataClearStep("client_records", OutboxRepository::clearClientRecordsNotQueued);
+  return database;
 }
 
 Task<void> beforeExit(ServiceLocator* locator) {
@@ -45,6 +55,32 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<db::LocalDriftDatabase>(openLocalDatabase);
 
   ServiceLocator* self = &locator;
+  // Who is signed in, and the app's language.
+  locator.registerLazySingleton<UserCubit>([] {
+    auto& auth = supabase().auth();
+    const auto user = auth.currentUser();
+    return std::make_shared<UserCubit>(user ? user->id : std::string(), auth.authStateChanges());
+  });
+  locator.registerLazySingleton<CurrentUserId>([self] { return self->get<UserCubit>(); });
+  locator.registerLazySingleton<LanguageService>([] { return std::make_shared<LanguageService>(); });
+
+  // Connectivity: the probe of the backend, and the interface's view of it.
+  locator.registerLazySingleton<PlatformConnectivity>([] { return systemPlatformConnectivity(); });
+  locator.registerLazySingleton<ConnectivityService>(
+      [self] { return ConnectivityService::create(supabaseClient(), self->get<PlatformConnectivity>()); });
+  locator.registerLazySingleton<ConnectivityCubit>([self] {
+    return std::make_shared<ConnectivityCubit>(self->get<PlatformConnectivity>(), self->get<ConnectivityService>());
+  });
+  locator.registerLazySingleton<ConnectivityStatus>([self] { return self->get<ConnectivityCubit>(); });
+
+  // The outbox of offline writes and its replayer.
+  locator.registerLazySingleton<OutboxRepository>([self] {
+    return std::make_shared<OutboxRepository>(self->get<db::LocalDriftDatabase>(), self->get<CurrentUserId>());
+  });
+  locator.registerLazySingleton<OutboxReplayer>([self] {
+    return std::make_shared<OutboxReplayer>(self->get<ConnectivityService>(), self, self->get<OutboxRepository>());
+  });
+
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
 

@@ -3,6 +3,7 @@
 // The first complete()/completeError() wins; later ones are ignored (they return false).
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,5 +63,19 @@ class Completer {
   }
   std::shared_ptr<State> state_;
 };
+
+// Awaits an operation that answers through a callback (the domain's Completion style): `start`
+// receives the callback, which the operation calls once on the loop, possibly before start
+// returns. Pass `start` as a named std::function (g++ 12: no capturing lambda inside co_await).
+//   std::function<void(std::function<void(Result<Garden, DBFailure>)>)> call = [repo, garden](auto done) {
+//     repo->createGarden(garden, std::move(done));
+//   };
+//   auto result = co_await awaitCallback(std::move(call));
+template <class T>
+Task<T> awaitCallback(std::function<void(std::function<void(T)>)> start) {
+  Completer<T> result;
+  start([result](T value) mutable { result.complete(std::move(value)); });
+  co_return co_await result.future();
+}
 
 }  // namespace grv

@@ -167,6 +167,8 @@ Task<HttpResponse> BackendClient::postAuthorized(std::string path, QByteArray bo
   return runAuthorizedPost(std::move(path), std::move(body));
 }
 
+Task<int> BackendClient::health(Duration timeout) { return runHealth(timeout); }
+
 std::shared_ptr<RealtimeChannel> BackendClient::channel(const std::string& name) {
   auto ch = makeChannel(name);
   channels_.push_back(ch);

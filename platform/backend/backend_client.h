@@ -146,6 +146,10 @@ class BackendClient {
   // POST to a path under the backend's address with the session's bearer token; any status is
   // returned, not thrown.
   Task<HttpResponse> postAuthorized(std::string path, QByteArray body = {});
+  // Whether the backend answers at all: the HTTP status of its health address (GET
+  // "/auth/v1/health" without credentials; any status, 401 and 503 included, is an answer).
+  // Throws BackendException (kind network or timeout) when no answer came within `timeout`.
+  Task<int> health(Duration timeout);
 
   // A channel by name ("realtime:" + name is its topic). Configure it, then subscribe().
   std::shared_ptr<RealtimeChannel> channel(const std::string& name);
@@ -160,6 +164,7 @@ class BackendClient {
   virtual Task<Json> runRpc(std::string name, Json params) = 0;
   virtual Task<FunctionResponse> runFunction(std::string name, Json body) = 0;
   virtual Task<HttpResponse> runAuthorizedPost(std::string path, QByteArray body) = 0;
+  virtual Task<int> runHealth(Duration timeout) = 0;
   virtual Task<std::string> storageUpload(std::string bucket, std::string path, QByteArray data, UploadOptions options) = 0;
   virtual Task<QByteArray> storageDownload(std::string bucket, std::string path) = 0;
   virtual Task<std::vector<std::string>> storageRemove(std::string bucket, std::vector<std::string> paths) = 0;

@@ -437,6 +437,13 @@ class EmbeddedBackend::Impl {
   std::map<std::string, FunctionHandler> functions;
   IdTokenVerifier idTokenVerifier;
   std::map<std::string, std::pair<int, std::optional<BackendException>>> failures;
+  bool unreachable = false;
+  // While the backend plays unreachable, every request fails as a refused connection does.
+  void refuseIfUnreachable(const std::string& method, const std::string& path) const {
+    if (unreachable)
+      throw BackendException(BackendException::Kind::network,
+                             "HttpException: Connection refused (" + method + " " + options.baseUrl + path + ")");
+  }
   std::vector<std::weak_ptr<EmbeddedChannel>> channels;
   struct Otp {
     std::string userId, type, email, tokenHash;
@@ -1463,6 +1470,16 @@ void EmbeddedChannel::doJoin(Duration) {
   const bool known = std::any_of(impl_->channels.begin(), impl_->channels.end(),
                                  [this](const std::weak_ptr<EmbeddedChannel>& w) { return w.lock().get() == this; });
   if (!known) impl_->channels.push_back(weak);  // a channel joined again is listed once
+  if (impl_->unreachable) {
+    impl_->scheduler.post([weak, base = impl_->options.baseUrl] {
+      if (auto self = weak.lock())
+        self->reportStatus(ChannelStatus::channelError,
+                           BackendException(BackendException::Kind::realtime,
+                                            "RealtimeSubscribeException: channelError HttpException: Connection refused (GET " +
+                                                base + "/realtime/v1/websocket)"));
+    });
+    return;
+  }
   const auto& session = impl_->self.auth().currentSession();
   caller = CallContext{};
   token.reset();
@@ -1659,6 +1676,30 @@ void EmbeddedBackend::failNext(std::string table, int count, std::optional<Backe
   impl_->failures.insert_or_assign(std::move(table), std::make_pair(count, std::move(error)));
 }
 
+void EmbeddedBackend::setUnreachable(bool unreachable) { impl_->unreachable = unreachable; }
+bool EmbeddedBackend::isUnreachable() const { return impl_->unreachable; }
+
+int EmbeddedBackend::failJoinedChannels(const std::string& name, const std::string& reason) {
+  int failed = 0;
+  for (auto& c : liveChannels(impl_.get())) {
+    if (!name.empty() && c->name() != name) continue;
+    c->joined = false;
+    ++failed;
+    std::weak_ptr<EmbeddedChannel> weak = c;
+    impl_->scheduler.post([weak, reason] {
+      if (auto self = weak.lock())
+        self->reportStatus(ChannelStatus::channelError,
+                           BackendException(BackendException::Kind::realtime, "RealtimeSubscribeException: channelError " + reason));
+    });
+  }
+  return failed;
+}
+
+Task<int> EmbeddedBackend::runHealth(Duration) {
+  impl_->refuseIfUnreachable("GET", "/auth/v1/health");
+  co_return 200;
+}
+
 std::string EmbeddedBackend::nowText() const { return timestampText(impl_->scheduler.now()); }
 
 CallContext EmbeddedBackend::callerFor(const std::optional<std::string>& accessToken) {
@@ -1699,6 +1740,7 @@ QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& s
 }
 
 Task<QueryResult> EmbeddedBackend::runQuery(QuerySpec spec) {
+  impl_->refuseIfUnreachable(spec.action == QuerySpec::Action::select ? "GET" : "POST", "/rest/v1/" + spec.table);
   // As the hosted service: the rows of one request have the same keys unless it lists them all.
   if (spec.values.is_array() && spec.writeColumns.empty()) {
     auto keysOf = [](const Json& row) {
@@ -1715,6 +1757,7 @@ Task<QueryResult> EmbeddedBackend::runQuery(QuerySpec spec) {
 }
 
 Task<Json> EmbeddedBackend::runRpc(std::string name, Json params) {
+  impl_->refuseIfUnreachable("POST", "/rest/v1/rpc/" + name);
   auto token = co_await auth().accessTokenForRequest();
   const CallContext caller = callerFor(token);
   auto it = impl_->rpcs.find(name);
@@ -1724,6 +1767,7 @@ Task<Json> EmbeddedBackend::runRpc(std::string name, Json params) {
 }
 
 Task<FunctionResponse> EmbeddedBackend::runFunction(std::string name, Json body) {
+  impl_->refuseIfUnreachable("POST", "/functions/v1/" + name);
   auto token = co_await auth().accessTokenForRequest();
   const CallContext caller = callerFor(token);
   auto it = impl_->functions.find(name);
@@ -1741,6 +1785,7 @@ Task<FunctionResponse> EmbeddedBackend::runFunction(std::string name, Json body)
 }
 
 Task<HttpResponse> EmbeddedBackend::runAuthorizedPost(std::string path, QByteArray body) {
+  impl_->refuseIfUnreachable("POST", path);
   HttpResponse response;
   const std::string prefix = "/functions/v1/";
   if (!path.starts_with(prefix)) {
@@ -1870,6 +1915,7 @@ class EmbeddedBackend::StorageAccess {
 };
 
 Task<EmbeddedBackend::StorageAccess> EmbeddedBackend::storageAccess(std::string bucket) {
+  impl_->refuseIfUnreachable("GET", "/storage/v1/object/" + bucket);
   auto token = co_await auth().accessTokenForRequest();
   co_return StorageAccess(*this, bucket, callerFor(token));
 }
@@ -1973,6 +2019,7 @@ std::shared_ptr<RealtimeChannel> EmbeddedBackend::makeChannel(const std::string&
 }
 
 Task<Json> EmbeddedBackend::authRequest(std::string method, std::string path, Json body, std::optional<std::string> bearer) {
+  impl_->refuseIfUnreachable(method, "/auth/v1" + path);
   co_return impl_->auth(method, path, body, bearer);
 }
 

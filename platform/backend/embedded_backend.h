@@ -189,6 +189,15 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
 
   // Test hook: the next `count` requests on `table` fail with `error` (default: a 503 reply).
   void failNext(std::string table, int count, std::optional<BackendException> error = std::nullopt);
+  // Test hook: while unreachable, every request (tables, procedures, functions, storage, auth,
+  // the health probe, channel joins) fails as a refused connection does: kind network,
+  // "HttpException: Connection refused (<method> <address>)". Joined channels stay joined.
+  void setUnreachable(bool unreachable);
+  bool isUnreachable() const;
+  // Test hook: the joined channels of that name (every joined channel for an empty name) stop
+  // hearing changes and report channelError "RealtimeSubscribeException: channelError <reason>",
+  // on the next turn of the scheduler, as when the service drops them. Returns how many.
+  int failJoinedChannels(const std::string& name = {}, const std::string& reason = "channel dropped by the server");
 
   // Runs a table request synchronously for the given caller (handlers use it).
   QueryResult query(const CallContext& caller, const QuerySpec& spec);
@@ -200,6 +209,7 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   Task<Json> runRpc(std::string name, Json params) override;
   Task<FunctionResponse> runFunction(std::string name, Json body) override;
   Task<HttpResponse> runAuthorizedPost(std::string path, QByteArray body) override;
+  Task<int> runHealth(Duration timeout) override;
   Task<std::string> storageUpload(std::string bucket, std::string path, QByteArray data, UploadOptions options) override;
   Task<QByteArray> storageDownload(std::string bucket, std::string path) override;
   Task<std::vector<std::string>> storageRemove(std::string bucket, std::vector<std::string> paths) override;

@@ -255,6 +255,14 @@ Task<HttpResponse> SupabaseBackend::runAuthorizedPost(std::string path, QByteArr
   co_return co_await send(std::move(r));
 }
 
+Task<int> SupabaseBackend::runHealth(Duration timeout) {
+  HttpRequest r;
+  r.url = QUrl(QString::fromStdString(config_.url + "/auth/v1/health"));
+  r.timeout = timeout;
+  const HttpResponse reply = co_await send(std::move(r));
+  co_return reply.status;
+}
+
 Task<Json> SupabaseBackend::authRequest(std::string method, std::string path, Json body, std::optional<std::string> bearer) {
   HttpRequest r;
   r.method = method;

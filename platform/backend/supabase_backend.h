@@ -5,6 +5,7 @@
 //   auth        /auth/v1/... (password, anonymous, id-token and PKCE sign-in, refresh, verify, ...)
 //   storage     /storage/v1/object/...
 //   functions   POST /functions/v1/<name>
+//   health      GET /auth/v1/health (no credentials; any status counts as an answer)
 //   realtime    WebSocket /realtime/v1/websocket: channel join, heartbeat every 25 s (a silent socket
 //               reconnects and joins its channels again), change messages; a new access token
 //               goes to the joined channels, a sign-out leaves them (supabase_realtime.cpp)
@@ -39,6 +40,7 @@ class SupabaseBackend final : public BackendClient, private AuthTransport {
   Task<Json> runRpc(std::string name, Json params) override;
   Task<FunctionResponse> runFunction(std::string name, Json body) override;
   Task<HttpResponse> runAuthorizedPost(std::string path, QByteArray body) override;
+  Task<int> runHealth(Duration timeout) override;
   Task<std::string> storageUpload(std::string bucket, std::string path, QByteArray data, UploadOptions options) override;
   Task<QByteArray> storageDownload(std::string bucket, std::string path) override;
   Task<std::vector<std::string>> storageRemove(std::string bucket, std::vector<std::string> paths) override;

@@ -13,6 +13,7 @@
 
 #include "app/3_domain/core/completion.h"
 #include "app/3_domain/core/failures/db_failures.h"
+#include "app/3_domain/repositories/app_status.h"
 #include "app/3_domain/entities/plant.h"
 #include "platform/json/json.h"
 #include "platform/result/result.h"
@@ -29,14 +30,6 @@ class PlantRepository {
   virtual void getAllByIDs(std::vector<std::int64_t> ids, Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
   // Every catalogue plant, ordered by the lower-cased common name.
   virtual void getAll(Completion<Result<std::vector<Plant>, DBFailure>> done) = 0;
-};
-
-// What the multi-source repositories read of the connectivity state holder.
-class ConnectivityStatus {
- public:
-  virtual ~ConnectivityStatus() = default;
-  // The last known state; asks nothing of the network.
-  virtual bool hasInternetAccess() const = 0;
 };
 
 // A subscription handle: dropping it stops the notices.

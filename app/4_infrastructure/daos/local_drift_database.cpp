@@ -50,14 +50,23 @@ const std::vector<std::string>& LocalDriftDatabase::userDataTables() {
   return tables;
 }
 
+void LocalDriftDatabase::setUserDataClearStep(const std::string& table, ClearStep step) {
+  (*clearSteps_)[table] = std::move(step);
+}
+
 Task<DbResult<void>> LocalDriftDatabase::clearAllUserData() {
-  co_return co_await db_->transaction([](sqlite::Connection& c) -> DbResult<void> {
+  auto clear = [steps = clearSteps_](sqlite::Connection& c) -> DbResult<void> {
     for (const auto& table : userDataTables()) {
+      if (auto step = steps->find(table); step != steps->end() && step->second) {
+        if (auto r = step->second(c); !r) return r;
+        continue;
+      }
       // Names from the list above, never from input.
       if (auto r = c.execute("DELETE FROM \"" + table + "\""); !r) return r;
     }
     return {};
-  });
+  };
+  co_return co_await db_->transaction(std::move(clear));
 }
 
 // ---- schema ----
@@ -177,6 +186,8 @@ DbResult<void> upgradeSchema(sqlite::Connection& c, LocalDriftDatabase& db, int 
   if (from < 36) l.add("note_photos", {"kind", "size_bytes"});
   if (from < 37) GRV_TRY(l.create("client_records"));
   if (from < 38) l.add("notes", {"story_shared_at"});
+  // 39: an outbox row records who queued it (NULL for rows queued before).
+  if (from < 39) l.add("pending_ops", {"user_id"});
 #undef GRV_TRY
   return {};
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The app's local database: the file "db.sqlite" in the app's data folder, schema version 38,
+// The app's local database: the file "db.sqlite" in the app's data folder, schema version 39,
 // its fifteen tables in registry order, the upgrade ladder for older files, clearing of the
 // user's data at sign-out, the one-time start-up reset, and the helpers the local stores share
 // (lock retries, timestamp texts, the variant text limit).
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ class PreferencesIntAdapter : public IntPreferences {
   Preferences& prefs_;
 };
 
-inline constexpr int kSchemaVersion = 38;
+inline constexpr int kSchemaVersion = 39;
 inline constexpr char kDatabaseFileName[] = "db.sqlite";
 inline constexpr char kResetMarkerKey[] = "drift_schema_version";
 
@@ -98,6 +99,12 @@ class LocalDriftDatabase {
   // the last-modified marks, the outbox, notes and note photos keep their rows.
   Task<DbResult<void>> clearAllUserData();
   static const std::vector<std::string>& userDataTables();
+  // How clearing empties one of those tables, in place of deleting all its rows (say, keeping the
+  // rows a queued offline write still needs). The step runs on the database thread inside the
+  // clearing transaction, in the table's place in the order; an error rolls the whole clearing
+  // back. Set it before the first clearing; setting it again replaces it.
+  using ClearStep = std::function<DbResult<void>(sqlite::Connection&)>;
+  void setUserDataClearStep(const std::string& table, ClearStep step);
 
   void close();
 
@@ -136,6 +143,7 @@ class LocalDriftDatabase {
     ClientRecordsTable clientRecords;
   };
   std::unique_ptr<Tables> tables_;
+  std::shared_ptr<std::map<std::string, ClearStep>> clearSteps_ = std::make_shared<std::map<std::string, ClearStep>>();
   std::filesystem::path path_;
   std::unique_ptr<sqlite::Database> db_;
 };

@@ -306,7 +306,8 @@
   X(attemptCount, "attempt_count", Integer, false, "0", nullptr, None) \
   X(createdAt, "created_at", DateTime, false, nullptr, nullptr, None) \
   X(lastAttemptAt, "last_attempt_at", DateTime, true, nullptr, nullptr, None) \
-  X(lastError, "last_error", Text, true, nullptr, nullptr, None)
+  X(lastError, "last_error", Text, true, nullptr, nullptr, None) \
+  X(userId, "user_id", Text, true, nullptr, nullptr, None)
 
 #define GRV_COLUMNS_NOTES(X) \
   X(id, "id", Text, false, nullptr, nullptr, None) \

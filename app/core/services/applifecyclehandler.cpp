@@ -61,6 +61,7 @@ void AppLifecycleHandler::didChangeAppLifecycleState(AppLifecycleState state) {
   switch (state) {
     case AppLifecycleState::resumed:
       usageTimer_.start();
+      if (onResume_) onResume_();
       break;
     case AppLifecycleState::inactive:
       usageTimer_.pause();

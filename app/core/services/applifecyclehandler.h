@@ -1,6 +1,6 @@
 #pragma once
 // AppLifecycleHandler: follows the application between foreground and background. Active: the
-// usage timer counts. Inactive: it pauses. Hidden or suspended (and on exit): it pauses, then
+// usage timer counts and the resume hook runs. Inactive: it pauses. Hidden or suspended (and on exit): it pauses, then
 // the counted minutes and the queued analytics events are sent.
 #include <QObject>
 #include <functional>
@@ -26,6 +26,8 @@ class AppLifecycleHandler : public QObject {
 
   // Reloads the signed-in user's figures after minutes were sent (set where a user state exists).
   void setUserRefresh(std::function<Task<void>()> refresh) { userRefresh_ = std::move(refresh); }
+  // Runs each time the app returns to the foreground (set where the connectivity service exists).
+  void setResumeHook(std::function<void()> onResume) { onResume_ = std::move(onResume); }
 
   UsageTimerService& usageTimer() { return usageTimer_; }
   SupabaseService& backendService() { return backendService_; }
@@ -34,6 +36,7 @@ class AppLifecycleHandler : public QObject {
   UsageTimerService usageTimer_;
   SupabaseService backendService_;
   std::function<Task<void>()> userRefresh_;
+  std::function<void()> onResume_;
 };
 
 }  // namespace grv

@@ -1,5 +1,5 @@
 #pragma once
-// content::Failure: the failures of the note, note photo, garden photo, bed planner, comment,
+// content::Failure: the failures of the note, note photo (a full photo storage among them), garden photo, bed planner, comment,
 // public garden statistics, shop product and garden vision repositories. Every member carries
 // a message; two failures are equal when they are the same member with the same message.
 #include <string>
@@ -10,7 +10,7 @@ namespace grv::content {
 
 class Failure {
  public:
-  enum class Kind { ServerFailure, CacheFailure, PermissionFailure, InvalidInputFailure };
+  enum class Kind { ServerFailure, CacheFailure, PermissionFailure, InvalidInputFailure, PhotoQuotaFailure };
 
   static Failure server(std::string message) { return Failure(Kind::ServerFailure, std::move(message)); }
   static Failure cache(std::string message) { return Failure(Kind::CacheFailure, std::move(message)); }
@@ -18,6 +18,8 @@ class Failure {
   static Failure invalidInput(std::string message) {
     return Failure(Kind::InvalidInputFailure, std::move(message));
   }
+  // The user's photo storage is full.
+  static Failure photoQuota(std::string message) { return Failure(Kind::PhotoQuotaFailure, std::move(message)); }
 
   Kind kind() const { return kind_; }
   bool is(Kind kind) const { return kind_ == kind; }
@@ -29,6 +31,7 @@ class Failure {
       case Kind::CacheFailure: return "NoteCacheFailure";
       case Kind::PermissionFailure: return "NotePermissionFailure";
       case Kind::InvalidInputFailure: return "NoteInvalidInputFailure";
+      case Kind::PhotoQuotaFailure: return "NotePhotoQuotaFailure";
     }
     return "NoteServerFailure";
   }

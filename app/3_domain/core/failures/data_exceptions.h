@@ -60,23 +60,42 @@ class MapWatercolorException : public std::runtime_error {
       : std::runtime_error("MapWatercolorException(" + error + (details ? ": " + *details : std::string()) + ")") {}
 };
 
-// An offline write that can never succeed and is discarded from the outbox.
-class OutboxDropException : public std::runtime_error {
+// The two outcomes of a replayed offline write other than success (the outbox's replay,
+// pending_operations.h): a drop discards the queued write, a retry keeps it for a later pass.
+// Both carry a message and, optionally, the text of their cause (the failure or error behind
+// them), by which the outbox judges a retry: a local fault or a backend outage costs no attempt.
+// Text form: "<Name>: <message>", then " | cause: <cause>" when there is a cause.
+class OutboxOutcomeException : public std::runtime_error {
  public:
-  explicit OutboxDropException(std::string message, std::optional<content::Failure> cause = std::nullopt)
-      : std::runtime_error("OutboxDropException: " + message + (cause ? " | cause: " + cause->toString() : "")),
-        cause_(std::move(cause)) {}
-  const std::optional<content::Failure>& cause() const { return cause_; }
+  const std::string& message() const { return message_; }
+  const std::optional<std::string>& cause() const { return cause_; }
+
+ protected:
+  OutboxOutcomeException(const char* name, std::string message, std::optional<std::string> cause)
+      : std::runtime_error(name + (": " + message) + (cause ? " | cause: " + *cause : "")),
+        message_(std::move(message)), cause_(std::move(cause)) {}
 
  private:
-  std::optional<content::Failure> cause_;
+  std::string message_;
+  std::optional<std::string> cause_;
+};
+
+// An offline write that can never succeed and is discarded from the outbox.
+class OutboxDropException : public OutboxOutcomeException {
+ public:
+  explicit OutboxDropException(std::string message, std::optional<std::string> cause = std::nullopt)
+      : OutboxOutcomeException("OutboxDropException", std::move(message), std::move(cause)) {}
+  OutboxDropException(std::string message, const content::Failure& cause)
+      : OutboxDropException(std::move(message), cause.toString()) {}
 };
 
 // An offline write that is kept in the outbox for a later attempt.
-class OutboxRetryException : public std::runtime_error {
+class OutboxRetryException : public OutboxOutcomeException {
  public:
   explicit OutboxRetryException(std::string message, std::optional<std::string> cause = std::nullopt)
-      : std::runtime_error("OutboxRetryException: " + message + (cause ? " | cause: " + *cause : "")) {}
+      : OutboxOutcomeException("OutboxRetryException", std::move(message), std::move(cause)) {}
+  OutboxRetryException(std::string message, const content::Failure& cause)
+      : OutboxRetryException(std::move(message), cause.toString()) {}
 };
 
 }  // namespace grv

@@ -109,6 +109,7 @@ const std::map<std::pair<std::string, std::string>, int>& columnSince() {
     add(35, "plants", {"mycorrhiza"});
     add(36, "note_photos", {"kind", "size_bytes"});
     add(38, "notes", {"story_shared_at"});
+    add(39, "pending_ops", {"user_id"});
     return out;
   }();
   return m;
@@ -157,7 +158,7 @@ std::set<std::string> asSet(std::vector<std::string> v) { return {v.begin(), v.e
 
 }  // namespace
 
-TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtVersion38AndNoIndex) {
+TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndNoIndex) {
   QTemporaryDir dir;
   LocalDriftDatabase db(fileOptions(dir));
   EXPECT_FALSE(std::filesystem::exists(LocalDriftDatabase::filePath(dirOf(dir)))) << "opened at the first statement";
@@ -179,12 +180,12 @@ TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtVersion38AndNoIndex) {
   EXPECT_EQ(*facts, (std::vector<std::string>{"plants", "users", "tables_last_modified", "favorites", "day_plants",
                                               "gardens", "garden_plants", "groups", "groups_of_garden_plants",
                                               "garden_plant_events", "garden_layers", "pending_ops", "notes",
-                                              "note_photos", "client_records", "indexes 0", "version 38",
+                                              "note_photos", "client_records", "indexes 0", "version 39",
                                               "journal wal", "timeout 5000"}));
 }
 
 TEST(LocalDriftDatabase, EveryOldVersionUpgradesToTheFullSchemaAndKeepsItsRows) {
-  for (int version = 1; version <= 38; ++version) {
+  for (int version = 1; version <= kSchemaVersion; ++version) {
     SCOPED_TRACE("from version " + std::to_string(version));
     QTemporaryDir dir;
     writeOldFile(dirOf(dir), version);
@@ -212,7 +213,7 @@ TEST(LocalDriftDatabase, EveryOldVersionUpgradesToTheFullSchemaAndKeepsItsRows) 
     std::size_t expectedIndexes = (version < 15 ? 8 : 0) + (version < 18 ? 2 : 0) + (version < 19 ? 1 : 0);
     EXPECT_EQ(indexes->size(), expectedIndexes);
     auto v = await(db.connection().read([](sqlite::Connection& c) { return c.userVersion(); }));
-    EXPECT_EQ(*v, 38);
+    EXPECT_EQ(*v, kSchemaVersion);
   }
 }
 

@@ -1,0 +1,213 @@
+#include "app/4_infrastructure/repositories/outbox_repository.h"
+
+#include "app/3_domain/repositories/app_status.h"
+#include "app/4_infrastructure/daos/table_statements.h"
+#include "platform/log/logger.h"
+
+namespace grv {
+
+namespace {
+
+using sqlite::Connection;
+using sqlite::Value;
+
+// A stored row read back: its operation, or why it cannot be read.
+std::variant<PendingOperationPtr, std::string> outboxDecode(const std::string& type, const std::string& payloadJson) {
+  auto payload = parseJson(payloadJson);
+  if (!payload || !payload->is_object()) return std::string("the payload is not a JSON object");
+  try {
+    return PendingOperationCodec::fromMap(type, *payload);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+}
+
+// The rows a user sees: their own and those that record nobody; none without a user.
+std::string outboxVisibleRows(const std::optional<std::string>& user, std::vector<Value>& params) {
+  if (!user) return "0";
+  params.emplace_back(*user);
+  return "(user_id = ? OR user_id IS NULL)";
+}
+
+using UnreadableRows = std::vector<std::pair<std::int64_t, std::string>>;
+
+}  // namespace
+
+OutboxRepository::OutboxRepository(std::shared_ptr<db::LocalDriftDatabase> database,
+                                   std::shared_ptr<const CurrentUserId> user, Logger* log)
+    : db_(std::move(database)), user_(std::move(user)), log_(log ? log : &logger()) {}
+
+std::optional<std::string> OutboxRepository::signedInUser() const {
+  if (!user_) return std::nullopt;
+  std::string id = user_->currentUserId();
+  if (id.empty()) return std::nullopt;
+  return id;
+}
+
+void OutboxRepository::reportUnreadable(const UnreadableRows& rows) {
+  for (const auto& [id, why] : rows) {
+    if (!reportedRows_.insert(id).second) continue;
+    log_->error("Outbox: queued row " + std::to_string(id) + " cannot be read; it is kept and skipped", why);
+  }
+}
+
+Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr operation) {
+  // Everything about the operation is worked out before the database is touched.
+  const std::string type = operation->type();
+  const std::optional<std::string> key = operation->key();
+  const std::string payload = toJsonText(operation->toMap());
+  const DateTime now = DateTime::now();
+  const std::optional<std::string> user = signedInUser();
+  const db::PendingOpsTable* table = &db_->pendingOps();
+  struct Outcome {
+    std::int64_t id = 0;
+    bool replaced = false;
+    UnreadableRows unreadable;
+  };
+  // Kinds without a key are never replaced: no scan.
+  auto work = [table, type, key, payload, now, user](Connection& c) -> db::DbResult<Outcome> {
+    Outcome out;
+    if (key) {
+      auto rows = c.select("SELECT id, payload_json FROM pending_ops WHERE op_type = ? AND user_id IS ? "
+                           "ORDER BY created_at, id",
+                           {Value(type), sqlite::toValue(user)});
+      if (!rows) return fail(rows.error());
+      for (const auto& row : *rows) {
+        const std::int64_t id = row.get<std::int64_t>(std::size_t{0}).value_or(0);
+        auto decoded = outboxDecode(type, row.get<std::string>(std::size_t{1}).value_or(""));
+        if (auto* why = std::get_if<std::string>(&decoded)) {
+          out.unreadable.emplace_back(id, *why);
+          continue;
+        }
+        if (std::get<PendingOperationPtr>(decoded)->key() != key) continue;
+        auto updated = c.execute(
+            "UPDATE pending_ops SET payload_json = ?, attempt_count = 0, last_attempt_at = NULL, last_error = NULL "
+            "WHERE id = ?",
+            {Value(payload), Value(id)});
+        if (!updated) return fail(updated.error());
+        out.id = id;
+        out.replaced = true;
+        return out;
+      }
+    }
+    db::PendingOpsCompanion row;
+    row.opType = type;
+    row.payloadJson = payload;
+    row.createdAt = now;
+    row.userId = user;
+    auto inserted = db::insert(c, *table, row);
+    if (!inserted) return fail(inserted.error());
+    out.id = *inserted;
+    return out;
+  };
+  auto result = co_await db_->connection().transaction(shared_from_this(), std::move(work));
+  if (!result) co_return fail(result.error());
+  reportUnreadable(result->unreadable);
+  log_->debug(std::string(result->replaced ? "Outbox: replaced existing " : "Outbox: enqueued ") + type +
+              " (id=" + std::to_string(result->id) + ")");
+  co_return result->id;
+}
+
+Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {
+  const std::optional<std::string> user = signedInUser();
+  const db::PendingOpsTable* table = &db_->pendingOps();
+  struct Read {
+    std::vector<OutboxItem> items;
+    UnreadableRows unreadable;
+  };
+  auto work = [table, user](Connection& c) -> db::DbResult<Read> {
+    std::vector<Value> params;
+    const std::string where = outboxVisibleRows(user, params) + " ORDER BY created_at, id";
+    auto rows = db::selectRows(c, *table, where, params);
+    if (!rows) return fail(rows.error());
+    Read out;
+    for (auto& row : *rows) {
+      auto decoded = outboxDecode(row.opType, row.payloadJson);
+      if (auto* why = std::get_if<std::string>(&decoded)) {
+        out.unreadable.emplace_back(row.id, row.opType + ": " + *why);
+        continue;
+      }
+      out.items.push_back(OutboxItem{row.id, std::get<PendingOperationPtr>(std::move(decoded)), std::move(row.payloadJson),
+                                     row.attemptCount, row.createdAt, row.lastAttemptAt, std::move(row.lastError),
+                                     std::move(row.userId)});
+    }
+    return out;
+  };
+  auto result = co_await db_->connection().read(shared_from_this(), std::move(work));
+  if (!result) co_return fail(result.error());
+  reportUnreadable(result->unreadable);
+  co_return std::move(result->items);
+}
+
+Task<db::DbResult<void>> OutboxRepository::remove(std::int64_t id) {
+  auto work = [id](Connection& c) { return c.execute("DELETE FROM pending_ops WHERE id = ?", {Value(id)}); };
+  auto result = co_await db_->connection().write(shared_from_this(), std::move(work));
+  if (result) log_->debug("Outbox: removed id=" + std::to_string(id));
+  co_return result;
+}
+
+Task<db::DbResult<bool>> OutboxRepository::removeIfUnchanged(std::int64_t id, std::string payloadJson) {
+  auto work = [id, payloadJson](Connection& c) -> db::DbResult<bool> {
+    auto r = c.execute("DELETE FROM pending_ops WHERE id = ? AND payload_json = ?", {Value(id), Value(payloadJson)});
+    if (!r) return fail(r.error());
+    return c.changes() > 0;
+  };
+  auto result = co_await db_->connection().write(shared_from_this(), std::move(work));
+  if (result) {
+    log_->debug(*result ? "Outbox: removed id=" + std::to_string(id)
+                        : "Outbox: kept id=" + std::to_string(id) + " (its payload was replaced meanwhile)");
+  }
+  co_return result;
+}
+
+Task<db::DbResult<void>> OutboxRepository::markAttemptFailed(std::int64_t id, std::string error,
+                                                             std::optional<std::string> payloadJson) {
+  const Value when = db::values::encode(DateTime::now());
+  auto work = [id, error, payloadJson, when](Connection& c) {
+    std::vector<Value> params{when, Value(error), Value(id)};
+    std::string sql =
+        "UPDATE pending_ops SET last_attempt_at = ?, last_error = ?, attempt_count = attempt_count + 1 WHERE id = ?";
+    if (payloadJson) {
+      sql += " AND payload_json = ?";
+      params.emplace_back(*payloadJson);
+    }
+    return c.execute(sql, params);
+  };
+  auto result = co_await db_->connection().write(shared_from_this(), std::move(work));
+  if (result) log_->debug("Outbox: attempt failed for id=" + std::to_string(id) + ": " + error);
+  co_return result;
+}
+
+Task<db::DbResult<int>> OutboxRepository::clear() {
+  const std::optional<std::string> user = signedInUser();
+  auto work = [user](Connection& c) -> db::DbResult<int> {
+    std::vector<Value> params;
+    auto r = c.execute("DELETE FROM pending_ops WHERE " + outboxVisibleRows(user, params), params);
+    if (!r) return fail(r.error());
+    return c.changes();
+  };
+  auto result = co_await db_->connection().write(shared_from_this(), std::move(work));
+  if (result) log_->debug("Outbox: cleared " + std::to_string(*result) + " queued ops");
+  co_return result;
+}
+
+Stream<std::int64_t> OutboxRepository::watchPendingCount() {
+  const std::optional<std::string> user = signedInUser();
+  std::function<db::DbResult<std::int64_t>(Connection&)> count = [user](Connection& c) -> db::DbResult<std::int64_t> {
+    std::vector<Value> params;
+    auto row = c.selectOne("SELECT COUNT(id) FROM pending_ops WHERE " + outboxVisibleRows(user, params), params);
+    if (!row) return fail(row.error());
+    if (!*row) return std::int64_t{0};
+    return (*row)->get<std::int64_t>(std::size_t{0}).value_or(0);
+  };
+  return db_->connection().watch<std::int64_t>({"pending_ops"}, std::move(count));
+}
+
+db::DbResult<void> OutboxRepository::clearClientRecordsNotQueued(Connection& c) {
+  return c.execute(
+      "DELETE FROM client_records WHERE NOT EXISTS (SELECT 1 FROM pending_ops p WHERE p.op_type = 'clientUpsert' "
+      "AND json_valid(p.payload_json) AND json_extract(p.payload_json, '$.entity') = client_records.entity "
+      "AND json_extract(p.payload_json, '$.id') = client_records.id)");
+}
+
+}  // namespace grv

@@ -1,0 +1,88 @@
+#pragma once
+// OutboxRepository: the durable queue of backend writes that are still owed, one row of the
+// local table pending_ops per pending operation (pending_operations.h).
+//
+// - enqueue replaces a queued operation of the same kind, user and de-duplication key (its
+//   payload; its count and last error reset; it keeps its place in the queue) instead of
+//   queueing both; the comparison and the write are one transaction.
+// - A row records who queued it (the signed-in user; none while nobody is). Each user sees,
+//   replays and clears only their own rows (and rows that record nobody: queued while signed
+//   out, or by a build from before rows recorded it); with nobody signed in, no rows.
+// - The queue order is created_at, then id.
+// - A row whose payload cannot be read is kept (nothing stored is lost), reported once at error
+//   level, and skipped by reads and by enqueue's key scan.
+// Every statement runs on the database thread; failures come back as values.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/repositories/pending_operations.h"
+#include "platform/async/stream.h"
+#include "platform/async/task.h"
+#include "platform/time/date_time.h"
+
+namespace grv {
+
+class CurrentUserId;
+class Logger;
+
+// One queued row as read back.
+struct OutboxItem {
+  std::int64_t id = 0;
+  PendingOperationPtr operation;
+  std::string payloadJson;  // as stored: the payload that a replay of this item runs
+  std::int64_t attemptCount = 0;
+  DateTime createdAt;
+  std::optional<DateTime> lastAttemptAt;
+  std::optional<std::string> lastError;
+  std::optional<std::string> userId;  // who queued it
+};
+
+class OutboxRepository : public std::enable_shared_from_this<OutboxRepository> {
+ public:
+  // `user` tells who is signed in (none: nobody ever is).
+  OutboxRepository(std::shared_ptr<db::LocalDriftDatabase> database, std::shared_ptr<const CurrentUserId> user,
+                   Logger* log = nullptr);
+
+  // Queues the operation for the signed-in user, or replaces their queued one with the same key;
+  // returns the row id.
+  Task<db::DbResult<std::int64_t>> enqueue(PendingOperationPtr operation);
+  // The signed-in user's rows that can be read, in queue order.
+  Task<db::DbResult<std::vector<OutboxItem>>> getAll();
+  // Deletes the row.
+  Task<db::DbResult<void>> remove(std::int64_t id);
+  // Deletes the row only while it still holds `payloadJson` (an enqueue may have replaced the
+  // payload while it was replayed); returns whether it did.
+  Task<db::DbResult<bool>> removeIfUnchanged(std::int64_t id, std::string payloadJson);
+  // Records one counted failure: the time, the error text and one more attempt. With a payload
+  // given, only while the row still holds that payload (a newer payload has not been tried).
+  Task<db::DbResult<void>> markAttemptFailed(std::int64_t id, std::string error,
+                                             std::optional<std::string> payloadJson = std::nullopt);
+  // Deletes the signed-in user's rows; returns how many.
+  Task<db::DbResult<int>> clear();
+  // The number of rows of the user signed in when listening starts, again on every change of
+  // the table.
+  Stream<std::int64_t> watchPendingCount();
+
+  // Clearing the user's data at sign-out keeps the generic records that a queued write of them
+  // still needs (a clear step for the local database's client_records).
+  static db::DbResult<void> clearClientRecordsNotQueued(sqlite::Connection& c);
+
+  // The signed-in user whose rows these are (none while nobody is signed in).
+  std::optional<std::string> signedInUser() const;
+
+ private:
+  // Reports each unreadable row once: "<row id>: <why>".
+  void reportUnreadable(const std::vector<std::pair<std::int64_t, std::string>>& rows);
+
+  std::shared_ptr<db::LocalDriftDatabase> db_;
+  std::shared_ptr<const CurrentUserId> user_;
+  Logger* log_;
+  std::set<std::int64_t> reportedRows_;
+};
+
+}  // namespace grv
