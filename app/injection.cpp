@@ -3,6 +3,7 @@
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/services/connectivity_service.h"
@@ -80,6 +81,16 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<OutboxReplayer>([self] {
     return std::make_shared<OutboxReplayer>(self->get<ConnectivityService>(), self, self->get<OutboxRepository>());
   });
+
+  // The garden repository, under its interface and its own type: one object, made at the first
+  // lookup (it starts its listeners then, and a sync when a session is there).
+  locator.registerLazySingleton<GardenMultisourceRepositoryImpl>([self] {
+    GardenMultisourceRepositoryImpl::Options options;
+    options.locator = self;
+    return GardenMultisourceRepositoryImpl::create(self->get<db::LocalDriftDatabase>(), supabaseClient(),
+                                                   self->get<CurrentUserId>(), std::move(options));
+  });
+  locator.registerLazySingleton<GardenRepository>([self] { return self->get<GardenMultisourceRepositoryImpl>(); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
