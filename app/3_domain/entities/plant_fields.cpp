@@ -1,6 +1,8 @@
 // Generated from the attribute table of the plant record: reading, writing, copying and
 // comparing the 168 attributes. Keep the attribute order of plant.h.
 #include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/3_domain/core/domain_log.h"
 #include "app/3_domain/entities/json_content.h"
@@ -805,7 +807,65 @@ std::size_t Plant::hash() const {
   return h;
 }
 
-Plant Plant::fromDAO(const Json& row) {
+namespace plant_row_index {
+
+// A local plants row (one map of 168 columns) with its columns hashed by name: the ordered map
+// finds a key by walking its entries, which makes reading every column quadratic. The readers
+// below mean exactly what the readers over a map mean (null counts as absent); argument-dependent
+// lookup finds them for a row index.
+class PlantRowIndex {
+ public:
+  explicit PlantRowIndex(const Json& row) {
+    if (!row.is_object()) return;
+    index_.reserve(row.size());
+    for (const auto& [key, value] : row.items())
+      if (!value.is_null()) index_.emplace(key, &value);
+  }
+  const Json* find(std::string_view key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : it->second;
+  }
+  // A map of the one column, for the readers that take a map.
+  Json single(std::string_view key) const {
+    Json out = Json::object();
+    if (const Json* v = find(key)) out[std::string(key)] = *v;
+    return out;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const Json*> index_;
+};
+
+const Json* field(const PlantRowIndex& row, std::string_view key) { return row.find(key); }
+template <class Read>
+auto readIndexed(const PlantRowIndex& row, std::string_view key, Read read) -> decltype(read(std::declval<const Json&>())) {
+  const Json* v = row.find(key);
+  if (!v) return std::nullopt;
+  return read(*v);
+}
+std::optional<std::int64_t> readInt(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readInt(v); });
+}
+std::optional<double> readDouble(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readDouble(v); });
+}
+std::optional<bool> readBool(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readBool(v); });
+}
+std::optional<std::string> readString(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readString(v); });
+}
+std::vector<std::string> splitRowList(const PlantRowIndex& row, std::string_view key) {
+  return plant_read::splitRowList(row.single(key), key);
+}
+std::optional<Json> decodePlanningImages(const PlantRowIndex& row, std::string_view key) {
+  return plant_read::decodePlanningImages(row.single(key), key);
+}
+
+}  // namespace plant_row_index
+
+Plant Plant::fromDAO(const Json& rowMap) {
+  const plant_row_index::PlantRowIndex row(rowMap);  // the readers below find each column without a search
   Plant p;
   if (auto v = readInt(row, "id")) p.id = *v;
   if (auto v = readString(row, "category")) p.category = *v;

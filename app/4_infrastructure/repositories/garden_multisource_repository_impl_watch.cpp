@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "app/4_infrastructure/daos/joined_rows.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/daos/plant_rows.h"
 #include "app/4_infrastructure/daos/table_statements.h"
@@ -36,10 +35,19 @@ struct WatchedGardenList {
   bool operator==(const WatchedGardenList& o) const { return gardens == o.gardens || *gardens == *o.gardens; }
 };
 
-// Catalogue plants already made, kept while their row is unchanged: an unchanged plant keeps its
-// shared value, which makes mapping and comparing the next list cheap.
+// What one watched list keeps from one mapping to the next, so that a change costs the rows it
+// touched: the catalogue plants already made (read again only after the plants table changed;
+// an unchanged plant keeps its shared value, which also makes comparing lists cheap), and each
+// garden plant as made from its row, its plant and its group ids.
 struct WatchedPlantCache {
-  std::unordered_map<std::int64_t, std::pair<db::PlantsRow, PlantRef>> byId;
+  std::unordered_map<std::int64_t, PlantRef> plants;
+  struct MadeGardenPlant {
+    db::GardenPlant row;
+    PlantRef plant;
+    std::vector<std::int64_t> groupIds;
+    GardenPlant made;
+  };
+  std::unordered_map<std::int64_t, MadeGardenPlant> gardenPlants;
 };
 
 // What mapping one result gives, and the rows it had to leave out.
@@ -48,12 +56,12 @@ struct MappedGardens {
   std::vector<std::pair<std::string, std::string>> skipped;  // (row key, why)
 };
 
-std::string aliasedColumns(const db::TableBase& table) {
+// "t"."a", "t"."b", ...: the table's columns under their own names.
+std::string qualifiedColumns(const db::TableBase& table) {
   std::string out;
   for (const auto& col : table.columns()) {
     if (!out.empty()) out += ", ";
-    out += "\"" + table.actualTableName() + "\".\"" + col.name + "\" AS \"" + table.actualTableName() + "." + col.name +
-           "\"";
+    out += "\"" + table.actualTableName() + "\".\"" + col.name + "\"";
   }
   return out;
 }
@@ -65,39 +73,30 @@ std::string marks(std::size_t n) {
 }
 
 sqlite::DbResult<MappedGardens> mapJoinedRows(sqlite::Connection& c, db::LocalDriftDatabase& tables,
-                                      const JoinedGardenRows& rows, WatchedPlantCache& cache) {
+                                              const JoinedGardenRows& rows, WatchedPlantCache& cache,
+                                              bool plantsChanged) {
   MappedGardens out;
-  // Group links of the listed garden plants (one query).
-  std::vector<sqlite::Value> plantIds;
-  std::set<std::int64_t> catalogueIds;
-  for (const auto& p : rows.plants) {
-    plantIds.emplace_back(p.id);
-    catalogueIds.insert(p.plantId);
-  }
+  // Group links of the listed garden plants: the table holds few rows, read it whole.
   std::unordered_map<std::int64_t, std::vector<std::int64_t>> groupIds;
-  if (!plantIds.empty()) {
-    auto links = db::selectRows(c, tables.groupsOfGardenPlants(), "\"gardenplant_id\" IN (" + marks(plantIds.size()) + ")",
-                                plantIds);
+  if (!rows.plants.empty()) {
+    auto links = db::selectRows(c, tables.groupsOfGardenPlants());
     if (!links) return fail(links.error());
     for (const auto& l : *links) groupIds[l.gardenplantId].push_back(l.groupId);
   }
-  // Catalogue plants in slices of 500 ids.
-  std::unordered_map<std::int64_t, PlantRef> catalogue;
-  std::vector<std::int64_t> ids(catalogueIds.begin(), catalogueIds.end());
+  // Catalogue plants not made yet (all of them after a change of the plants table), in slices
+  // of 500 ids.
+  if (plantsChanged) cache.plants.clear();
+  std::set<std::int64_t> missing;
+  for (const auto& p : rows.plants)
+    if (!cache.plants.contains(p.plantId)) missing.insert(p.plantId);
+  std::vector<std::int64_t> ids(missing.begin(), missing.end());
   for (std::size_t from = 0; from < ids.size(); from += kPlantSlice) {
     const std::size_t to = std::min(ids.size(), from + kPlantSlice);
     std::vector<sqlite::Value> slice;
     for (std::size_t i = from; i < to; ++i) slice.emplace_back(ids[i]);
     auto plants = db::selectRows(c, tables.plants(), "\"id\" IN (" + marks(slice.size()) + ")", slice);
     if (!plants) return fail(plants.error());
-    for (auto& row : *plants) {
-      auto cached = cache.byId.find(row.id);
-      if (cached == cache.byId.end() || !(cached->second.first == row)) {
-        PlantRef plant(db::toDomain(row));
-        cached = cache.byId.insert_or_assign(row.id, std::make_pair(std::move(row), std::move(plant))).first;
-      }
-      catalogue.emplace(cached->first, cached->second.second);
-    }
+    for (const auto& row : *plants) cache.plants.insert_or_assign(row.id, PlantRef(db::toDomain(row)));
   }
   // Gardens, then their plants.
   std::vector<GardenModel> gardens;
@@ -112,20 +111,32 @@ sqlite::DbResult<MappedGardens> mapJoinedRows(sqlite::Connection& c, db::LocalDr
     gardens.push_back(std::move(*model));
   }
   std::vector<std::vector<GardenPlant>> plantsOf(gardens.size());
+  std::unordered_map<std::int64_t, WatchedPlantCache::MadeGardenPlant> made;
+  static const std::vector<std::int64_t> kNoGroups;
   for (const auto& p : rows.plants) {
-    auto plant = catalogue.find(p.plantId);
-    if (plant == catalogue.end()) continue;
+    auto plant = cache.plants.find(p.plantId);
+    if (plant == cache.plants.end()) continue;
     auto garden = gardenIndex.find(p.gardenId);
     if (garden == gardenIndex.end()) continue;
     auto links = groupIds.find(p.id);
-    auto model = gardenPlantModelFromRow(p, plant->second, links == groupIds.end() ? std::vector<std::int64_t>{} : links->second,
-                                         LocalRowReading::watchedList);
+    const auto& groups = links == groupIds.end() ? kNoGroups : links->second;
+    auto known = cache.gardenPlants.find(p.id);
+    if (known != cache.gardenPlants.end() && known->second.row == p && known->second.plant == plant->second &&
+        known->second.groupIds == groups) {
+      plantsOf[garden->second].push_back(known->second.made);
+      made.emplace(p.id, std::move(known->second));
+      continue;
+    }
+    auto model = gardenPlantModelFromRow(p, plant->second, groups, LocalRowReading::watchedList);
     if (!model) {
       out.skipped.emplace_back("garden plant " + std::to_string(p.id), model.error().message());
       continue;
     }
-    plantsOf[garden->second].push_back(model->toEntity());
+    GardenPlant entity = model->toEntity();
+    plantsOf[garden->second].push_back(entity);
+    made.emplace(p.id, WatchedPlantCache::MadeGardenPlant{p, plant->second, groups, std::move(entity)});
   }
+  cache.gardenPlants = std::move(made);  // rows that are gone leave the cache
   auto list = std::make_shared<std::vector<Garden>>();
   list->reserve(gardens.size());
   for (std::size_t i = 0; i < gardens.size(); ++i) list->push_back(gardens[i].toEntity(std::move(plantsOf[i])));
@@ -202,42 +213,52 @@ Stream<std::vector<Garden>> GardenMultisourceRepositoryImpl::buildGardenStream(
   } else {
     conditions.push_back("\"gardens\".\"survival_run_id\" IS NULL");
   }
-  std::string queryText = "SELECT " + aliasedColumns(tables->gardens()) + ", " + aliasedColumns(tables->gardenPlants()) +
-                    " FROM \"gardens\" LEFT OUTER JOIN \"garden_plants\" ON \"garden_plants\".\"garden_id\" = "
-                    "\"gardens\".\"id\" LEFT OUTER JOIN \"plants\" ON \"plants\".\"id\" = \"garden_plants\".\"plant_id\"";
-  for (std::size_t i = 0; i < conditions.size(); ++i) queryText += (i ? " AND " : " WHERE ") + conditions[i];
+  std::string where;
+  for (std::size_t i = 0; i < conditions.size(); ++i) where += (i ? " AND " : " WHERE ") + conditions[i];
+  // The listed gardens, and their garden plants joined with those gardens and with their
+  // catalogue plants, read by one read (one job of the database, so no write comes between the
+  // two statements). The plants are the outer loop, the gardens found by their key: with the
+  // gardens outside, the database would build an index of every garden plant's columns for each
+  // read. Gardens come in their stored order, each garden's plants in theirs.
+  const std::string gardensOnly = db::selectAllSql(tables->gardens()) + where;
+  const std::string joined = "SELECT " + qualifiedColumns(tables->gardenPlants()) +
+                             " FROM \"garden_plants\" CROSS JOIN \"gardens\" ON \"gardens\".\"id\" = "
+                             "\"garden_plants\".\"garden_id\" LEFT OUTER JOIN \"plants\" ON \"plants\".\"id\" = "
+                             "\"garden_plants\".\"plant_id\"" + where;
 
   std::function<sqlite::DbResult<JoinedGardenRowsPtr>(sqlite::Connection&)> query =
-      [tables, queryText, params](sqlite::Connection& c) -> sqlite::DbResult<JoinedGardenRowsPtr> {
-    auto stmt = c.prepare(queryText);
-    if (!stmt) return fail(stmt.error());
+      [tables, joined, gardensOnly, params](sqlite::Connection& c) -> sqlite::DbResult<JoinedGardenRowsPtr> {
     auto rows = std::make_shared<JoinedGardenRows>();
-    std::set<std::int64_t> seen;
-    auto read = stmt->forEach(params, [&](const sqlite::Row& row) -> sqlite::DbResult<void> {
-      auto gardenId = row.get<std::int64_t>("gardens.id");
-      if (!gardenId) return fail(gardenId.error());
-      if (seen.insert(*gardenId).second) {
-        auto garden = tables->gardens().map(row, "gardens");
-        if (!garden) return fail(garden.error());
-        rows->gardens.push_back(std::move(*garden));
-      }
-      auto plant = db::mapOrNull(tables->gardenPlants(), row, "garden_plants");
-      if (!plant) return fail(plant.error());
-      if (*plant) rows->plants.push_back(std::move(**plant));
-      return {};
-    });
-    if (!read) return fail(read.error());
+    auto gardens = c.selectMapped(gardensOnly, params, [&](const sqlite::Row& r) { return tables->gardens().map(r); });
+    if (!gardens) return fail(gardens.error());
+    rows->gardens = std::move(*gardens);
+    auto plants = c.selectMapped(joined, params, [&](const sqlite::Row& r) { return tables->gardenPlants().map(r); });
+    if (!plants) return fail(plants.error());
+    rows->plants = std::move(*plants);
     return JoinedGardenRowsPtr(std::move(rows));
   };
 
   std::weak_ptr<GardenMultisourceRepositoryImpl> weak = weak_from_this();
   auto cache = std::make_shared<WatchedPlantCache>();
   auto reported = std::make_shared<std::set<std::string>>();
-  auto mapResult = [weak, tables, cache, reported](const JoinedGardenRowsPtr& rows)
+  // Catalogue plants are made again only after the plants table changed (noted on the loop,
+  // before the read that the change leads to is mapped).
+  auto plantsChanged = std::make_shared<bool>(false);
+  auto plantChanges = std::make_shared<Subscription>();
+  auto mapResult = [weak, tables, cache, reported, plantsChanged, plantChanges](const JoinedGardenRowsPtr& rows)
       -> Task<std::optional<WatchedGardenList>> {
     auto self = weak.lock();
     if (!self) co_return std::nullopt;
-    auto map = [tables, rows, cache](sqlite::Connection& c) { return mapJoinedRows(c, *tables, *rows, *cache); };
+    if (!plantChanges->isActive()) {
+      std::weak_ptr<bool> flag = plantsChanged;
+      *plantChanges = self->sql().tableChanges().listen([flag](const std::set<std::string>& changed) {
+        if (auto f = flag.lock(); f && changed.contains("plants")) *f = true;
+      });
+    }
+    const bool clearPlants = std::exchange(*plantsChanged, false);
+    auto map = [tables, rows, cache, clearPlants](sqlite::Connection& c) {
+      return mapJoinedRows(c, *tables, *rows, *cache, clearPlants);
+    };
     auto mapped = co_await self->sql().read(self, std::move(map));
     if (!mapped) {
       logger().error("🔥 Error watching gardens:", mapped.error().toString());
