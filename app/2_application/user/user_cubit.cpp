@@ -35,7 +35,7 @@ void UserCubit::onAuthEvent(const AuthState& event) {
   }
 }
 
-void UserCubit::adopt(const std::optional<Session>& session) {
+void UserCubit::adopt(const std::optional<::grv::Session>& session) {
   if (!session || session->user.id.empty()) return;
   emit(UserState{session->user.id});
 }

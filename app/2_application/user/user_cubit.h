@@ -36,7 +36,7 @@ class UserCubit : public Cubit<UserState>, public CurrentUserId {
 
  private:
   void onAuthEvent(const AuthState& event);
-  void adopt(const std::optional<Session>& session);
+  void adopt(const std::optional<::grv::Session>& session);
 
   Subscription authEvents_;
 };

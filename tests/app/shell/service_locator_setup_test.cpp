@@ -3,7 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
+#include "app/2_application/user/user_cubit.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/repositories/outbox_replayer.h"
+#include "app/services/connectivity_service.h"
+#include "app/utils/language_service.h"
 #include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/injection.h"
@@ -70,6 +75,32 @@ TEST(ServiceLocatorSetup, RegistersTheProcessServicesByKind) {
 
   // init runs once per locator.
   EXPECT_THROW(drive(f.time, init(&f.locator)), ServiceAlreadyRegistered);
+}
+
+TEST(ServiceLocatorSetup, ConnectivityTheOutboxAndTheCurrentUserAreSharedProcessObjectsMadeOnFirstUse) {
+  LocatorFixture f;
+  EXPECT_FALSE(f.locator.isLazySingletonCreated<ConnectivityService>());
+  EXPECT_FALSE(f.locator.isLazySingletonCreated<OutboxReplayer>());
+  EXPECT_FALSE(f.locator.isLazySingletonCreated<UserCubit>());
+
+  // Their interfaces are the same objects.
+  EXPECT_EQ(f.locator.get<CurrentUserId>().get(), static_cast<CurrentUserId*>(f.locator.get<UserCubit>().get()));
+  EXPECT_EQ(f.locator.get<ConnectivityStatus>().get(),
+            static_cast<ConnectivityStatus*>(f.locator.get<ConnectivityCubit>().get()));
+  EXPECT_EQ(f.locator.get<OutboxReplayer>(), f.locator.get<OutboxReplayer>());
+  EXPECT_EQ(f.locator.get<OutboxRepository>(), f.locator.get<OutboxRepository>());
+  auto language = f.locator.get<LanguageService>();
+  EXPECT_EQ(language->langCode(), "en");
+  language->updateLangCode("de");
+  EXPECT_EQ(f.locator.get<LanguageService>()->langCode(), "de");
+  language->updateLangCode("");
+  EXPECT_EQ(language->langCode(), "en");
+  // The embedded backend answers: the app is online, and the interface knows.
+  EXPECT_TRUE(f.locator.get<ConnectivityService>()->isOnline());
+  EXPECT_TRUE(f.locator.get<ConnectivityStatus>()->hasInternetAccess());
+  EXPECT_EQ(f.locator.get<CurrentUserId>()->currentUserId(), "");
+  (void)drive(f.time, f.backend->auth().signInAnonymously());
+  EXPECT_EQ(f.locator.get<CurrentUserId>()->currentUserId(), f.backend->auth().currentUser()->id);
 }
 
 TEST(ServiceLocatorSetup, TheBeforeExitCallbackClosesTheDatabaseOnlyWhenItWasCreated) {
