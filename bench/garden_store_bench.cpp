@@ -176,10 +176,10 @@ void BM_WatchedGardenListFirstList(benchmark::State& state) {
   std::size_t plants = 0;
   for (auto _ : state) {
     bool received = false;
-    auto sub = s.repo->watchAllGardens().listen([&](const std::vector<Garden>& gardens) {
+    auto sub = s.repo->watchAllGardens().listen([&](const WatchedGardens& gardens) {
       received = true;
       plants = 0;
-      for (const auto& g : gardens) plants += g.gardenPlants.size();
+      for (const auto& g : *gardens) plants += g.gardenPlants.size();
     });
     while (!received) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   }
@@ -190,7 +190,7 @@ BENCHMARK(BM_WatchedGardenListFirstList)->Unit(benchmark::kMillisecond)->UseReal
 void BM_WatchedGardenListAfterOneUpdate(benchmark::State& state) {
   Store& s = store();
   int lists = 0;
-  auto sub = s.repo->watchAllGardens().listen([&](const std::vector<Garden>&) { ++lists; });
+  auto sub = s.repo->watchAllGardens().listen([&](const WatchedGardens&) { ++lists; });
   while (lists < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   double height = 1;
   auto* tables = s.database.get();

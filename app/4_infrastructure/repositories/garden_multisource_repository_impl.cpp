@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/4_infrastructure/daos/garden_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
-#include "app/4_infrastructure/daos/safe_json_decode.h"
-#include "app/4_infrastructure/daos/table_statements.h"
-#include "app/4_infrastructure/mappers/garden_row_mappers.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/4_infrastructure/repositories/pending_operations.h"
@@ -49,137 +47,7 @@ Json idList(const std::vector<std::int64_t>& ids) {
   return out;
 }
 
-sqlite::DbError mergeError(const std::string& table, std::size_t index, const Json& row, const ParseFailure& failure) {
-  const Json* id = field(row, "id");
-  return sqlite::DbError::of(sqlite::DbError::Kind::decode, "cannot store backend row " + std::to_string(index) + " of \"" + table +
-                                                "\" (id " + (id ? toJsonText(*id) : std::string("none")) +
-                                                "): " + failure.message());
-}
-
-// The union of two award lists: the backend's in its order, then the local ones it lacks.
-std::vector<std::string> unionOfAwards(const std::vector<std::string>& backend, const std::vector<std::string>& local,
-                                       bool& backendLacksSome) {
-  std::vector<std::string> out = backend;
-  backendLacksSome = false;
-  for (const auto& a : local)
-    if (std::find(out.begin(), out.end(), a) == out.end()) {
-      out.push_back(a);
-      backendLacksSome = true;
-    }
-  return out;
-}
-
 }  // namespace
-
-// ---- the initial merge ----
-
-sqlite::DbResult<InitialMergeOutcome> mergeInitialSync(sqlite::Connection& c, db::LocalDriftDatabase& tables,
-                                                       const InitialSyncRows& rows) {
-  auto& gardens = tables.gardens();
-  auto& gardenPlants = tables.gardenPlants();
-  auto& links = tables.groupsOfGardenPlants();
-  InitialMergeOutcome outcome;
-
-  // What the device keeps: roadmap flags, unlocked awards, garden plants not yet confirmed.
-  auto localGardens = db::selectRows(c, gardens);
-  if (!localGardens) return fail(localGardens.error());
-  std::map<std::int64_t, Json> localRoadmaps;
-  std::map<std::int64_t, std::vector<std::string>> localAwards;
-  for (const auto& g : *localGardens) {
-    if (auto roadmap = safeJsonDecode(g.roadmap); roadmap && !roadmap->empty()) localRoadmaps[g.id] = *roadmap;
-    if (!g.unlockedAwards.empty()) localAwards[g.id] = g.unlockedAwards;
-  }
-  auto preserved = db::selectRows(c, gardenPlants, "\"is_synced\" = 0");
-  if (!preserved) return fail(preserved.error());
-
-  // The backend's rows as change sets; any row that cannot be read fails the whole merge.
-  std::vector<db::GardensCompanion> gardenRows;
-  for (std::size_t i = 0; i < rows.gardens.size(); ++i) {
-    const Json& row = rows.gardens[i];
-    auto converted = GardenMapper::fromJson(row, rows.userId);
-    if (!converted) return fail(mergeError("gardens", i, row, converted.error()));
-    const std::int64_t id = converted->id.value();
-    if (auto local = localRoadmaps.find(id); local != localRoadmaps.end()) {
-      Json merged = local->second;
-      if (const Json* remote = field(row, "roadmap"); remote && remote->is_object())
-        for (const auto& [key, value] : remote->items()) merged[key] = value;
-      converted->roadmap = std::optional<std::string>(toJsonText(merged));
-    }
-    if (auto local = localAwards.find(id); local != localAwards.end()) {
-      bool backendLacksSome = false;
-      auto awards = unionOfAwards(converted->unlockedAwards.value(), local->second, backendLacksSome);
-      if (backendLacksSome) outcome.awardsToPush[id] = awards;
-      converted->unlockedAwards = std::move(awards);
-    }
-    gardenRows.push_back(std::move(*converted));
-  }
-  std::vector<db::GardenPlantsCompanion> plantRows;
-  // (garden, plant, time added) of each backend plant: a temporary row with the same key is the
-  // same planting, whose insert reached the backend before the device could swap its id.
-  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, std::int64_t> backendByNaturalKey;
-  for (std::size_t i = 0; i < rows.gardenPlants.size(); ++i) {
-    const Json& row = rows.gardenPlants[i];
-    auto converted = GardenPlantMapper::fromJson(row);
-    if (!converted) return fail(mergeError("gardenPlants", i, row, converted.error()));
-    if (converted->addedOn.value())
-      backendByNaturalKey[{converted->gardenId.value(), converted->plantId.value(),
-                           converted->addedOn.value()->secondsSinceEpoch()}] = converted->id.value();
-    plantRows.push_back(std::move(*converted));
-  }
-  std::vector<db::GroupsOfGardenPlantsCompanion> linkRows;
-  for (std::size_t i = 0; i < rows.groupLinks.size(); ++i) {
-    auto converted = groupLinkFromRow(rows.groupLinks[i]);
-    if (!converted) return fail(mergeError("groups_of_gardenplants", i, rows.groupLinks[i], converted.error()));
-    if (*converted) linkRows.push_back(std::move(**converted));
-  }
-
-  // Replace the three tables.
-  for (const db::TableBase* table : {static_cast<const db::TableBase*>(&gardenPlants),
-                                     static_cast<const db::TableBase*>(&gardens),
-                                     static_cast<const db::TableBase*>(&links)}) {
-    if (auto r = c.execute("DELETE FROM \"" + table->actualTableName() + "\""); !r) return fail(r.error());
-  }
-  for (const auto& g : gardenRows)
-    if (auto r = db::insert(c, gardens, g, db::InsertMode::orReplace); !r) return fail(r.error());
-  for (const auto& p : plantRows)
-    if (auto r = db::insert(c, gardenPlants, p, db::InsertMode::orReplace); !r) return fail(r.error());
-  for (const auto& p : *preserved) {
-    if (p.id < 0 && p.addedOn) {
-      auto match = backendByNaturalKey.find({p.gardenId, p.plantId, p.addedOn->secondsSinceEpoch()});
-      if (match != backendByNaturalKey.end()) {
-        outcome.recoveredIds[p.id] = match->second;
-        continue;
-      }
-    }
-    if (auto r = db::insert(c, gardenPlants, p, db::InsertMode::orReplace); !r) return fail(r.error());
-  }
-  for (const auto& l : linkRows)
-    if (auto r = db::insert(c, links, l, db::InsertMode::orReplace); !r) return fail(r.error());
-  for (const auto& [temporaryId, serverId] : outcome.recoveredIds)
-    if (auto r = relinkGardenPlantReferences(c, tables, temporaryId, serverId); !r) return fail(r.error());
-  return outcome;
-}
-
-sqlite::DbResult<void> relinkGardenPlantReferences(sqlite::Connection& c, db::LocalDriftDatabase& tables,
-                                                   std::int64_t fromId, std::int64_t toId) {
-  const std::string from = std::to_string(fromId), to = std::to_string(toId);
-  auto notes = c.execute("UPDATE \"" + tables.notes().actualTableName() +
-                             "\" SET \"garden_plant_id\" = ? WHERE \"garden_plant_id\" = ?",
-                         {sqlite::Value(to), sqlite::Value(from)});
-  if (!notes) return fail(notes.error());
-  // A link or event already stored under the server id wins over its temporary twin.
-  for (const db::TableBase* table : {static_cast<const db::TableBase*>(&tables.groupsOfGardenPlants()),
-                                     static_cast<const db::TableBase*>(&tables.gardenPlantEvents())}) {
-    auto moved = c.execute("UPDATE OR IGNORE \"" + table->actualTableName() +
-                               "\" SET \"gardenplant_id\" = ? WHERE \"gardenplant_id\" = ?",
-                           {sqlite::Value(toId), sqlite::Value(fromId)});
-    if (!moved) return fail(moved.error());
-    auto left = c.execute("DELETE FROM \"" + table->actualTableName() + "\" WHERE \"gardenplant_id\" = ?",
-                          {sqlite::Value(fromId)});
-    if (!left) return fail(left.error());
-  }
-  return {};
-}
 
 // ---- construction ----
 
@@ -335,8 +203,8 @@ NoticeSubscription GardenMultisourceRepositoryImpl::watchAllGardens(
     GardenAccessScope scope, std::optional<std::int64_t> specificGardenId,
     std::function<void(const std::vector<Garden>&)> onList) {
   auto subscription = std::make_shared<Subscription>(watchAllGardens(scope, specificGardenId)
-                                                         .listen([onList](const std::vector<Garden>& gardens) {
-                                                           if (onList) onList(gardens);
+                                                         .listen([onList](const WatchedGardens& gardens) {
+                                                           if (onList) onList(*gardens);
                                                          },
                                                                  [](std::exception_ptr) {
                                                                    // already logged where it arose; the list goes on
@@ -492,7 +360,7 @@ Task<void> GardenMultisourceRepositoryImpl::runSync() {
     co_return;
   }
   try {
-    InitialSyncRows rows;
+    db::InitialSyncRows rows;
     rows.userId = *userId;
     rows.gardens = co_await backend_->from("gardens").select("*").eq("user_id", *userId).execute();
     std::vector<std::int64_t> gardenIds;
@@ -510,11 +378,11 @@ Task<void> GardenMultisourceRepositoryImpl::runSync() {
     rows.gardenPlants = std::move(plants.rows);
     rows.groupLinks = std::move(links.rows);
 
-    InitialMergeOutcome outcome;
+    db::InitialMergeOutcome outcome;
     {
       auto writeGuard = co_await writeLock_.lock();
       db::LocalDriftDatabase* tables = database_.get();
-      auto merge = [tables, rows](sqlite::Connection& c) { return mergeInitialSync(c, *tables, rows); };
+      auto merge = [tables, rows](sqlite::Connection& c) { return db::mergeInitialSync(c, *tables, rows); };
       auto merged = co_await sql().transaction(self, std::move(merge));
       if (!merged) throw sqlite::DbException(merged.error());
       outcome = std::move(*merged);
@@ -524,7 +392,7 @@ Task<void> GardenMultisourceRepositoryImpl::runSync() {
                      std::to_string(serverId));
       rememberGardenPlantIdRemap(temporaryId, serverId);
     }
-    pushMergedAwards(std::move(outcome.awardsToPush));
+    pushMergedAwards(*userId, std::move(outcome.awardsToPush));
 
     co_await delay(*scheduler_, std::chrono::milliseconds(100));
     finishInitialSync();
@@ -538,10 +406,9 @@ Task<void> GardenMultisourceRepositoryImpl::runSync() {
   finishInitialSync();
 }
 
-void GardenMultisourceRepositoryImpl::pushMergedAwards(std::map<std::int64_t, std::vector<std::string>> awards) {
-  const auto userId = sessionUserId();
-  if (!userId) return;
-  for (auto& [gardenId, list] : awards) pushUnlockedAwards(gardenId, *userId, std::move(list));
+void GardenMultisourceRepositoryImpl::pushMergedAwards(const std::string& userId,
+                                                       std::map<std::int64_t, std::vector<std::string>> awards) {
+  for (auto& [gardenId, list] : awards) pushUnlockedAwards(gardenId, userId, std::move(list));
 }
 
 Task<void> GardenMultisourceRepositoryImpl::dispose() {

@@ -21,7 +21,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/3_domain/repositories/app_status.h"
@@ -50,35 +49,16 @@ namespace sqlite {
 class Database;
 }
 
-// The rows a full sync fetched, as the initial merge stores them.
-struct InitialSyncRows {
-  std::string userId;
-  Json gardens = Json::array();
-  Json gardenPlants = Json::array();
-  Json groupLinks = Json::array();
+// A list of gardens as the watched list hands it on: shared (one list for every listener of a
+// change), compared by value (the gardens, their plants and the plants' data).
+struct WatchedGardens {
+  std::shared_ptr<const std::vector<Garden>> gardens;
+  const std::vector<Garden>& operator*() const { return *gardens; }
+  const std::vector<Garden>* operator->() const { return gardens.get(); }
+  bool operator==(const WatchedGardens& o) const {
+    return gardens == o.gardens || (gardens && o.gardens && *gardens == *o.gardens);
+  }
 };
-
-// What the initial merge leaves to do afterwards.
-struct InitialMergeOutcome {
-  // Gardens whose local unlocked awards the backend lacks: the union to push.
-  std::map<std::int64_t, std::vector<std::string>> awardsToPush;
-  // Temporary garden plants whose backend row arrived with the sync (natural key), to their server ids.
-  std::map<std::int64_t, std::int64_t> recoveredIds;
-};
-
-// The initial merge, on the database thread: replaces gardens, garden plants and group links
-// with the fetched rows, keeping the local garden plants whose change the backend has not
-// confirmed, the local roadmap flags (under the backend's) and the union of unlocked awards.
-// A preserved temporary garden plant whose backend row came with the sync (same garden, plant
-// and time added) gives way to it, with its notes, group links and events. Run it inside one
-// transaction: a row that cannot be read fails the merge, naming the row and the key.
-sqlite::DbResult<InitialMergeOutcome> mergeInitialSync(sqlite::Connection& c, db::LocalDriftDatabase& tables,
-                                                       const InitialSyncRows& rows);
-
-// Points what refers to a garden plant (notes, group links, events) from one id to another, on
-// the database thread; a group link or event already stored under the new id wins.
-sqlite::DbResult<void> relinkGardenPlantReferences(sqlite::Connection& c, db::LocalDriftDatabase& tables,
-                                                   std::int64_t fromId, std::int64_t toId);
 
 class GardenMultisourceRepositoryImpl final : public GardenRepository,
                                               public std::enable_shared_from_this<GardenMultisourceRepositoryImpl> {
@@ -119,8 +99,8 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   // The gardens with their plants from the local tables, again after every change of gardens,
   // garden plants or plants (50 ms quiet time, equal lists not repeated). Before the first sync
   // of a sign-in it waits for the user's gardens (cached ones, or the end of the first sync).
-  Stream<std::vector<Garden>> watchAllGardens(GardenAccessScope scope = GardenAccessScope::own,
-                                              std::optional<std::int64_t> specificGardenId = std::nullopt);
+  Stream<WatchedGardens> watchAllGardens(GardenAccessScope scope = GardenAccessScope::own,
+                                         std::optional<std::int64_t> specificGardenId = std::nullopt);
 
   // ---- sync ----
   // Completes when the first sync of the present sign-in has ended (also when it failed).
@@ -208,7 +188,7 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   void resetInitialSyncCompleter();
   void resetSyncState();
   Task<void> onReconnected();
-  void pushMergedAwards(std::map<std::int64_t, std::vector<std::string>> awards);
+  void pushMergedAwards(const std::string& userId, std::map<std::int64_t, std::vector<std::string>> awards);
 
   // ---- realtime ----
   Task<void> openRealtimeStreams(std::string userId, Json gardens, std::vector<std::int64_t> gardenIds,
@@ -216,8 +196,8 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   void subscribeGardenPlants(std::vector<std::int64_t> gardenIds, std::optional<Json> initial);
   Task<void> followNewGardens(std::vector<std::int64_t> gardenIds);
   Task<void> mergeGardensSnapshot(std::string userId, Json rows);
-  Task<void> mergeGardenPlantsSnapshot(std::vector<std::int64_t> gardenIds, Json rows);
-  Task<void> mergeGroupLinksSnapshot(Json rows);
+  Task<void> mergeGardenPlantsSnapshot(std::string userId, std::vector<std::int64_t> gardenIds, Json rows);
+  Task<void> mergeGroupLinksSnapshot(std::string userId, Json rows);
   bool mayApplySnapshot(const Json& rows, const std::string& streamUserId) const;
 
   // ---- garden-plant write steps ----
@@ -239,8 +219,8 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   void pushRoadmap(std::int64_t gardenId, Json patch);
 
   // ---- watched list ----
-  Stream<std::vector<Garden>> buildGardenStream(GardenAccessScope scope, std::optional<std::int64_t> specificGardenId,
-                                                std::string userId);
+  Stream<WatchedGardens> buildGardenStream(GardenAccessScope scope, std::optional<std::int64_t> specificGardenId,
+                                           std::string userId);
   Task<bool> hasCachedGardensForCurrentUser(std::string userId);
 
   // Shared with the locators, listeners and spawned work that may outlive a call.
@@ -255,6 +235,7 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   Subscription gardensSubscription_;
   Subscription gardenPlantsSubscription_;
   std::set<std::int64_t> followedGardenIds_;
+  std::string streamsUserId_;  // the user of the run that opened the realtime streams
   std::shared_ptr<Completer<bool>> followInFlight_;
   Subscription groupLinksSubscription_;
   std::shared_ptr<Completer<bool>> initialSyncCompleter_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/4_infrastructure/daos/garden_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/daos/table_statements.h"
 #include "app/4_infrastructure/models/garden_plant_model.h"
@@ -20,35 +21,6 @@ namespace grv {
 namespace {
 
 constexpr std::size_t kRemapLimit = 500;
-
-// The columns every local write of a garden plant takes from it (not id, garden, plant, added).
-void setEditableColumns(db::GardenPlantsCompanion& c, const GardenPlant& g) {
-  c.variant = g.variant;
-  c.plantVariety = g.plantVariety;
-  c.germYear = g.germYear;
-  c.diameter = g.diameter;
-  c.lastEditOn = g.lastEditOn;
-  c.sublayerPossible = g.sublayerPossible;
-  c.isPlanted = g.isPlanted;
-  c.isHedge = g.isHedge;
-  c.hedgeLength = g.hedgeLength;
-  c.copies = g.copies;
-  c.layer = g.layer ? std::optional<std::string>(std::string(toCode(*g.layer))) : std::nullopt;
-  c.plantStatus = std::string(toCode(g.plantStatus));
-  c.geoData = g.geoData ? std::optional<std::string>(toJsonText(*g.geoData)) : std::nullopt;
-  c.trunkDiameter = g.trunkDiameter;
-  c.height = g.height;
-  c.harvestPricePerKg = g.harvestPricePerKg;
-  c.future_event = g.futureEvent;
-  c.realYieldKg = g.realYieldKg;
-  c.maxWidth = g.maxWidth;
-  c.maxHeight = g.maxHeight;
-  c.careVisits = g.careVisits;
-  c.harvestVisits = g.harvestVisits;
-  c.careMinutes = g.careMinutes;
-  c.harvestMinutes = g.harvestMinutes;
-  c.moreInfo = g.moreInfo ? std::optional<std::string>(toJsonText(*g.moreInfo)) : std::nullopt;
-}
 
 // The backend row of a garden plant: never its (possibly temporary) id.
 Json backendRowOf(const GardenPlant& g) {
@@ -100,26 +72,8 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::insertTemporaryGardenPlant(G
   // A temporary id that the remap still knows would resolve to the plant it used to name: new
   // ids go below those too, so that none is given twice while the app runs.
   const std::int64_t smallestRemapped = gardenPlantIdRemap_.empty() ? 0 : gardenPlantIdRemap_.begin()->first;
-  auto insert = [tables, gardenPlant, smallestRemapped](sqlite::Connection& c) -> sqlite::DbResult<std::int64_t> {
-    auto min = c.selectOne("SELECT MIN(\"id\") AS m FROM \"garden_plants\"");
-    if (!min) return fail(min.error());
-    std::int64_t smallest = smallestRemapped;
-    if (*min) {
-      auto m = (*min)->get<std::optional<std::int64_t>>("m");
-      if (!m) return fail(m.error());
-      smallest = std::min(smallest, m->value_or(0));
-    }
-    const std::int64_t newId = (smallest < 0 ? smallest : 0) - 1;
-    db::GardenPlantsCompanion row;
-    row.id = newId;
-    row.gardenId = gardenPlant.gardenId;
-    row.plantId = gardenPlant.plant->id;
-    row.addedOn = gardenPlant.addedOn;
-    setEditableColumns(row, gardenPlant);
-    row.isSynced = false;
-    auto inserted = db::insert(c, tables->gardenPlants(), row);
-    if (!inserted) return fail(inserted.error());
-    return newId;
+  auto insert = [tables, gardenPlant, smallestRemapped](sqlite::Connection& c) {
+    return db::insertTemporaryGardenPlant(c, *tables, gardenPlant, smallestRemapped);
   };
   std::function<Task<sqlite::DbResult<std::int64_t>>()> attempt = [self, insert]() {
     return self->sql().transaction(self, insert);
@@ -132,20 +86,8 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::insertTemporaryGardenPlant(G
 Task<void> GardenMultisourceRepositoryImpl::swapInServerId(std::int64_t localId, std::int64_t serverId) {
   auto self = shared_from_this();
   db::LocalDriftDatabase* tables = database_.get();
-  auto swap = [tables, localId, serverId](sqlite::Connection& c) -> sqlite::DbResult<void> {
-    auto& plants = tables->gardenPlants();
-    auto existing = db::selectRows(c, plants, "\"id\" = ?", {sqlite::Value(serverId)});
-    if (!existing) return fail(existing.error());
-    if (existing->empty()) {
-      db::GardenPlantsCompanion change;
-      change.id = serverId;
-      change.isSynced = true;
-      if (auto r = db::update(c, plants, change, "\"id\" = ?", {sqlite::Value(localId)}); !r) return fail(r.error());
-    } else if (auto r = db::deleteWhere(c, plants, "\"id\" = ?", {sqlite::Value(localId)}); !r) {
-      return fail(r.error());  // the sync brought the backend row meanwhile: it stands for the plant
-    }
-    if (localId < 0) return relinkGardenPlantReferences(c, *tables, localId, serverId);
-    return {};
+  auto swap = [tables, localId, serverId](sqlite::Connection& c) {
+    return db::swapGardenPlantId(c, *tables, localId, serverId);
   };
   std::function<Task<sqlite::DbResult<void>>()> attempt = [self, swap]() { return self->sql().transaction(self, swap); };
   auto swapped = co_await db::retryOnDbLock<void>(std::move(attempt), "addGardenPlant id swap", scheduler_);
@@ -173,20 +115,8 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::resolveGardenPlantId(std::in
   }
   std::optional<DateTime> addedOn = gardenPlant.addedOn;
   const std::int64_t gardenId = gardenPlant.gardenId, plantId = gardenPlant.plant->id;
-  auto lookup = [id, addedOn, gardenId, plantId](sqlite::Connection& c) -> sqlite::DbResult<std::optional<std::int64_t>> {
-    auto own = c.selectOne("SELECT \"id\" FROM \"garden_plants\" WHERE \"id\" = ? LIMIT 1", {sqlite::Value(id)});
-    if (!own) return fail(own.error());
-    if (*own) return std::optional<std::int64_t>(id);
-    if (!addedOn) return std::optional<std::int64_t>();
-    auto found = c.selectOne(
-        "SELECT \"id\" FROM \"garden_plants\" WHERE \"garden_id\" = ? AND \"plant_id\" = ? AND \"added_on\" = ? "
-        "AND \"id\" > 0 LIMIT 1",
-        {sqlite::Value(gardenId), sqlite::Value(plantId), sqlite::Value(addedOn->secondsSinceEpoch())});
-    if (!found) return fail(found.error());
-    if (!*found) return std::optional<std::int64_t>();
-    auto foundId = (*found)->get<std::int64_t>("id");
-    if (!foundId) return fail(foundId.error());
-    return std::optional<std::int64_t>(*foundId);
+  auto lookup = [id, addedOn, gardenId, plantId](sqlite::Connection& c) {
+    return db::findGardenPlantId(c, id, gardenId, plantId, addedOn);
   };
   auto resolved = co_await sql().read(self, std::move(lookup));
   if (!resolved) throw sqlite::DbException(resolved.error());
@@ -205,11 +135,8 @@ Task<void> GardenMultisourceRepositoryImpl::writeLocalGardenPlantUpdate(std::int
                                                                         bool isSynced) {
   auto self = shared_from_this();
   db::LocalDriftDatabase* tables = database_.get();
-  auto write = [tables, id, gardenPlant, isSynced](sqlite::Connection& c) -> sqlite::DbResult<int> {
-    db::GardenPlantsCompanion change;
-    setEditableColumns(change, gardenPlant);
-    change.isSynced = isSynced;
-    return db::update(c, tables->gardenPlants(), change, "\"id\" = ?", {sqlite::Value(id)});
+  auto write = [tables, id, gardenPlant, isSynced](sqlite::Connection& c) {
+    return db::updateGardenPlantColumns(c, *tables, id, gardenPlant, isSynced);
   };
   auto written = co_await sql().write(self, std::move(write));
   if (!written) throw sqlite::DbException(written.error());
@@ -435,7 +362,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
       auto drop = [tables, from, to](sqlite::Connection& c) -> sqlite::DbResult<void> {
         auto deleted = db::deleteWhere(c, tables->gardenPlants(), "\"id\" = ?", {sqlite::Value(from)});
         if (!deleted) return fail(deleted.error());
-        return from < 0 ? relinkGardenPlantReferences(c, *tables, from, to) : sqlite::DbResult<void>();
+        return from < 0 ? db::relinkGardenPlantReferences(c, *tables, from, to) : sqlite::DbResult<void>();
       };
       auto dropped = co_await sql().transaction(self, std::move(drop));
       if (!dropped) logger().error("addGardenPlant: could not drop temporary row " + std::to_string(localId),

@@ -10,7 +10,6 @@
 #include "app/4_infrastructure/daos/plant_rows.h"
 #include "app/4_infrastructure/daos/safe_json_decode.h"
 #include "app/4_infrastructure/daos/table_statements.h"
-#include "app/4_infrastructure/mappers/local_garden_rows.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/services/connectivity_service.h"
 #include "app/utils/language_service.h"
@@ -20,142 +19,27 @@
 
 namespace grv {
 
-namespace {
-
-// "?, ?, ?" for n values.
-std::string placeholders(std::size_t n) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
-  return out;
-}
-
-std::vector<sqlite::Value> idValues(const std::vector<std::int64_t>& ids) {
-  std::vector<sqlite::Value> out;
-  out.reserve(ids.size());
-  for (auto id : ids) out.emplace_back(id);
-  return out;
-}
-
-// Group ids by garden-plant id, in row order, for the given garden plants (one query).
-sqlite::DbResult<std::map<std::int64_t, std::vector<std::int64_t>>> groupIdsOf(sqlite::Connection& c,
-                                                                        const db::GroupsOfGardenPlantsTable& links,
-                                                                        const std::vector<std::int64_t>& ids) {
-  std::map<std::int64_t, std::vector<std::int64_t>> out;
-  if (ids.empty()) return out;
-  auto rows = db::selectRows(c, links, "\"gardenplant_id\" IN (" + placeholders(ids.size()) + ")", idValues(ids));
-  if (!rows) return fail(rows.error());
-  for (const auto& r : *rows) out[r.gardenplantId].push_back(r.groupId);
-  return out;
-}
-
-// What one garden's strict load reads, in one go on the database thread.
-struct LocalGardenRows {
-  std::optional<db::Garden> garden;
-  std::vector<db::GardenPlant> plants;
-  std::map<std::int64_t, PlantRef> catalogue;
-  std::map<std::int64_t, std::vector<std::int64_t>> groupIds;
-};
-
-sqlite::DbError readFailure(const std::string& what, const ParseFailure& f) {
-  return sqlite::DbError::of(sqlite::DbError::Kind::decode, what + ": " + f.message());
-}
-
-}  // namespace
-
 Task<Result<Garden, DBFailure>> GardenMultisourceRepositoryImpl::getGarden(std::int64_t gardenId) {
   auto self = shared_from_this();
   if (currentUserId().empty()) co_return std::unexpected(DBFailure::unexpected());
   db::LocalDriftDatabase* tables = database_.get();
-  auto load = [tables, gardenId](sqlite::Connection& c) -> sqlite::DbResult<LocalGardenRows> {
-    LocalGardenRows out;
-    auto garden = db::GardenDao::getGardenById(c, tables->gardens(), gardenId);
-    if (!garden) return fail(garden.error());
-    if (!*garden) return fail(sqlite::DbError::of(sqlite::DbError::Kind::misuse, "no gardens row " + std::to_string(gardenId)));
-    out.garden = std::move(**garden);
-    auto plants = db::selectRows(c, tables->gardenPlants(), "\"garden_id\" = ?", {sqlite::Value(gardenId)});
-    if (!plants) return fail(plants.error());
-    out.plants = std::move(*plants);
-    std::set<std::int64_t> plantIds;
-    std::vector<std::int64_t> gardenPlantIds;
-    for (const auto& p : out.plants) {
-      plantIds.insert(p.plantId);
-      gardenPlantIds.push_back(p.id);
-    }
-    std::vector<std::int64_t> plantIdList(plantIds.begin(), plantIds.end());
-    if (!plantIdList.empty()) {
-      auto catalogue = db::selectRows(c, tables->plants(), "\"id\" IN (" + placeholders(plantIdList.size()) + ")",
-                                      idValues(plantIdList));
-      if (!catalogue) return fail(catalogue.error());
-      for (const auto& row : *catalogue) out.catalogue.emplace(row.id, PlantRef(db::toDomain(row)));
-    }
-    auto groups = groupIdsOf(c, tables->groupsOfGardenPlants(), gardenPlantIds);
-    if (!groups) return fail(groups.error());
-    out.groupIds = std::move(*groups);
-    return out;
+  auto load = [tables, gardenId](sqlite::Connection& c) {
+    return db::readGardenWithPlants(c, *tables, gardenId, LocalRowReading::oneGarden);
   };
-  auto rows = co_await sql().read(self, std::move(load));
-  Result<Garden, DBFailure> result = std::unexpected(DBFailure::unexpected());
-  std::string error;
-  if (!rows) {
-    error = rows.error().toString();
-  } else {
-    std::vector<GardenPlant> plants;
-    for (const auto& p : rows->plants) {
-      auto plant = rows->catalogue.find(p.plantId);
-      if (plant == rows->catalogue.end()) continue;
-      auto it = rows->groupIds.find(p.id);
-      auto model = gardenPlantModelFromRow(p, plant->second, it == rows->groupIds.end() ? std::vector<std::int64_t>{} : it->second,
-                                           LocalRowReading::oneGarden);
-      if (!model) {
-        error = "garden plant " + std::to_string(p.id) + ": " + model.error().message();
-        break;
-      }
-      plants.push_back(model->toEntity());
-    }
-    if (error.empty()) {
-      auto garden = gardenModelFromRow(*rows->garden, LocalRowReading::oneGarden);
-      if (garden) {
-        result = garden->toEntity(std::move(plants));
-      } else {
-        error = garden.error().message();
-      }
-    }
+  auto garden = co_await sql().read(self, std::move(load));
+  if (!garden || !*garden) {
+    logger().error("⛔ Error getting garden " + std::to_string(gardenId),
+                   garden ? "no gardens row " + std::to_string(gardenId) : garden.error().toString());
+    co_return std::unexpected(DBFailure::unexpected());
   }
-  if (!error.empty()) logger().error("⛔ Error getting garden " + std::to_string(gardenId), error);
-  co_return result;
+  co_return std::move(**garden);
 }
 
 Task<Result<Garden, DBFailure>> GardenMultisourceRepositoryImpl::getGardenLocal(std::int64_t gardenId) {
   auto self = shared_from_this();
   db::LocalDriftDatabase* tables = database_.get();
-  auto load = [tables, gardenId](sqlite::Connection& c) -> sqlite::DbResult<std::optional<Garden>> {
-    auto garden = db::GardenDao::getGardenById(c, tables->gardens(), gardenId);
-    if (!garden) return fail(garden.error());
-    if (!*garden) return std::optional<Garden>();
-    auto plants = db::selectRows(c, tables->gardenPlants(), "\"garden_id\" = ?", {sqlite::Value(gardenId)});
-    if (!plants) return fail(plants.error());
-    std::vector<std::int64_t> ids;
-    for (const auto& p : *plants) ids.push_back(p.id);
-    auto groups = groupIdsOf(c, tables->groupsOfGardenPlants(), ids);
-    if (!groups) return fail(groups.error());
-    std::vector<GardenPlant> out;
-    for (const auto& p : *plants) {
-      auto catalogue = db::selectRows(c, tables->plants(), "\"id\" = ? LIMIT 1", {sqlite::Value(p.plantId)});
-      if (!catalogue) return fail(catalogue.error());
-      if (catalogue->empty()) {
-        logger().debug("Missing Plant for GardenPlant " + std::to_string(p.id));
-        continue;
-      }
-      auto it = groups->find(p.id);
-      auto model = gardenPlantModelFromRow(p, PlantRef(db::toDomain(catalogue->front())),
-                                           it == groups->end() ? std::vector<std::int64_t>{} : it->second,
-                                           LocalRowReading::localLoad);
-      if (!model) return fail(readFailure("garden plant " + std::to_string(p.id), model.error()));
-      out.push_back(model->toEntity());
-    }
-    auto model = gardenModelFromRow(**garden, LocalRowReading::localLoad);
-    if (!model) return fail(readFailure("garden " + std::to_string(gardenId), model.error()));
-    return std::optional<Garden>(model->toEntity(std::move(out)));
+  auto load = [tables, gardenId](sqlite::Connection& c) {
+    return db::readGardenWithPlants(c, *tables, gardenId, LocalRowReading::localLoad);
   };
   auto garden = co_await sql().read(self, std::move(load));
   if (!garden) {
@@ -241,27 +125,8 @@ Task<std::optional<GardenPlant>> GardenMultisourceRepositoryImpl::readGardenPlan
   auto remapped = gardenPlantIdRemap_.find(gardenPlantId);
   const std::int64_t resolved = remapped == gardenPlantIdRemap_.end() ? gardenPlantId : remapped->second;
   db::LocalDriftDatabase* tables = database_.get();
-  struct Found {
-    std::optional<db::GardenPlant> row;
-    std::optional<db::PlantsRow> plant;
-    std::vector<std::int64_t> groupIds;
-  };
-  auto load = [tables, resolved](sqlite::Connection& c) -> sqlite::DbResult<Found> {
-    Found out;
-    auto rows = db::selectRows(c, tables->gardenPlants(), "\"id\" = ? LIMIT 1", {sqlite::Value(resolved)});
-    if (!rows) return fail(rows.error());
-    if (rows->empty()) return out;
-    out.row = rows->front();
-    auto plants = db::selectRows(c, tables->plants(), "\"id\" = ? LIMIT 1", {sqlite::Value(out.row->plantId)});
-    if (!plants) return fail(plants.error());
-    if (plants->empty()) return out;
-    out.plant = plants->front();
-    // The links of the row as it is stored now: after an id swap they moved with it.
-    auto groups = groupIdsOf(c, tables->groupsOfGardenPlants(), {resolved});
-    if (!groups) return fail(groups.error());
-    if (auto it = groups->find(resolved); it != groups->end()) out.groupIds = it->second;
-    return out;
-  };
+  // The group links are those stored under the resolved id: after an id swap they moved with it.
+  auto load = [tables, resolved](sqlite::Connection& c) { return db::readGardenPlant(c, *tables, resolved); };
   auto found = co_await sql().read(self, std::move(load));
   if (!found) {
     logger().error("readGardenPlantLocal failed for id=" + std::to_string(gardenPlantId) + ": " +

@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/4_infrastructure/daos/garden_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
-#include "app/4_infrastructure/daos/table_statements.h"
-#include "app/4_infrastructure/mappers/garden_row_mappers.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/safe_stream.h"
 #include "app/services/connectivity_service.h"
@@ -25,41 +24,6 @@ std::string joinedIds(const std::vector<std::int64_t>& ids) {
   std::string out;
   for (std::size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + std::to_string(ids[i]);
   return out;
-}
-
-std::string valueMarks(std::size_t n) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
-  return out;
-}
-
-sqlite::DbError snapshotError(const std::string& table, std::size_t index, const Json& row, const ParseFailure& f) {
-  const Json* id = field(row, "id");
-  return sqlite::DbError::of(sqlite::DbError::Kind::decode, "cannot store row " + std::to_string(index) + " of the \"" + table +
-                                                "\" snapshot (id " + (id ? toJsonText(*id) : std::string("none")) +
-                                                "): " + f.message());
-}
-
-// Stores backend garden-plant rows, except over local rows whose change waits for the backend.
-sqlite::DbResult<void> storeGardenPlantRows(sqlite::Connection& c, db::LocalDriftDatabase& tables, const Json& rows,
-                                    const char* table) {
-  std::vector<db::GardenPlantsCompanion> converted;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    auto row = RealtimeGardenPlantMapper::fromRealtime(rows[i]);
-    if (!row) return fail(snapshotError(table, i, rows[i], row.error()));
-    if (!row->id.present()) continue;
-    converted.push_back(std::move(*row));
-  }
-  auto unsynced = c.select("SELECT \"id\" FROM \"garden_plants\" WHERE \"is_synced\" = 0");
-  if (!unsynced) return fail(unsynced.error());
-  std::set<std::int64_t> waiting;
-  for (const auto& r : *unsynced)
-    if (auto id = r.get<std::int64_t>("id")) waiting.insert(*id);
-  for (const auto& row : converted) {
-    if (waiting.contains(row.id.value())) continue;
-    if (auto r = db::insert(c, tables.gardenPlants(), row, db::InsertMode::orReplace); !r) return fail(r.error());
-  }
-  return {};
 }
 
 }  // namespace
@@ -78,6 +42,7 @@ Task<void> GardenMultisourceRepositoryImpl::openRealtimeStreams(std::string user
   gardenPlantsSubscription_.cancel();
   groupLinksSubscription_.cancel();
   followedGardenIds_.clear();
+  streamsUserId_ = userId;
   std::weak_ptr<GardenMultisourceRepositoryImpl> weak = weak_from_this();
 
   gardensSubscription_ =
@@ -87,9 +52,10 @@ Task<void> GardenMultisourceRepositoryImpl::openRealtimeStreams(std::string user
           });
   if (!gardenIds.empty()) subscribeGardenPlants(gardenIds, std::move(gardenPlants));
   groupLinksSubscription_ =
-      safeStream(backend_, *scheduler_, "groups_of_gardenplants", std::move(groupLinks)).listen([weak](const Json& rows) {
-        if (auto self = weak.lock()) spawn(self->mergeGroupLinksSnapshot(rows));
-      });
+      safeStream(backend_, *scheduler_, "groups_of_gardenplants", std::move(groupLinks))
+          .listen([weak, userId](const Json& rows) {
+            if (auto self = weak.lock()) spawn(self->mergeGroupLinksSnapshot(userId, rows));
+          });
   co_return;
 }
 
@@ -98,11 +64,12 @@ void GardenMultisourceRepositoryImpl::subscribeGardenPlants(std::vector<std::int
   gardenPlantsSubscription_.cancel();
   followedGardenIds_ = std::set<std::int64_t>(gardenIds.begin(), gardenIds.end());
   std::weak_ptr<GardenMultisourceRepositoryImpl> weak = weak_from_this();
+  const std::string userId = streamsUserId_;
   gardenPlantsSubscription_ =
       safeStream(backend_, *scheduler_, "gardenPlants", std::move(initial),
                  {{"garden_id", "in.(" + joinedIds(gardenIds) + ")"}})
-          .listen([weak, gardenIds](const Json& rows) {
-            if (auto self = weak.lock()) spawn(self->mergeGardenPlantsSnapshot(gardenIds, rows));
+          .listen([weak, userId, gardenIds](const Json& rows) {
+            if (auto self = weak.lock()) spawn(self->mergeGardenPlantsSnapshot(userId, gardenIds, rows));
           });
 }
 
@@ -113,30 +80,7 @@ Task<void> GardenMultisourceRepositoryImpl::mergeGardensSnapshot(std::string use
   {
     auto guard = co_await writeLock_.lock();
     db::LocalDriftDatabase* tables = database_.get();
-    auto merge = [tables, rows, userId](sqlite::Connection& c) -> sqlite::DbResult<std::vector<std::int64_t>> {
-      std::vector<db::GardensCompanion> converted;
-      std::vector<std::int64_t> ids;
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto row = RealtimeGardenMapper::fromRealtime(rows[i], userId);
-        if (!row) return fail(snapshotError("gardens", i, rows[i], row.error()));
-        ids.push_back(row->id.value());
-        converted.push_back(std::move(*row));
-      }
-      // The user's backend gardens that the snapshot no longer lists go, with their synced plants.
-      std::vector<sqlite::Value> params{sqlite::Value(userId)};
-      for (auto id : ids) params.emplace_back(id);
-      const std::string gone = "\"user_id\" = ? AND \"id\" >= 0" +
-                               (ids.empty() ? std::string() : " AND \"id\" NOT IN (" + valueMarks(ids.size()) + ")");
-      auto plants = c.execute("DELETE FROM \"garden_plants\" WHERE \"id\" >= 0 AND \"is_synced\" = 1 AND "
-                              "\"garden_id\" IN (SELECT \"id\" FROM \"gardens\" WHERE " + gone + ")",
-                              params);
-      if (!plants) return fail(plants.error());
-      auto gardens = db::deleteWhere(c, tables->gardens(), gone, params);
-      if (!gardens) return fail(gardens.error());
-      for (const auto& row : converted)
-        if (auto r = db::insert(c, tables->gardens(), row, db::InsertMode::orReplace); !r) return fail(r.error());
-      return ids;
-    };
+    auto merge = [tables, rows, userId](sqlite::Connection& c) { return db::mergeGardensSnapshot(c, *tables, rows, userId); };
     auto merged = co_await sql().transaction(self, std::move(merge));
     if (!merged) {
       logger().error("⛔ Failed syncing gardens", merged.error().toString());
@@ -150,52 +94,25 @@ Task<void> GardenMultisourceRepositoryImpl::mergeGardensSnapshot(std::string use
   if (!fresh.empty()) spawn(followNewGardens(std::move(fresh)));
 }
 
-Task<void> GardenMultisourceRepositoryImpl::mergeGardenPlantsSnapshot(std::vector<std::int64_t> gardenIds, Json rows) {
+Task<void> GardenMultisourceRepositoryImpl::mergeGardenPlantsSnapshot(std::string userId,
+                                                                     std::vector<std::int64_t> gardenIds, Json rows) {
   auto self = shared_from_this();
-  const auto userId = sessionUserId();
-  if (!mayApplySnapshot(rows, userId.value_or(""))) co_return;
+  if (!mayApplySnapshot(rows, userId)) co_return;
   auto guard = co_await writeLock_.lock();
   db::LocalDriftDatabase* tables = database_.get();
-  auto merge = [tables, rows, gardenIds](sqlite::Connection& c) -> sqlite::DbResult<void> {
-    std::vector<std::int64_t> keep;
-    for (const Json& row : rows)
-      if (const Json* id = field(row, "id"); id && id->is_number_integer()) keep.push_back(id->get<std::int64_t>());
-    if (!gardenIds.empty()) {
-      std::vector<sqlite::Value> params;
-      for (auto id : gardenIds) params.emplace_back(id);
-      for (auto id : keep) params.emplace_back(id);
-      std::string where = "\"garden_id\" IN (" + valueMarks(gardenIds.size()) + ") AND \"id\" >= 0 AND \"is_synced\" = 1";
-      if (!keep.empty()) where += " AND \"id\" NOT IN (" + valueMarks(keep.size()) + ")";
-      if (auto r = db::deleteWhere(c, tables->gardenPlants(), where, params); !r) return fail(r.error());
-    }
-    return storeGardenPlantRows(c, *tables, rows, "gardenPlants");
+  auto merge = [tables, rows, gardenIds](sqlite::Connection& c) {
+    return db::mergeGardenPlantsSnapshot(c, *tables, rows, gardenIds);
   };
   auto merged = co_await sql().transaction(self, std::move(merge));
   if (!merged) logger().error("⛔ Failed syncing garden plants", merged.error().toString());
 }
 
-Task<void> GardenMultisourceRepositoryImpl::mergeGroupLinksSnapshot(Json rows) {
+Task<void> GardenMultisourceRepositoryImpl::mergeGroupLinksSnapshot(std::string userId, Json rows) {
   auto self = shared_from_this();
-  const auto userId = sessionUserId();
-  if (!mayApplySnapshot(rows, userId.value_or(""))) co_return;
+  if (!mayApplySnapshot(rows, userId)) co_return;
   auto guard = co_await writeLock_.lock();
   db::LocalDriftDatabase* tables = database_.get();
-  auto merge = [tables, rows](sqlite::Connection& c) -> sqlite::DbResult<void> {
-    std::vector<db::GroupsOfGardenPlantsCompanion> converted;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      auto link = groupLinkFromRow(rows[i]);
-      if (!link) return fail(snapshotError("groups_of_gardenplants", i, rows[i], link.error()));
-      if (*link) converted.push_back(std::move(**link));
-    }
-    // Links of plants or groups that exist only on the device stay.
-    if (auto r = db::deleteWhere(c, tables->groupsOfGardenPlants(), "\"gardenplant_id\" >= 0 AND \"group_id\" >= 0", {});
-        !r)
-      return fail(r.error());
-    for (const auto& link : converted)
-      if (auto r = db::insert(c, tables->groupsOfGardenPlants(), link, db::InsertMode::orReplace); !r)
-        return fail(r.error());
-    return {};
-  };
+  auto merge = [tables, rows](sqlite::Connection& c) { return db::mergeGroupLinksSnapshot(c, *tables, rows); };
   auto merged = co_await sql().transaction(self, std::move(merge));
   if (!merged) logger().error("⛔ Failed syncing group links", merged.error().toString());
 }
@@ -223,7 +140,7 @@ Task<void> GardenMultisourceRepositoryImpl::followNewGardens(std::vector<std::in
     {
       auto guard = co_await writeLock_.lock();
       db::LocalDriftDatabase* tables = database_.get();
-      auto store = [tables, rows](sqlite::Connection& c) { return storeGardenPlantRows(c, *tables, rows, "gardenPlants"); };
+      auto store = [tables, rows](sqlite::Connection& c) { return db::storeGardenPlantRows(c, *tables, rows); };
       auto stored = co_await sql().transaction(self, std::move(store));
       if (!stored) throw sqlite::DbException(stored.error());
     }

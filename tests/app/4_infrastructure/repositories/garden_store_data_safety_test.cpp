@@ -40,13 +40,13 @@ int killAfterSteps(void* steps) {
 
 // Runs the merge on the file in `dir` and kills the process inside it, well within its thousands
 // of inserts. Exits normally only when the kill came too late.
-void mergeUntilKilled(const QTemporaryDir& dir, const InitialSyncRows& rows) {
+void mergeUntilKilled(const QTemporaryDir& dir, const db::InitialSyncRows& rows) {
   db::LocalDriftDatabase writer(fileOptions(dir));
   db::LocalDriftDatabase* tables = &writer;
   auto merge = [tables, rows](sqlite::Connection& c) {
     static int steps = 200;
     sqlite3_progress_handler(c.handle(), 1000, killAfterSteps, &steps);
-    return mergeInitialSync(c, *tables, rows);
+    return db::mergeInitialSync(c, *tables, rows);
   };
   (void)QCoro::waitFor(writer.connection().transaction(std::move(merge)));
   std::exit(0);
@@ -63,7 +63,7 @@ TEST(GardenStoreDataSafety, AMergeWhoseWriterIsKilledLeavesTheTablesAsTheyWere) 
     };
     ASSERT_TRUE(QCoro::waitFor(before.connection().write(std::move(write))));
   }
-  InitialSyncRows rows;
+  db::InitialSyncRows rows;
   rows.userId = "u1";
   for (int i = 100; i < 2100; ++i) rows.gardens.push_back(Json{{"id", i}, {"name", "New " + std::to_string(i)}});
 
@@ -76,7 +76,7 @@ TEST(GardenStoreDataSafety, AMergeWhoseWriterIsKilledLeavesTheTablesAsTheyWere) 
   EXPECT_EQ(storedIds(after, "gardens"), (std::vector<std::int64_t>{1, 2}));
 
   // Without the kill the same merge lands whole.
-  auto merge = [&after, &rows](sqlite::Connection& c) { return mergeInitialSync(c, after, rows); };
+  auto merge = [&after, &rows](sqlite::Connection& c) { return db::mergeInitialSync(c, after, rows); };
   ASSERT_TRUE(QCoro::waitFor(after.connection().transaction(std::move(merge))));
   EXPECT_EQ(storedIds(after, "gardens").size(), 2000u);
 }

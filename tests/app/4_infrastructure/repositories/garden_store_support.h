@@ -9,6 +9,7 @@
 
 #include "app/3_domain/repositories/app_status.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/daos/garden_dao.h"
 #include "app/4_infrastructure/daos/local_db_support.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/daos/plant_rows.h"

@@ -87,11 +87,11 @@ TEST(GardenSync, AMalformedBackendRowFailsTheMergeWithAClearLineAndLosesNoStored
   SyncedStore s;
   s.storeLocalGarden(s.gardenId);
   s.storeLocalPlant(s.plantId, s.gardenId, true);
-  InitialSyncRows rows;
+  db::InitialSyncRows rows;
   rows.userId = s.alice;
   rows.gardens = J(R"([{"id": 1, "name": "Ok"}, {"id": 2, "name": "Broken", "size": "large"}])");
   auto tables = s.db.get();
-  auto merge = [tables, rows](sqlite::Connection& c) { return mergeInitialSync(c, *tables, rows); };
+  auto merge = [tables, rows](sqlite::Connection& c) { return db::mergeInitialSync(c, *tables, rows); };
   auto merged = s.run(s.db->connection().transaction(std::move(merge)));
   ASSERT_FALSE(merged);
   EXPECT_NE(merged.error().toString().find("row 1 of \"gardens\" (id 2): \"size\" should be integer but is text"),

@@ -14,10 +14,10 @@ struct Lists {
   std::vector<DateTime> at;
   bool done = false;
   Subscription sub;
-  void listen(GardenStore& s, Stream<std::vector<Garden>> stream) {
+  void listen(GardenStore& s, Stream<WatchedGardens> stream) {
     sub = stream.listen(
-        [this, &s](const std::vector<Garden>& gardens) {
-          received.push_back(gardens);
+        [this, &s](const WatchedGardens& gardens) {
+          received.push_back(*gardens);
           at.push_back(s.time.now());
         },
         [](std::exception_ptr e) { ADD_FAILURE() << describeException(e); }, [this] { done = true; });
