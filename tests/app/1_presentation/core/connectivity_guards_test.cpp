@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/1_presentation/core/connectivity/refresh_on_reconnect.h"
+#include "app/1_presentation/core/connectivity/refresh_on_reconnect_mixin.h"
 #include "app/1_presentation/core/connectivity/require_online.h"
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/services/connectivity_service.h"
@@ -42,7 +42,7 @@ TEST(RequireOnline, AnOfflineOrUnknownConnectionShowsTheMessageOnTheNearestOverl
   }
 }
 
-TEST(RefreshOnReconnect, ReloadsAtEachReconnectWhileItsHostLives) {
+TEST(RefreshOnReconnectMixin, ReloadsAtEachReconnectWhileItsHostLives) {
   using namespace std::chrono_literals;
   FakeScheduler time;
   auto backend = std::shared_ptr<EmbeddedBackend>(EmbeddedBackend::inMemory(time));
@@ -56,7 +56,7 @@ TEST(RefreshOnReconnect, ReloadsAtEachReconnectWhileItsHostLives) {
   };
 
   auto host = std::make_unique<QWidget>();
-  RefreshOnReconnect refresh(host.get(), service);
+  RefreshOnReconnectMixin refresh(host.get(), service);
   int first = 0, second = 0;
   refresh.registerReconnectRefresh([&] { ++first; });
   refresh.registerReconnectRefresh([&] { ++second; });  // replaces the first
@@ -70,7 +70,7 @@ TEST(RefreshOnReconnect, ReloadsAtEachReconnectWhileItsHostLives) {
   EXPECT_EQ(second, 2);
 
   QWidget other;
-  RefreshOnReconnect disposed(&other, service);
+  RefreshOnReconnectMixin disposed(&other, service);
   int third = 0;
   disposed.registerReconnectRefresh([&] { ++third; });
   disposed.dispose();

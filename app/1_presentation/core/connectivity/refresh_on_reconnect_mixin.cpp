@@ -1,14 +1,14 @@
-#include "app/1_presentation/core/connectivity/refresh_on_reconnect.h"
+#include "app/1_presentation/core/connectivity/refresh_on_reconnect_mixin.h"
 
 #include "app/services/connectivity_service.h"
 #include "platform/di/service_locator.h"
 
 namespace grv {
 
-RefreshOnReconnect::RefreshOnReconnect(QWidget* host, std::shared_ptr<ConnectivityService> service)
+RefreshOnReconnectMixin::RefreshOnReconnectMixin(QWidget* host, std::shared_ptr<ConnectivityService> service)
     : host_(host), service_(std::move(service)) {}
 
-void RefreshOnReconnect::registerReconnectRefresh(std::function<void()> refresh) {
+void RefreshOnReconnectMixin::registerReconnectRefresh(std::function<void()> refresh) {
   reconnects_.cancel();
   if (!service_) service_ = sl().get<ConnectivityService>();
   QPointer<QWidget> host = host_;

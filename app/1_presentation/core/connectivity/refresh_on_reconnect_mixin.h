@@ -1,5 +1,5 @@
 #pragma once
-// RefreshOnReconnect: reloads a screen each time the connection comes back. A page owns one and
+// RefreshOnReconnectMixin: reloads a screen each time the connection comes back. A page owns one and
 // registers its reload once, mostly right after its first load:
 //
 //   reconnect_.registerReconnectRefresh([this] { load(); });
@@ -18,13 +18,13 @@ namespace grv {
 
 class ConnectivityService;
 
-class RefreshOnReconnect {
+class RefreshOnReconnectMixin {
  public:
   // `service`: the connectivity service (default: the process one, taken at registration).
-  explicit RefreshOnReconnect(QWidget* host, std::shared_ptr<ConnectivityService> service = nullptr);
-  ~RefreshOnReconnect() { dispose(); }
-  RefreshOnReconnect(const RefreshOnReconnect&) = delete;
-  RefreshOnReconnect& operator=(const RefreshOnReconnect&) = delete;
+  explicit RefreshOnReconnectMixin(QWidget* host, std::shared_ptr<ConnectivityService> service = nullptr);
+  ~RefreshOnReconnectMixin() { dispose(); }
+  RefreshOnReconnectMixin(const RefreshOnReconnectMixin&) = delete;
+  RefreshOnReconnectMixin& operator=(const RefreshOnReconnectMixin&) = delete;
 
   void registerReconnectRefresh(std::function<void()> refresh);
   void dispose() { reconnects_.cancel(); }
