@@ -88,8 +88,15 @@ TEST(GardenReads, MissingGardensUsersAndPlants) {
   EXPECT_FALSE(s.run(s.repo->readGardenPlantLocal(30)));
   EXPECT_FALSE(s.run(s.repo->readGardenPlantLocal(31)));
 
+  EXPECT_FALSE(s.run(s.repo->getGardenGeoDataById(3))) << "a garden without geodata";
+  s.execute("UPDATE gardens SET geo_data = '{\"paths\":[[{\"type\":\"Point\",\"coordinates\":[8.5,47.25]}]]}'");
+  auto geo = s.run(s.repo->getGardenGeoDataById(3));
+  ASSERT_TRUE(geo);
+  EXPECT_EQ(geo->paths.at(0).at(0), (GeoPoint{47.25, 8.5}));
+
   s.user->id.clear();
   EXPECT_EQ(s.run(s.repo->getGarden(3)).error().kind(), Kind::UnexpectedFailure);
+  EXPECT_FALSE(s.run(s.repo->getGardenGeoDataById(3)));
 }
 
 TEST(GardenReads, CountsLeaveOutContestGardensNotKeptAndSurvivalGardens) {
