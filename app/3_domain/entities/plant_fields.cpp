@@ -2,7 +2,6 @@
 // comparing the 168 attributes. Keep the attribute order of plant.h.
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "app/3_domain/core/domain_log.h"
 #include "app/3_domain/entities/json_content.h"
@@ -809,21 +808,28 @@ std::size_t Plant::hash() const {
 
 namespace plant_row_index {
 
-// A local plants row (one map of 168 columns) with its columns hashed by name: the ordered map
-// finds a key by walking its entries, which makes reading every column quadratic. The readers
-// below mean exactly what the readers over a map mean (null counts as absent); argument-dependent
-// lookup finds them for a row index.
+// A local plants row (one map of 168 columns) read column by column. The ordered map finds a key
+// by walking its entries from the first, which makes reading every column quadratic; the index
+// walks on from where the last key was found (wrapping round), so reading the columns in the
+// map's order costs one step each. The readers below mean exactly what the readers over a map
+// mean (null counts as absent); argument-dependent lookup finds them for a row index.
 class PlantRowIndex {
  public:
-  explicit PlantRowIndex(const Json& row) {
-    if (!row.is_object()) return;
-    index_.reserve(row.size());
-    for (const auto& [key, value] : row.items())
-      if (!value.is_null()) index_.emplace(key, &value);
-  }
+  explicit PlantRowIndex(const Json& row)
+      : row_(row.is_object() ? &static_cast<const Json::object_t::Container&>(row.get_ref<const Json::object_t&>())
+                             : nullptr) {}
   const Json* find(std::string_view key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : it->second;
+    if (!row_ || row_->empty()) return nullptr;
+    const std::size_t n = row_->size();
+    for (std::size_t step = 0; step < n; ++step) {
+      const std::size_t at = (next_ + step) % n;
+      const auto& entry = (*row_)[at];
+      if (entry.first == key) {
+        next_ = at + 1;
+        return entry.second.is_null() ? nullptr : &entry.second;
+      }
+    }
+    return nullptr;
   }
   // A map of the one column, for the readers that take a map.
   Json single(std::string_view key) const {
@@ -833,7 +839,8 @@ class PlantRowIndex {
   }
 
  private:
-  std::unordered_map<std::string_view, const Json*> index_;
+  const Json::object_t::Container* row_;
+  mutable std::size_t next_ = 0;
 };
 
 const Json* field(const PlantRowIndex& row, std::string_view key) { return row.find(key); }
