@@ -32,13 +32,11 @@
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
 #include "platform/json/json.h"
-#include "platform/sqlite/connection.h"
 #include "platform/time/date_time.h"
 
 namespace grv {
 
 class BackendClient;
-class BackendException;
 class ServiceLocator;
 class PendingOperation;
 enum class ConnectionStatus;
