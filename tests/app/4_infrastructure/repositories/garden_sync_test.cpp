@@ -191,3 +191,18 @@ TEST(GardenRealtime, AnEmptyGardensSnapshotAppliesOnlyWhileOnlineAndTakesTheSync
     EXPECT_TRUE(s.localPlant(-5)) << "a plant whose insert waits is never deleted by a merge";
   }
 }
+
+TEST(GardenRealtime, AnEmptySnapshotOfAnotherUsersStreamChangesNothing) {
+  SyncedStore s;
+  s.makeRepository();
+  // Another user signs in on the device and that user's first sync fails: the streams of the
+  // first user stay open and now read with the new user's session, which sees none of the rows.
+  s.backend->failNext("gardens", 1);
+  s.run(s.backend->auth().signUp("bob@example.org", "secret-1"));
+  LogCapture log;
+  s.backend->failJoinedChannels();  // they join again, and read again, with that session
+  s.time.advance(30s);
+  EXPECT_TRUE(log.has("empty result for gardens confirmed")) << "the old stream did see an empty list";
+  EXPECT_EQ(idsOf(s.localGardens()), std::vector<std::int64_t>{s.gardenId});
+  EXPECT_TRUE(s.localPlant(s.plantId));
+}
