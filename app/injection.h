@@ -9,9 +9,12 @@
 #include "app/core/supabase_client.h"
 #include "platform/async/task.h"
 #include "platform/di/service_locator.h"
-#include "platform/ui/overlay_host.h"
 
 namespace grv {
+
+namespace ui {
+class OverlayHost;
+}
 
 // Where snack bars of the root view are shown: the root view places its overlay host here.
 struct ScaffoldMessengerKey {

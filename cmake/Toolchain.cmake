@@ -12,7 +12,3 @@ endif()
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # Coroutine frames hold references the compiler cannot see through; this warning is noise for them.
 add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
-# g++ 12 reports impossible memcpy bounds inside std::string for some inlined copies (a known false
-# positive of that compiler's string inlining).
-add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow> $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
-                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)

@@ -22,7 +22,7 @@
 
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/log/logger.h"
 #include "platform/state/state_holder.h"
 

@@ -51,7 +51,7 @@ Task<std::optional<ReleaseNotes>> ReleaseNotesService::fetch(std::string lang) {
     qDebug().noquote() << "[UPDATE] release notes unavailable:" << QString::fromStdString(notes.error());
     co_return std::nullopt;
   }
-  co_return *notes;
+  co_return std::move(*notes);
 }
 
 Result<std::optional<ReleaseNotes>, std::string> ReleaseNotesService::parse(const Json& row, const std::string& lang) {

@@ -10,7 +10,7 @@
 
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/result/result.h"
 
 namespace grv {

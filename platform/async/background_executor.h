@@ -14,6 +14,8 @@
 // viewport, a route for the current target). Each run() makes the earlier ones outdated; an
 // outdated request resolves to std::nullopt ("superseded") instead of its value or its
 // failure, and when it was outdated before a worker picked it up it does not run at all.
+// Destroying the LatestOnly (with the object that owns it) makes every request outdated, so a
+// caller that stops on std::nullopt never touches its destroyed owner.
 #include <QThreadPool>
 #include <atomic>
 #include <coroutine>
@@ -124,6 +126,9 @@ class LatestOnly {
  public:
   explicit LatestOnly(BackgroundExecutor& executor) : pool_(executor.pool()) {}
   LatestOnly() : pool_(QThreadPool::globalInstance()) {}
+  ~LatestOnly() { cancel(); }
+  LatestOnly(const LatestOnly&) = delete;
+  LatestOnly& operator=(const LatestOnly&) = delete;
 
   // The value of `work`, or std::nullopt when a newer run() (or cancel()) came before it was
   // back on the loop. The failure of a request that is still the newest is thrown.

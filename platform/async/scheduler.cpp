@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
 namespace grv {
@@ -60,18 +61,36 @@ TimerHandle Scheduler::every(Duration period, std::function<void()> fn) {
 
 // ---- QtScheduler ----
 
+QtScheduler::QtScheduler(std::chrono::milliseconds maxStep)
+    : maxStep_(std::clamp(maxStep, std::chrono::milliseconds(1), kLongestQtTimer)) {}
+
 DateTime QtScheduler::now() const { return SystemClock().now(); }
 
 TimerHandle QtScheduler::after(Duration d, std::function<void()> fn) {
+  struct Chain {
+    QTimer* timer;
+    std::int64_t leftMs;  // still to wait after the running step
+    std::int64_t maxStepMs;
+    void startStep() {
+      const std::int64_t step = std::min(leftMs, maxStepMs);
+      leftMs -= step;
+      timer->start(static_cast<int>(step));
+    }
+  };
   auto state = std::make_shared<TimerHandle::State>();
   auto* timer = new QTimer();
   timer->setSingleShot(true);
   timer->setTimerType(Qt::PreciseTimer);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d + std::chrono::microseconds(999));
-  if (d <= Duration::zero()) ms = std::chrono::milliseconds(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, state, fn = std::move(fn)] {
-    timer->deleteLater();
+  // Whole milliseconds, rounded up: a timer never fires early.
+  const std::int64_t us = std::max<std::int64_t>(d.count(), 0);
+  auto chain = std::make_shared<Chain>(Chain{timer, us / 1000 + (us % 1000 != 0 ? 1 : 0), maxStep_.count()});
+  QObject::connect(timer, &QTimer::timeout, timer, [chain, state, fn = std::move(fn)] {
     if (!state->active) return;
+    if (chain->leftMs > 0) {
+      chain->startStep();
+      return;
+    }
+    chain->timer->deleteLater();
     state->active = false;
     state->onCancel = nullptr;
     try {
@@ -84,7 +103,7 @@ TimerHandle QtScheduler::after(Duration d, std::function<void()> fn) {
     timer->stop();
     timer->deleteLater();
   };
-  timer->start(ms);
+  chain->startStep();
   return TimerHandle(state);
 }
 
@@ -110,6 +129,15 @@ void FakeScheduler::install() {
   installScheduler(this);
 }
 
+namespace {
+// a + b, held at the ends of the range instead of wrapping around.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+}  // namespace
+
 TimerHandle FakeScheduler::after(Duration d, std::function<void()> fn) {
   auto state = std::make_shared<TimerHandle::State>();
   if (d < Duration::zero()) d = Duration::zero();
@@ -128,7 +156,7 @@ TimerHandle FakeScheduler::after(Duration d, std::function<void()> fn) {
     slot = static_cast<std::uint32_t>(payloads_.size());
     payloads_.push_back(Slot{std::move(fn), state});
   }
-  heap_.push_back(Key{now_.microsecondsSinceEpoch() + d.count(), (seq_++ << kSlotBits) | slot});
+  heap_.push_back(Key{saturatingAdd(now_.microsecondsSinceEpoch(), d.count()), (seq_++ << kSlotBits) | slot});
   std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
   ++live_;
   return TimerHandle(std::move(state));
@@ -155,7 +183,7 @@ void FakeScheduler::compact() {
 }
 
 void FakeScheduler::advance(Duration d) {
-  const std::int64_t target = now_.microsecondsSinceEpoch() + std::max<std::int64_t>(d.count(), 0);
+  const std::int64_t target = saturatingAdd(now_.microsecondsSinceEpoch(), std::max<std::int64_t>(d.count(), 0));
   auto drainQt = [] {
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents();
   };
@@ -175,13 +203,14 @@ void FakeScheduler::advance(Duration d) {
     fn();
     drainQt();
   }
-  now_ = DateTime::fromMicrosecondsSinceEpoch(target, now_.isUtc());
+  // A callback may have advanced further itself (a nested advance): time never moves back.
+  if (target > now_.microsecondsSinceEpoch()) now_ = DateTime::fromMicrosecondsSinceEpoch(target, now_.isUtc());
   drainQt();
 }
 
 Duration FakeScheduler::runAll(Duration limit) {
   const std::int64_t start = now_.microsecondsSinceEpoch();
-  const std::int64_t end = start + limit.count();
+  const std::int64_t end = saturatingAdd(start, std::max<std::int64_t>(limit.count(), 0));
   while (live_ > 0) {
     while (!heap_.empty() && !payloads_[slotOf(heap_.front())].state->active) {
       releaseSlot(slotOf(heap_.front()));

@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,11 +49,19 @@ class Scheduler : public Clock {
 };
 
 // Timers on the Qt event loop of the calling thread. A failure escaping a timer callback goes to
-// the unhandled-failure handler (see task.h).
+// the unhandled-failure handler (see task.h). Qt counts a timer's interval in int milliseconds
+// (about 24.8 days); a longer duration runs as a chain of timers of at most `maxStep` each, so
+// it is never cut short. Durations are rounded up to whole milliseconds.
 class QtScheduler final : public Scheduler {
  public:
+  static constexpr std::chrono::milliseconds kLongestQtTimer{std::numeric_limits<int>::max()};
+  // `maxStep`: the longest single Qt timer (tests give a short one to see the chaining).
+  explicit QtScheduler(std::chrono::milliseconds maxStep = kLongestQtTimer);
   DateTime now() const override;
   TimerHandle after(Duration d, std::function<void()> fn) override;
+
+ private:
+  std::chrono::milliseconds maxStep_;
 };
 
 // Virtual time for tests. Nothing fires until advance(), flush() or runAll() is called. A failure
@@ -72,7 +81,9 @@ class FakeScheduler final : public Scheduler {
   // due at the same time fire in the order they were scheduled; timers scheduled while
   // advancing fire too when due within the span). now() is the timer's due time while its
   // callback runs. Also runs Qt events posted meanwhile, so that work handed to the loop
-  // continues.
+  // continues. Called from inside a timer callback it advances from that timer's time, and
+  // time never moves back when the outer advance ends. Times saturate at the largest DateTime:
+  // after(Duration::max()) is a timer that never comes.
   void advance(Duration d);
   // Fires everything due now (zero-delay timers included) without moving time.
   void flush() { advance(Duration::zero()); }

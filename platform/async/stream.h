@@ -236,6 +236,8 @@ class Stream {
 
   // The first value; throws StreamStateError("No element") when the stream ends without one,
   // or the stream's first error. Listens (and so uses up a single-subscription stream) at once.
+  // When the source goes away without ending the stream (a controller destroyed without
+  // close()), it throws StreamStateError on the next turn of the loop instead of waiting forever.
   Task<T> first() const;
 
  private:
@@ -304,9 +306,12 @@ struct ControllerCore : std::enable_shared_from_this<ControllerCore<T>> {
     };
     const bool first = !hasActiveListener();
     listeners.push_back(std::make_unique<Listener>(Listener{std::move(sink), state}));
-    if (onListen && first) onListen();
-    if (!broadcast && !queue.empty() && !delivering) {
+    if (delivering) {
+      if (onListen && first) onListen();  // what it adds is queued behind the running delivery
+    } else {
+      // Events the hook adds queue behind those buffered before the listener came.
       Busy busy(this);
+      if (onListen && first) onListen();
       drain();
     }
     return Subscription(state);
@@ -466,7 +471,12 @@ class StreamController {
   // that listeners cannot change meanwhile (a local copy, not a member they may reassign).
   void add(const T& value) { core_->addValue(value); }
   void addError(std::exception_ptr e) {
+    // g++ 12 at -O3 takes the event's value alternative, which an error event never holds, for
+    // uninitialised when the event is moved (a false positive, reported at every caller).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     core_->addEvent(typename detail::ControllerCore<T>::Event(std::in_place_index<1>, std::move(e)));
+#pragma GCC diagnostic pop
   }
   // Ends the stream: listeners get done (a single-subscription stream delivers what it buffered
   // first). Closing twice is allowed.
@@ -600,6 +610,30 @@ struct FirstAwaiter {
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
   Subscription sub;
 
+  // Runs when the last copy of the sink goes: when the stream's source dropped it without a
+  // word, the wait ends with an error on the next turn (not inside the source's destructor).
+  struct SourceGone {
+    std::weak_ptr<Shared> weak;
+    ~SourceGone() {
+      auto s = weak.lock();
+      if (!s || s->finished) return;
+      scheduler().post([weak = weak] {
+        auto s = weak.lock();
+        if (!s || s->finished) return;
+        s->error = std::make_exception_ptr(StreamStateError("No element: the stream's source went away without closing it"));
+        s->finished = true;
+        if (auto h = std::exchange(s->handle, nullptr)) h.resume();
+      });
+    }
+  };
+
+  explicit FirstAwaiter(Stream<T> s) : stream(std::move(s)) {}
+  FirstAwaiter(FirstAwaiter&&) noexcept = default;
+  FirstAwaiter& operator=(FirstAwaiter&&) noexcept = default;
+  ~FirstAwaiter() {
+    if (shared) shared->handle = nullptr;  // a destroyed frame is never resumed
+  }
+
   bool await_ready() {
     std::weak_ptr<Shared> weak = shared;
     auto finish = [weak](auto&& fill) {
@@ -609,9 +643,11 @@ struct FirstAwaiter {
       s->finished = true;
       if (auto h = std::exchange(s->handle, nullptr)) h.resume();
     };
-    sub = stream.listen(Sink<T>{[finish](const T& v) { finish([&](Shared& s) { s.value.emplace(v); }); },
-                                [finish](std::exception_ptr e) { finish([&](Shared& s) { s.error = e; }); },
-                                [finish] {
+    auto gone = std::make_shared<SourceGone>();
+    gone->weak = weak;
+    sub = stream.listen(Sink<T>{[finish, gone](const T& v) { finish([&](Shared& s) { s.value.emplace(v); }); },
+                                [finish, gone](std::exception_ptr e) { finish([&](Shared& s) { s.error = e; }); },
+                                [finish, gone] {
                                   finish([](Shared& s) {
                                     s.error = std::make_exception_ptr(StreamStateError("No element"));
                                   });
@@ -631,7 +667,7 @@ template <class T>
 Task<T> Stream<T>::first() const {
   // The awaiter copies the stream before the first suspension, so calling first() on a
   // temporary stream is safe.
-  detail::FirstAwaiter<T> awaiter{*this};  // named: see BackgroundExecutor::run
+  detail::FirstAwaiter<T> awaiter(*this);  // named: see BackgroundExecutor::run
   co_return co_await std::move(awaiter);
 }
 

@@ -7,7 +7,7 @@
 //  - start it without waiting: `spawn(load());` or `spawnFn([this, id] { return load(id); });`.
 //    A failure escaping a spawned task reaches the process-wide handler (see below); it never
 //    vanishes. A Task that is neither awaited nor spawned still runs to its end, but a failure
-//    in it is lost: always spawn what you do not await.
+//    in it is lost: Task is [[nodiscard]], so dropping one is a compiler warning.
 //
 // Lifetimes: coroutine parameters are copied into the coroutine frame, so take them by value.
 // A lambda that is itself a coroutine keeps its captures in the lambda object, not in the frame:
@@ -15,14 +15,14 @@
 // after the first suspension. Hand such lambdas to spawnFn(), which keeps the lambda alive until
 // the task ends, or pass the values as parameters.
 //
-// Compiler fault (g++ 12): a temporary lambda with captures, or a temporary aggregate (a struct
-// without constructors, built with braces) holding non-trivial members, written inside a
-// co_await expression is destroyed twice (double free, use after free). Name it first:
+// Compiler faults (g++ 12), in full in ARCHITECTURE.md (section 5) and checked by
+// tools/check-coroutines: in a statement that contains co_await, an aggregate built with braces
+// (holding non-trivial members) or a lambda with copied captures is destroyed twice, wherever it
+// stands in the statement; and `co_return x;` moves out of x unless x is a local variable or a
+// by-value parameter. Name the value first, then co_await with std::move(named):
 //   auto work = [id, name] { return parse(id, name); };      // not inside the co_await
 //   auto value = co_await pool.run(std::move(work));
-// Not affected: lambdas without captures or with reference captures only, classes with
-// constructors (std::string, std::function, ...), and temporaries outside co_await expressions
-// (spawnFn(...), stream.listen(...)).
+// and return copies of members: co_return T(member_);
 #include <exception>
 #include <functional>
 #include <source_location>
@@ -34,8 +34,18 @@
 
 namespace grv {
 
+// QCoro's task, marked [[nodiscard]]: a call whose task is neither awaited nor spawned is a
+// compiler warning. Everything else is QCoro::Task<T>: it is awaited the same way, and a
+// QCoro::Task<T> (from a QCoro function) converts to it.
 template <class T = void>
-using Task = QCoro::Task<T>;
+class [[nodiscard("await the task, or start it with spawn()/spawnFn()")]] Task : public QCoro::Task<T> {
+ public:
+  Task() noexcept = default;
+  Task(QCoro::Task<T>&& task) noexcept : QCoro::Task<T>(std::move(task)) {}  // NOLINT: implicit on purpose
+  Task(Task&&) noexcept = default;
+  Task& operator=(Task&&) noexcept = default;
+  ~Task() = default;
+};
 
 // Receives failures that escape tasks started without waiting (and other failures that have no
 // caller to go back to: stream listeners, timer callbacks). `origin` names where the task was
@@ -75,7 +85,8 @@ std::string originOf(const std::source_location& where);
 // Starts a task without waiting for it.
 template <class T>
 void spawn(Task<T> task, std::source_location where = std::source_location::current()) {
-  detail::runDetached(std::move(task), detail::originOf(where));
+  // Dropping the returned task detaches it: the coroutine runs on and frees itself at its end.
+  static_cast<void>(detail::runDetached(std::move(task), detail::originOf(where)));
 }
 
 // Starts a callable that returns a Task without waiting. The callable is kept alive until the
@@ -85,7 +96,7 @@ void spawn(Task<T> task, std::source_location where = std::source_location::curr
 template <class F>
   requires std::is_invocable_v<F&>
 void spawnFn(F fn, std::source_location where = std::source_location::current()) {
-  detail::runDetachedFn(std::move(fn), detail::originOf(where));
+  static_cast<void>(detail::runDetachedFn(std::move(fn), detail::originOf(where)));  // detached, as in spawn()
 }
 
 }  // namespace grv

@@ -1,6 +1,7 @@
 #include "platform/backend/backend_client.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace grv {
 
@@ -149,6 +150,9 @@ std::string StorageBucket::publicUrl(const std::string& path) const { return cli
 Task<std::string> StorageBucket::createSignedUrl(std::string path, int expiresInSeconds) const {
   return client_->storageSignedUrl(bucket_, std::move(path), expiresInSeconds);
 }
+Task<std::vector<SignedUrl>> StorageBucket::createSignedUrls(std::vector<std::string> paths, int expiresInSeconds) const {
+  return client_->storageSignedUrls(bucket_, std::move(paths), expiresInSeconds);
+}
 
 // ---- BackendClient ----
 
@@ -156,6 +160,10 @@ BackendClient::BackendClient(Scheduler& scheduler) : scheduler_(scheduler) {}
 BackendClient::~BackendClient() = default;
 
 void BackendClient::setAuth(std::unique_ptr<AuthClient> auth) { auth_ = std::move(auth); }
+
+std::unique_ptr<BackendClient> BackendClient::createShortLivedClient() {
+  throw std::logic_error("this backend client cannot make a short-lived client");
+}
 
 Task<Json> BackendClient::rpc(std::string name, Json params) { return runRpc(std::move(name), std::move(params)); }
 

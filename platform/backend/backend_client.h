@@ -105,6 +105,14 @@ struct StoredFile {
   std::string updatedAt;
 };
 
+// One path of a batch signing: its signed address, or the storage service's error text.
+struct SignedUrl {
+  std::string path;
+  std::optional<std::string> signedUrl;
+  std::optional<std::string> error;
+  bool operator==(const SignedUrl&) const = default;
+};
+
 struct ListOptions {
   int limit = 100;
   int offset = 0;
@@ -123,6 +131,10 @@ class StorageBucket {
   Task<std::vector<StoredFile>> list(std::string prefix = "", ListOptions options = {}) const;
   std::string publicUrl(const std::string& path) const;
   Task<std::string> createSignedUrl(std::string path, int expiresInSeconds) const;
+  // Signs many paths in one request: one result per path, in path order. A path that cannot be
+  // signed (missing, or not the caller's to read) is a result with an error, not a failure; the
+  // request itself fails (throws) only as a whole.
+  Task<std::vector<SignedUrl>> createSignedUrls(std::vector<std::string> paths, int expiresInSeconds) const;
 
  private:
   BackendClient* client_;
@@ -159,6 +171,12 @@ class BackendClient {
 
   Scheduler& scheduler() const { return scheduler_; }
 
+  // A second client of the same backend (the embedded one: the same database) with a session of
+  // its own: never refreshed on its own, never stored, and no effect on this client's session.
+  // For a short task such as checking another account's password; destroy it when done, and
+  // before this client.
+  virtual std::unique_ptr<BackendClient> createShortLivedClient();
+
   // ---- what each backend provides ----
   virtual Task<QueryResult> runQuery(QuerySpec spec) = 0;
   virtual Task<Json> runRpc(std::string name, Json params) = 0;
@@ -171,6 +189,8 @@ class BackendClient {
   virtual Task<std::vector<StoredFile>> storageList(std::string bucket, std::string prefix, ListOptions options) = 0;
   virtual std::string storagePublicUrl(const std::string& bucket, const std::string& path) const = 0;
   virtual Task<std::string> storageSignedUrl(std::string bucket, std::string path, int expiresInSeconds) = 0;
+  virtual Task<std::vector<SignedUrl>> storageSignedUrls(std::string bucket, std::vector<std::string> paths,
+                                                         int expiresInSeconds) = 0;
 
  protected:
   virtual std::shared_ptr<RealtimeChannel> makeChannel(const std::string& name) = 0;

@@ -97,6 +97,12 @@ SupabaseBackend::SupabaseBackend(Scheduler& scheduler, BackendConfig config, Aut
 
 SupabaseBackend::~SupabaseBackend() = default;
 
+std::unique_ptr<BackendClient> SupabaseBackend::createShortLivedClient() {
+  AuthOptions own;
+  own.autoRefresh = false;
+  return std::make_unique<SupabaseBackend>(scheduler(), config_, std::move(own));
+}
+
 Task<HttpResponse> SupabaseBackend::send(HttpRequest request) {
   try {
     co_return co_await http_->send(std::move(request));
@@ -363,6 +369,32 @@ Task<std::string> SupabaseBackend::storageSignedUrl(std::string bucket, std::str
   const std::string signedPath = readString(jsonBody(reply, where), "signedURL").value_or("");
   if (signedPath.empty()) throw unusableAnswer(reply, "The answer carries no signed address", where);
   co_return config_.url + "/storage/v1" + signedPath;
+}
+
+Task<std::vector<SignedUrl>> SupabaseBackend::storageSignedUrls(std::string bucket, std::vector<std::string> paths,
+                                                                int expiresInSeconds) {
+  HttpRequest r = co_await authorised("POST", "/storage/v1/object/sign/" + enc(bucket));
+  r.header("Content-Type", "application/json");
+  Json body = Json::object();
+  body["expiresIn"] = expiresInSeconds;
+  body["paths"] = paths;
+  r.body = QByteArray::fromStdString(toJsonText(body));
+  const std::string where = whereOf(r);
+  HttpResponse reply = co_await send(std::move(r));
+  if (!reply.ok()) throw replyError(reply);
+  const Json answer = jsonBody(reply, where);
+  if (!answer.is_array()) throw unusableAnswer(reply, "The answer is not a list of signed addresses", where);
+  std::vector<SignedUrl> out;
+  out.reserve(answer.size());
+  for (const auto& entry : answer) {
+    SignedUrl one;
+    one.path = readString(entry, "path").value_or("");
+    const auto signedPath = readString(entry, "signedURL");
+    if (signedPath && !signedPath->empty()) one.signedUrl = config_.url + "/storage/v1" + *signedPath;
+    else one.error = readString(entry, "error").value_or("The answer carries no signed address");
+    out.push_back(std::move(one));
+  }
+  co_return out;
 }
 
 }  // namespace grv

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <coroutine>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/async/task.h"
 
@@ -56,8 +57,31 @@ Task<std::optional<QByteArray>> BinaryMessenger::send(std::string channel, QByte
   co_return co_await ReplyAwaiter(*this, std::move(channel), std::move(message));
 }
 
-LocalBinaryMessenger::LocalBinaryMessenger() = default;
-LocalBinaryMessenger::~LocalBinaryMessenger() = default;
+LocalBinaryMessenger::LocalBinaryMessenger() : loop_(std::make_shared<Loop>()) {
+  loop_->context = &context_;
+  loop_->thread = context_.thread();
+}
+
+LocalBinaryMessenger::~LocalBinaryMessenger() {
+  std::lock_guard lock(loop_->mutex);
+  loop_->context = nullptr;
+}
+
+BinaryReply LocalBinaryMessenger::onLoop(BinaryReply onReply) const {
+  if (!onReply) return {};
+  return [loop = loop_, onReply = std::move(onReply)](std::optional<QByteArray> reply) mutable {
+    if (QThread::currentThread() == loop->thread) {
+      onReply(std::move(reply));
+      return;
+    }
+    std::lock_guard lock(loop->mutex);
+    if (!loop->context) return;  // the messenger is gone: nobody waits on its loop any more
+    QMetaObject::invokeMethod(
+        loop->context,
+        [onReply = std::move(onReply), reply = std::move(reply)]() mutable { onReply(std::move(reply)); },
+        Qt::QueuedConnection);
+  };
+}
 
 void LocalBinaryMessenger::setMessageHandler(std::string channel, BinaryMessageHandler handler) {
   std::lock_guard lock(mutex_);
@@ -75,7 +99,7 @@ bool LocalBinaryMessenger::hasMessageHandler(std::string_view channel) const {
 void LocalBinaryMessenger::doSend(std::string channel, QByteArray message, BinaryReply onReply) {
   QMetaObject::invokeMethod(
       &context_,
-      [this, channel = std::move(channel), message = std::move(message), onReply = std::move(onReply)]() mutable {
+      [this, channel = std::move(channel), message = std::move(message), onReply = onLoop(std::move(onReply))]() mutable {
         deliver(channel, std::move(message), std::move(onReply));
       },
       Qt::QueuedConnection);

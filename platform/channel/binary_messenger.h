@@ -7,7 +7,10 @@
 // a message sent now reaches its channel's handler on a later turn of the loop (never inside
 // send()), and a message to a channel without a handler is answered with no reply. A handler
 // may answer later; if it drops the reply function without answering, the sender receives no
-// reply instead of waiting forever. Replies are delivered on the loop's thread.
+// reply instead of waiting forever. Replies are delivered on the loop's thread: a handler may
+// answer (or drop its reply function) on another thread, and the sender's callback, or the
+// coroutine awaiting send(), still runs on the loop, on a later turn. A reply that comes after
+// the messenger is gone is dropped.
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QThread>
 
 #include "platform/async/task.h"
 
@@ -57,9 +61,19 @@ class LocalBinaryMessenger final : public BinaryMessenger {
   void doSend(std::string channel, QByteArray message, BinaryReply onReply) override;
 
  private:
+  // The loop that replies go back to; `context` is cleared when the messenger goes.
+  struct Loop {
+    std::mutex mutex;
+    QObject* context = nullptr;
+    QThread* thread = nullptr;
+  };
+
   void deliver(const std::string& channel, QByteArray message, BinaryReply onReply);
+  // Wraps onReply so that it runs on the loop's thread whatever thread answers.
+  BinaryReply onLoop(BinaryReply onReply) const;
 
   QObject context_;  // queued deliveries run on its thread and are dropped with it
+  std::shared_ptr<Loop> loop_;
   mutable std::mutex mutex_;
   std::map<std::string, BinaryMessageHandler, std::less<>> handlers_;
 };

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace grv {
+#include "platform/json/json_fwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace grv {
 
 // Parses JSON text without throwing; nullopt when the text is not JSON.
 std::optional<Json> parseJson(std::string_view text);
@@ -46,26 +46,13 @@ std::optional<bool> readBool(const Json& map, std::string_view key);
 std::optional<std::string> readString(const Json& map, std::string_view key);
 std::optional<std::vector<std::string>> readStringList(const Json& map, std::string_view key);
 
-// ---- strict readers of a key ----
-struct JsonKindError {
-  std::string key;
-  std::string expected;  // "integer", "number", "boolean", "text", "list", "map"
-  std::string found;     // the kind that was there
-  std::string message() const;
-  bool operator==(const JsonKindError&) const = default;
-};
-
-template <class T>
-using Strict = std::expected<std::optional<T>, JsonKindError>;
-
+// ---- strict readers of a key (Strict<T> and JsonKindError: platform/json/json_fwd.h) ----
 Strict<std::int64_t> strictInt(const Json& map, std::string_view key);   // integer only (a whole real is not)
 Strict<double> strictDouble(const Json& map, std::string_view key);      // any number
 Strict<bool> strictBool(const Json& map, std::string_view key);
 Strict<std::string> strictString(const Json& map, std::string_view key);
 Strict<Json> strictList(const Json& map, std::string_view key);
 Strict<Json> strictMap(const Json& map, std::string_view key);
-
-// The kind name used in errors: "null", "boolean", "integer", "number", "text", "list", "map".
-std::string kindName(const Json& value);
+// kindName, the kind names used in errors: platform/json/json_fwd.h.
 
 }  // namespace grv

@@ -3,7 +3,6 @@
 // per-route guards before every navigation, hosts the pages in a stacked host widget, plays the
 // route type's transition and tells navigation observers what changed.
 #include <QPointer>
-#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/router/route_info.h"
 
 class QStackedWidget;
+class QWidget;
 
 namespace grv {
 
@@ -136,6 +136,9 @@ class Router {
   std::vector<std::string> stackNames() const;
   std::size_t depth() const { return stack_.size(); }
   QWidget* currentPage() const;
+  // Whether `page` is one of the stack's pages (a replaced or popped page is not, even before
+  // it is deleted).
+  bool holds(const QWidget* page) const;
 
   // The widget that shows the top page. Created on first call; the caller places it in its view.
   QWidget* host();

@@ -20,7 +20,8 @@
 //
 // A handler is a coroutine `Task<void>(const Kind&, Emitter<S>&)`; declare the event parameter
 // by value in the coroutine itself (the emitter reference stays valid until the handler ends).
-// add() starts the handler at once (it runs up to its first suspension inside add()).
+// add() starts the handler at once (it runs up to its first suspension inside add()), when a
+// shared owner exists (see Lifetime below).
 //
 // Transformers decide what happens when events of one kind come while earlier ones of that
 // kind are still being handled:
@@ -34,11 +35,14 @@
 // close() (also done by the destructor) makes every emitter done, drops queued events and ends
 // the state stream; add() after close() throws StreamStateError.
 //
-// Lifetime: a handler that resumes after a suspension may touch the bloc's members. When the
-// bloc is owned by a std::shared_ptr, each running handler holds a reference, so the bloc lives
-// until its handlers have returned; close() it when done with it, so that handlers waiting on
-// streams (emit.onEach/forEach) end. A bloc not owned by a shared_ptr must outlive its handlers. A failure escaping a handler
-// goes to addError() (onError of the bloc and of the observer, then the process-wide handler).
+// Lifetime: a handler that resumes after a suspension may touch the bloc's members, so a bloc
+// is owned by a std::shared_ptr (std::make_shared) and each running handler holds a reference:
+// the bloc lives until its handlers have returned. close() it when done with it, so that
+// handlers waiting on streams (emit.onEach/forEach) end. An event added before a shared owner
+// exists (in the constructor) waits for the next turn of the loop, ahead of later events; a
+// bloc that still has no shared owner then refuses it (a std::logic_error to addError()). A
+// failure escaping a handler goes to addError() (onError of the bloc and of the observer, then
+// the process-wide handler).
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -50,6 +54,7 @@
 #include <vector>
 
 #include "platform/async/task.h"
+#include "platform/state/emitter.h"
 #include "platform/state/state_holder.h"
 
 namespace grv {
@@ -65,37 +70,6 @@ inline EventTransformer restartable() { return {EventTransformer::Kind::restarta
 
 namespace detail {
 
-template <class S>
-struct EmitterState {
-  StateHolder<S>* holder = nullptr;  // cleared when the bloc closes
-  bool done = false;
-  std::vector<std::function<void()>> onDone;
-  void finish() {
-    if (done) return;
-    done = true;
-    holder = nullptr;
-    auto callbacks = std::move(onDone);
-    for (auto& f : callbacks) f();
-  }
-};
-
-// Suspends until woken (by a stream ending or an emitter becoming done).
-struct Wakeup {
-  std::coroutine_handle<> handle;
-  bool woken = false;
-  void wake() {
-    if (woken) return;
-    woken = true;
-    if (auto h = std::exchange(handle, nullptr)) h.resume();
-  }
-  struct Awaiter {
-    std::shared_ptr<Wakeup> w;
-    bool await_ready() const noexcept { return w->woken; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { w->handle = h; }
-    void await_resume() const noexcept {}
-  };
-};
-
 template <class V>
 struct VariantTraits : std::false_type {};
 template <class... Ts>
@@ -110,69 +84,6 @@ struct VariantTraits<std::variant<Ts...>> : std::true_type {
 };
 
 }  // namespace detail
-
-// Hands states from a Bloc handler to its bloc. Done once the handler returned, the bloc
-// closed, or (restartable) a newer event took over; emits are then ignored.
-template <class S>
-class Emitter {
- public:
-  explicit Emitter(std::shared_ptr<detail::EmitterState<S>> state) : state_(std::move(state)) {}
-
-  void operator()(S next) const { emit(std::move(next)); }
-  void emit(S next) const {
-    if (auto* holder = state_->holder; holder && !state_->done) holder->emitState(std::move(next));
-  }
-  bool isDone() const { return state_->done; }
-
-  // Follows a stream: calls onData for each value until the stream ends or this emitter is
-  // done, then returns. An error of the stream goes to onError when given; else it ends the
-  // wait and is thrown (as is a failure thrown by onData).
-  template <class T>
-  Task<void> onEach(Stream<T> stream, std::function<void(const T&)> onData,
-                    std::function<void(std::exception_ptr)> onError = {}) const {
-    auto wake = std::make_shared<detail::Wakeup>();
-    auto failure = std::make_shared<std::exception_ptr>();
-    auto st = state_;
-    auto fail = [wake, failure](std::exception_ptr e) {
-      if (!*failure) *failure = std::move(e);
-      wake->wake();
-    };
-    Subscription sub = stream.listen(
-        [st, onData, fail](const T& v) {
-          if (st->done) return;
-          try {
-            onData(v);
-          } catch (...) {
-            fail(std::current_exception());
-          }
-        },
-        [onError, fail](std::exception_ptr e) {
-          if (onError) {
-            onError(e);
-          } else {
-            fail(e);
-          }
-        },
-        [wake] { wake->wake(); });
-    st->onDone.push_back([wake] { wake->wake(); });
-    if (st->done) wake->wake();
-    detail::Wakeup::Awaiter awaiter{wake};
-    co_await std::move(awaiter);
-    sub.cancel();
-    if (*failure) std::rethrow_exception(*failure);
-  }
-
-  // Like onEach, emitting toState(value) for each value.
-  template <class T>
-  Task<void> forEach(Stream<T> stream, std::function<S(const T&)> toState,
-                     std::function<void(std::exception_ptr)> onError = {}) const {
-    auto self = *this;
-    return onEach<T>(std::move(stream), [self, toState](const T& v) { self.emit(toState(v)); }, std::move(onError));
-  }
-
- private:
-  std::shared_ptr<detail::EmitterState<S>> state_;
-};
 
 template <class E, class S>
 class Bloc : public StateHolder<S> {
@@ -202,37 +113,16 @@ class Bloc : public StateHolder<S> {
   }
 
   // Hands an event to its handler (after the observer's onEvent). Throws StreamStateError after
-  // close() and std::logic_error when no handler is registered for the event's kind.
+  // close() and std::logic_error when no handler is registered for the event's kind. Without a
+  // shared owner yet the event waits (see Lifetime at the top of this file).
   void add(E event) {
     if (this->isClosed()) throw StreamStateError("Cannot add new events after calling close");
     const std::size_t index = indexOfEvent(event);
     if (index >= slots_.size() || !slots_[index])
       throw std::logic_error("add(" + eventTypeName(event) + ") was called without a registered event handler");
-    if (auto* o = blocObserver()) {
-      if constexpr (detail::VariantTraits<E>::value) {
-        std::visit([&](const auto& alt) { o->onEvent(*this, ValueRef(alt)); }, event);
-      } else {
-        o->onEvent(*this, ValueRef(event));
-      }
-    }
-    auto slot = slots_[index];
-    switch (slot->transformer.kind) {
-      case EventTransformer::Kind::concurrent: start(slot, std::move(event)); break;
-      case EventTransformer::Kind::droppable:
-        if (slot->running == 0) start(slot, std::move(event));
-        break;
-      case EventTransformer::Kind::restartable:
-        if (slot->latest) slot->latest->finish();
-        start(slot, std::move(event));
-        break;
-      case EventTransformer::Kind::sequential:
-        slot->queue.push_back(std::move(event));
-        if (!slot->draining) {
-          slot->draining = true;
-          spawn(drain(link_, slot));
-        }
-        break;
-    }
+    this->runOwned([this, index, event = std::move(event)](std::shared_ptr<StateHolderBase> keep) mutable {
+      dispatch(slots_[index], std::move(event), std::move(keep));
+    });
   }
 
   // See the top of this file. Closing twice is allowed.
@@ -244,9 +134,6 @@ class Bloc : public StateHolder<S> {
       slot->queue.clear();
       slot->latest.reset();
     }
-    auto active = std::move(active_);
-    active_.clear();
-    for (auto& st : active) st->finish();
     this->closeStates();
   }
 
@@ -262,7 +149,8 @@ class Bloc : public StateHolder<S> {
     std::deque<E> queue;
     std::shared_ptr<detail::EmitterState<S>> latest;
   };
-  using EmitterStatePtr = std::shared_ptr<detail::EmitterState<S>>;
+  using EmitterStatePtr = typename StateHolder<S>::EmitterStatePtr;
+  using KeepAlive = std::shared_ptr<StateHolderBase>;
 
   static constexpr std::size_t kindCount() {
     if constexpr (detail::VariantTraits<E>::value) {
@@ -297,25 +185,46 @@ class Bloc : public StateHolder<S> {
     }
   }
 
+  void dispatch(const std::shared_ptr<Slot>& slot, E event, KeepAlive keep) {
+    if (auto* o = blocObserver()) {
+      if constexpr (detail::VariantTraits<E>::value) {
+        std::visit([&](const auto& alt) { o->onEvent(*this, ValueRef(alt)); }, event);
+      } else {
+        o->onEvent(*this, ValueRef(event));
+      }
+    }
+    switch (slot->transformer.kind) {
+      case EventTransformer::Kind::concurrent: start(slot, std::move(event), std::move(keep)); break;
+      case EventTransformer::Kind::droppable:
+        if (slot->running == 0) start(slot, std::move(event), std::move(keep));
+        break;
+      case EventTransformer::Kind::restartable:
+        if (slot->latest) slot->latest->finish();
+        start(slot, std::move(event), std::move(keep));
+        break;
+      case EventTransformer::Kind::sequential:
+        slot->queue.push_back(std::move(event));
+        if (!slot->draining) {
+          slot->draining = true;
+          spawn(drain(link_, std::move(keep), slot));
+        }
+        break;
+    }
+  }
+
   EmitterStatePtr newEmitter(const std::shared_ptr<Slot>& slot) {
-    auto st = std::make_shared<detail::EmitterState<S>>();
-    st->holder = this;
-    active_.push_back(st);
+    auto st = this->newEmitterState();
     if (slot->transformer.kind == EventTransformer::Kind::restartable) slot->latest = st;
     return st;
   }
 
-  void finished(const EmitterStatePtr& st) {
-    std::erase(active_, st);
+  void start(const std::shared_ptr<Slot>& slot, E event, KeepAlive keep) {
+    spawn(run(link_, std::move(keep), slot, newEmitter(slot), std::move(event)));
   }
 
-  void start(const std::shared_ptr<Slot>& slot, E event) {
-    spawn(run(link_, slot, newEmitter(slot), std::move(event)));
-  }
-
-  static Task<void> run(std::shared_ptr<Link> link, std::shared_ptr<Slot> slot, EmitterStatePtr st, E event) {
-    // Keeps a shared-owned bloc alive until the handler returns.
-    std::shared_ptr<StateHolderBase> keep = link->bloc ? link->bloc->weak_from_this().lock() : nullptr;
+  // `keep` holds the bloc alive until the handler returns.
+  static Task<void> run(std::shared_ptr<Link> link, [[maybe_unused]] KeepAlive keep, std::shared_ptr<Slot> slot,
+                        EmitterStatePtr st, E event) {
     ++slot->running;
     Emitter<S> emitter(st);
     std::exception_ptr failure;
@@ -327,7 +236,7 @@ class Bloc : public StateHolder<S> {
     --slot->running;
     st->finish();
     if (Bloc* bloc = link->bloc) {
-      bloc->finished(st);
+      bloc->finishEmitter(st);
       if (slot->latest == st) slot->latest.reset();
       if (failure) bloc->addError(failure);
     } else if (failure) {
@@ -335,19 +244,18 @@ class Bloc : public StateHolder<S> {
     }
   }
 
-  static Task<void> drain(std::shared_ptr<Link> link, std::shared_ptr<Slot> slot) {
+  static Task<void> drain(std::shared_ptr<Link> link, KeepAlive keep, std::shared_ptr<Slot> slot) {
     while (link->bloc && !slot->queue.empty()) {
       E event = std::move(slot->queue.front());
       slot->queue.pop_front();
       auto st = link->bloc->newEmitter(slot);
-      co_await run(link, slot, st, std::move(event));
+      co_await run(link, keep, slot, st, std::move(event));
     }
     slot->draining = false;
   }
 
   std::shared_ptr<Link> link_ = std::make_shared<Link>(Link{this});
   std::vector<std::shared_ptr<Slot>> slots_;
-  std::vector<EmitterStatePtr> active_;
 };
 
 }  // namespace grv

@@ -6,15 +6,20 @@
 // ValueRef: a typed reference that can be asked for its type name or cast back with as<T>().
 #include <concepts>
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <variant>
 #include <vector>
 
 #include "platform/async/stream.h"
+#include "platform/async/task.h"
 #include "platform/result/type_name.h"
+#include "platform/state/emitter.h"
 
 // Qt's `emit` keyword is an empty macro: it would turn `emit(state)` into a no-op expression.
 // The build defines QT_NO_EMIT; raise Qt signals with Q_EMIT.
@@ -55,12 +60,13 @@ class ValueRef {
   const std::type_info* active_;
 };
 
-// Holders may be owned by a std::shared_ptr (as screens and the service locator do); a Bloc
-// then stays alive while one of its handlers runs (see bloc.h).
+// Holders that run work which waits (Bloc events, launch()) are owned by a std::shared_ptr (as
+// screens and the service locator hold them): each running piece of work holds a reference, so
+// the holder lives until its work has returned and is never resumed into freed memory.
 class StateHolderBase : public std::enable_shared_from_this<StateHolderBase> {
  public:
   StateHolderBase();
-  virtual ~StateHolderBase() = default;
+  virtual ~StateHolderBase();
   StateHolderBase(const StateHolderBase&) = delete;
   StateHolderBase& operator=(const StateHolderBase&) = delete;
 
@@ -77,13 +83,31 @@ class StateHolderBase : public std::enable_shared_from_this<StateHolderBase> {
   void addError(std::exception_ptr error);
 
  protected:
+  using OwnedWork = std::move_only_function<void(std::shared_ptr<StateHolderBase> keepAlive)>;
+
   virtual void onError(std::exception_ptr /*error*/) {}
-  // Marks the holder closed and tells the observer; true the first time only.
+  // Marks the holder closed and tells the observer; true the first time only. Work still
+  // waiting for an owner (see runOwned) is dropped.
   bool markClosed();
+  // Runs `work` with a reference that keeps this holder alive. With a std::shared_ptr owner it
+  // runs at once (after work deferred earlier, so the order is kept). Without one, as inside a
+  // constructor before std::make_shared has handed the holder to its owner, it waits for the
+  // next turn of the loop (the default scheduler's post()); a holder that still has no shared
+  // owner then refuses it: a std::logic_error goes to addError() and the work is dropped.
+  void runOwned(OwnedWork work);
 
  private:
+  struct Deferred {
+    StateHolderBase* holder;
+    std::deque<OwnedWork> work;
+    bool posted = false;
+  };
+  void runDeferred(const std::shared_ptr<StateHolderBase>& keep);
+  void runDeferredOrRefuse();
+
   std::uint64_t id_;
   bool closed_ = false;
+  std::shared_ptr<Deferred> deferred_;
 };
 
 class BlocObserver {
@@ -122,9 +146,6 @@ std::shared_ptr<BlocObserver> setBlocObserver(std::shared_ptr<BlocObserver> obse
 // The current observer, or nullptr.
 BlocObserver* blocObserver();
 
-template <class S>
-class Emitter;
-
 // A holder of a state of type S: the current state, and a broadcast stream of the states that
 // follow it. States are values; with an operator== an equal state is not emitted again (the
 // first emit after construction always goes out, also when equal to the initial state). Each
@@ -141,7 +162,47 @@ class StateHolder : public StateHolderBase {
   Stream<S> stream() const { return changes_.stream(); }
 
  protected:
+  using EmitterStatePtr = std::shared_ptr<detail::EmitterState<S>>;
+
   virtual void onChange(const S& /*current*/, const S& /*next*/) {}
+
+  // The one way for a holder to run work that waits:
+  //
+  //   void GardenCubit::load(std::string id) {
+  //     launch([this, id](Emitter<GardenState>& emit) -> Task<void> {
+  //       auto gardens = co_await repo_->gardens(id);
+  //       emit(GardenState::loaded(std::move(gardens)));
+  //     });
+  //   }
+  //
+  // `work` is called as work(Emitter<S>&) and returns Task<void>; it is kept alive until its
+  // task ends, so a lambda with captures is safe here. The holder must be owned by a
+  // std::shared_ptr: the work holds it alive until it returns (called from the constructor,
+  // the work starts on the next turn of the loop, see runOwned()). After close() the emitter is
+  // done and its emits are dropped; the work can stop early on emit.isDone(). A failure
+  // escaping the work goes to addError(). Throws StreamStateError after close().
+  template <class F>
+    requires std::is_invocable_r_v<Task<void>, F&, Emitter<S>&>
+  void launch(F work) {
+    if (isClosed()) throw StreamStateError("Cannot launch work after calling close");
+    auto fn = std::make_shared<F>(std::move(work));
+    runOwned([this, fn](std::shared_ptr<StateHolderBase> keep) {
+      spawn(runLaunched<F>(std::move(keep), newEmitterState(), fn));
+    });
+  }
+
+  // An emitter of this holder, done when the holder closes (see finishEmitter()).
+  EmitterStatePtr newEmitterState() {
+    auto st = std::make_shared<detail::EmitterState<S>>();
+    st->holder = this;
+    active_.push_back(st);
+    return st;
+  }
+  // Marks an emitter done once its work has returned.
+  void finishEmitter(const EmitterStatePtr& st) {
+    st->finish();
+    std::erase(active_, st);
+  }
 
   // Throws StreamStateError after close.
   void emitState(S next) {
@@ -156,16 +217,37 @@ class StateHolder : public StateHolderBase {
     changes_.add(next);  // the local copy: a listener may emit again meanwhile
   }
 
-  // Closes: the observer's onClose, then the state stream ends. Only the first call counts.
+  // Closes: the observer's onClose, every emitter becomes done (work waiting in onEach/forEach
+  // ends), then the state stream ends. Only the first call counts.
   void closeStates() {
-    if (markClosed()) changes_.close();
+    if (!markClosed()) return;
+    auto active = std::move(active_);
+    active_.clear();
+    for (auto& st : active) st->finish();
+    changes_.close();
   }
 
  private:
   friend class Emitter<S>;
+
+  template <class F>
+  static Task<void> runLaunched(std::shared_ptr<StateHolderBase> keep, EmitterStatePtr st, std::shared_ptr<F> fn) {
+    Emitter<S> emitter(st);
+    std::exception_ptr failure;
+    try {
+      co_await (*fn)(emitter);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    auto* self = static_cast<StateHolder*>(keep.get());
+    self->finishEmitter(st);
+    if (failure) self->addError(failure);
+  }
+
   S state_;
   bool emitted_ = false;
   StreamController<S> changes_;
+  std::vector<EmitterStatePtr> active_;
 };
 
 }  // namespace grv

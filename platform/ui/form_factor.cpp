@@ -1,5 +1,6 @@
 #include "platform/ui/form_factor.h"
 
+#include <QWidget>
 #include <cmath>
 
 namespace grv::ui {

@@ -1,6 +1,7 @@
 #pragma once
 // Responsive breakpoints by the width of a view in logical pixels.
-#include <QWidget>
+
+class QWidget;
 
 namespace grv::ui {
 

@@ -1,6 +1,7 @@
 #include "platform/ui/semantics.h"
 
 #include <QVariant>
+#include <QWidget>
 
 namespace grv::ui {
 
@@ -10,6 +11,11 @@ void setSemanticsId(QWidget* widget, const QString& id, bool isButton) {
   widget->setAccessibleName(id);
   widget->setProperty("semanticsId", id);
   widget->setProperty("semanticsButton", isButton);
+}
+
+void setSemanticsLabel(QWidget* widget, const QString& id, const QString& label, bool isButton) {
+  setSemanticsId(widget, id, isButton);
+  if (widget && !label.isEmpty()) widget->setAccessibleName(label);
 }
 
 QString semanticsIdOf(const QWidget* widget) {

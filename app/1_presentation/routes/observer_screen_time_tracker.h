@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/async/scheduler.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/router/router.h"
 
 namespace grv {

@@ -1,7 +1,8 @@
 #pragma once
 // The plain page a route opens until its real page exists: it names the screen.
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace grv {
 

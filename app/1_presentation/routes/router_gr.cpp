@@ -1,3 +1,4 @@
+// build: compile alone (it expands the whole route table)
 // The code of the route classes, read from the route table: constructors (which bind the path and
 // query parameters), the fallbacks of argsFrom, and the records' equality and text forms.
 #include "app/1_presentation/routes/router_gr.h"

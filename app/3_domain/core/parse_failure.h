@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/result/result.h"
 
 namespace grv {

@@ -175,7 +175,13 @@ std::string Animal::getWeightTxt() const {
 
 std::string Animal::getAgeTxt() const {
   if (age_max == 0) return {};
+  // g++ 12 reports an impossible memcpy size and overlap inside the inlined string concatenation here
+  // (false positives of its string inlining).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   return "*" + std::to_string(age_max) + "†";
+#pragma GCC diagnostic pop
 }
 
 std::string Animal::getFrostrangeTxt() const {
@@ -190,7 +196,7 @@ std::string Animal::getFrostRangeLocalized(const TranslationLookup& lookup, Temp
       {"zoneMax", std::to_string(frostresistance_max)},
       {"celsiusMin", zoneDisplayRange ? zoneDisplayRange(frostresistance_min) : std::string()},
       {"celsiusMax", zoneDisplayRange ? zoneDisplayRange(frostresistance_max) : std::string()},
-      {"unit", unit == TemperatureUnit::fahrenheit ? "°F" : "°C"},
+      {"unit", TemperatureDisplay::symbol(unit)},
   };
   std::string text = translate(lookup, kKey, args);
   if (text == kKey) return getFrostrangeTxt();

@@ -11,6 +11,7 @@
 
 #include "app/3_domain/core/parse_failure.h"
 #include "app/3_domain/core/translation_lookup.h"
+#include "app/3_domain/services/temperature_display.h"
 #include "platform/json/json.h"
 
 namespace grv {
@@ -40,8 +41,6 @@ struct AnimalProduct {
 
   bool operator==(const AnimalProduct&) const = default;
 };
-
-enum class TemperatureUnit { celsius, fahrenheit };
 
 struct Animal {
   Animal(std::int64_t id, std::string name_common, std::string name_latin)

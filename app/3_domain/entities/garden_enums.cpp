@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/json/json.h"
+
 namespace grv {
 
 namespace {

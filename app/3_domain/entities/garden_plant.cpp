@@ -702,7 +702,7 @@ std::optional<double> GardenPlant::yieldByAge() const {
   return std::nullopt;
 }
 
-double GardenPlant::treeValueEuro() const { return calcTreeValue(diameter); }
+double GardenPlant::treeValueEuro() const { return TreeValueHelper::calcTreeValue(diameter); }
 
 // ---- nutrition ----
 

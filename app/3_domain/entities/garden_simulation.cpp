@@ -33,7 +33,7 @@ double SimulatedPlant::calculateFutureDiameterAnchored(const GardenPlant& gp, in
   const double site = rules_->siteFactor(garden_, species);
   std::optional<double> widthOverride;
   if (gp.maxWidth && *gp.maxWidth > 0) widthOverride = *gp.maxWidth;
-  const GrowthParameters params = rules_->forPlant(species, site, widthOverride);
+  const GrowthParams params = rules_->forPlant(species, site, widthOverride);
   double start = 0.0;
   if (gp.diameter && *gp.diameter > 0 && !std::isnan(*gp.diameter)) {
     start = *gp.diameter;

@@ -9,7 +9,7 @@
 
 #include "app/3_domain/core/parse_failure.h"
 #include "app/3_domain/entities/note_photo.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/time/date_time.h"
 
 namespace grv {

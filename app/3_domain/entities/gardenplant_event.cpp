@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/json/json.h"
+
 namespace grv {
 
 std::string dateTimeText(const DateTime& value) {

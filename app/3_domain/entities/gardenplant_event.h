@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/time/date_time.h"
 
 namespace grv {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/3_domain/entities/language_map.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace grv {
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/json/json.h"
+
 namespace grv {
 
 bool jsonContentEqual(const Json& a, const Json& b) {

@@ -3,7 +3,7 @@
 // lists element by element, numbers by value (an integer equals a real of the same value).
 #include <cstddef>
 
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace grv {
 

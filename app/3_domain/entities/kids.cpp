@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/json/json.h"
+
 namespace grv {
 
 namespace {

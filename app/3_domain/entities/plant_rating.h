@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/3_domain/core/parse_failure.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/time/date_time.h"
 
 namespace grv {

@@ -1,5 +1,6 @@
 #include "app/3_domain/entities/plant_region.h"
 #include "app/3_domain/core/text_util.h"
+#include "platform/json/json.h"
 
 #include <algorithm>
 #include <cctype>

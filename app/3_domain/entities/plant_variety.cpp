@@ -51,4 +51,8 @@ bool PlantVariety::hasParents() const {
   return motherVarietyId || fatherVarietyId || (parentage && !isBlank(*parentage));
 }
 
+SeasonSpan PlantVariety::storableSpan() const { return SeasonSpan::parseAuto(storable); }
+SeasonSpan PlantVariety::fruitSpan() const { return SeasonSpan::parseAuto(harvestmonthFruit); }
+SeasonSpan PlantVariety::blossomSpan() const { return SeasonSpan::parseAuto(blossomMonths); }
+
 }  // namespace grv

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/3_domain/services/season_span.h"
 #include "platform/json/json.h"
 #include "platform/time/date_time.h"
 
@@ -87,6 +88,11 @@ struct PlantVariety {
   std::optional<std::string> careNotesFor(std::string_view language) const;
   std::optional<std::string> descriptionFor(std::string_view section, std::string_view language) const;
   bool hasParents() const;
+
+  // The season spans of storable, harvestmonthFruit and blossomMonths (SeasonSpan::parseAuto).
+  SeasonSpan storableSpan() const;
+  SeasonSpan fruitSpan() const;
+  SeasonSpan blossomSpan() const;
 };
 
 }  // namespace grv

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/3_domain/core/parse_failure.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace grv {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/3_domain/entities/json_content.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace grv {
 

@@ -10,6 +10,7 @@
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/intents/app_intent.h"
 #include "app/3_domain/repositories/plant_repository.h"
+#include "app/3_domain/services/growth_model.h"
 
 namespace grv {
 
@@ -66,7 +67,7 @@ class ShowAchievementsIntent final : public AppIntent {
 class AddDemoPlantsIntent final : public AppIntent {
  public:
   AddDemoPlantsIntent(std::shared_ptr<ActiveGardenAccess> garden, std::shared_ptr<PlantRepository> plants,
-                      WidthAtAgeFn estimatedWidthAtAge = nullptr)
+                      WidthAtAgeFn estimatedWidthAtAge = GrowthModel::estimatedWidthAtAge)
       : garden_(std::move(garden)), plants_(std::move(plants)), widthAtAge_(std::move(estimatedWidthAtAge)) {}
   std::string name() const override { return "add_demo_plants"; }
   // "count": how many plants (an integer; 3 when absent).

@@ -15,7 +15,7 @@
 #include "app/3_domain/core/failures/db_failures.h"
 #include "app/3_domain/repositories/app_status.h"
 #include "app/3_domain/entities/plant.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 #include "platform/result/result.h"
 #include "platform/time/date_time.h"
 

@@ -42,11 +42,20 @@ std::optional<YearSpan> parseYearSpan(const std::optional<std::string>& text) {
   return YearSpan{static_cast<int>(lo), static_cast<int>(hi), openEnded};
 }
 
-double calcTreeValue(std::optional<double> diameter) {
-  if (!diameter || !(*diameter > 0) || !std::isfinite(*diameter)) return 0;
-  double b = 1.6 * std::pow(*diameter, 1.15);
+std::string YearSpan::toString() const {
+  if (minYears == maxYears) return std::to_string(minYears);
+  return std::to_string(minYears) + "\u2013" + std::to_string(maxYears);
+}
+
+double TreeValueHelper::calcTreeValueFromBHD(double trunk) {
+  if (!(trunk > 0) || !std::isfinite(trunk)) return 0;
   constexpr double pi = 3.141592653589793;
-  return roundTo2(pi * (b / 2) * (b / 2) * 0.5);
+  return roundTo2(0.5 * pi * (trunk / 2) * (trunk / 2));
+}
+
+double TreeValueHelper::calcTreeValue(std::optional<double> diameter) {
+  if (!diameter || !(*diameter > 0) || !std::isfinite(*diameter)) return 0;
+  return roundTo2(calcTreeValueFromBHD(std::pow(*diameter, 1.15) * 1.6));
 }
 
 }  // namespace grv

@@ -1,5 +1,6 @@
 #pragma once
-// YearSpan: a span of years read from a catalogue text ("15-25", "30+", "8").
+// YearSpan: a span of years read from a catalogue text ("15-25", "30+", "8"); TreeValueHelper:
+// the value of a tree from its crown or trunk diameter.
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ struct YearSpan {
   int maxYears = 0;
   bool openEnded = false;
   bool operator==(const YearSpan&) const = default;
+  // "2020" when both years are equal, else "2018–2022" (en dash); the open end is not written.
+  std::string toString() const;
 };
 
 // None for none, an empty text, or a text that is neither a single number (a decimal comma
@@ -18,9 +21,14 @@ struct YearSpan {
 // open-ended flag. The bounds are put in ascending order; none unless 1 <= minYears and maxYears <= 1500.
 std::optional<YearSpan> parseYearSpan(const std::optional<std::string>& text);
 
-// The value of a tree in euro from its crown diameter in metres: 0 for a missing or
-// non-positive diameter; otherwise, with b = 1.6 × diameter^1.15, π × (b / 2)² × 0.5, rounded to
-// two decimals.
-double calcTreeValue(std::optional<double> diameter);
+struct TreeValueHelper {
+  // The value of a tree in euro from its crown diameter in metres: 0 for a missing, non-positive
+  // or non-finite diameter; otherwise calcTreeValueFromBHD of the trunk 1.6 × diameter^1.15,
+  // rounded to two decimals (crown 1 m: 1.01, 2 m: 4.95, 5 m: 40.73).
+  static double calcTreeValue(std::optional<double> diameter);
+  // The value of a trunk: 0.5 × π × (t / 2)², rounded to two decimals; 0 for a trunk of 0 or
+  // less or not finite.
+  static double calcTreeValueFromBHD(double trunk);
+};
 
 }  // namespace grv

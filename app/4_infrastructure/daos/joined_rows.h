@@ -6,9 +6,14 @@
 #include <string>
 #include <type_traits>
 
+#include "app/4_infrastructure/daos/local_table.h"
 #include "platform/sqlite/connection.h"
 
 namespace grv::db {
+
+// The result columns of `table` as a joined select names them, for the select list:
+// "<table>"."<column>" AS "<table>.<column>", every column in declaration order.
+std::string prefixedColumns(const TableBase& table);
 
 // The record of `table` in `data` (its columns under tablePrefix + "." + SQL name, or bare
 // without a prefix, as `map` reads them), or std::nullopt when all of them are NULL or missing.

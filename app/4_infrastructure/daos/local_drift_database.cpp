@@ -54,8 +54,9 @@ void LocalDriftDatabase::setUserDataClearStep(const std::string& table, ClearSte
   (*clearSteps_)[table] = std::move(step);
 }
 
-Task<DbResult<void>> LocalDriftDatabase::clearAllUserData() {
-  auto clear = [steps = clearSteps_](sqlite::Connection& c) -> DbResult<void> {
+Task<DbResult<void>> LocalDriftDatabase::clearAllUserData(std::string userId) {
+  // Named first: g++ 12 destroys a capturing lambda written inside co_await twice.
+  auto clear = [steps = clearSteps_, userId = std::move(userId)](sqlite::Connection& c) -> DbResult<void> {
     for (const auto& table : userDataTables()) {
       if (auto step = steps->find(table); step != steps->end() && step->second) {
         if (auto r = step->second(c); !r) return r;
@@ -64,7 +65,14 @@ Task<DbResult<void>> LocalDriftDatabase::clearAllUserData() {
       // Names from the list above, never from input.
       if (auto r = c.execute("DELETE FROM \"" + table + "\""); !r) return r;
     }
-    return {};
+    if (userId.empty()) return {};
+    if (auto r = c.execute("DELETE FROM \"notes\" WHERE \"user_id\" = ? AND \"is_synced\" = 1", {userId}); !r)
+      return r;
+    // Photos of notes that stay (still waiting for the backend) stay with them.
+    return c.execute(
+        "DELETE FROM \"note_photos\" WHERE \"user_id\" = ? AND \"is_synced\" = 1 AND \"note_id\" NOT IN "
+        "(SELECT \"id\" FROM \"notes\")",
+        {userId});
   };
   co_return co_await db_->transaction(std::move(clear));
 }

@@ -95,9 +95,14 @@ class LocalDriftDatabase {
   // The connection: statements run on its thread, one after the other.
   sqlite::Database& connection() { return *db_; }
 
-  // Empties the ten tables of the signed-in user's data in one transaction; the plant catalogue,
-  // the last-modified marks, the outbox, notes and note photos keep their rows.
-  Task<DbResult<void>> clearAllUserData();
+  // Sign-out: clears the data of the user who signs out, in one transaction. Empties the ten
+  // tables of user data (userDataTables; a table with a clear step is cleared by its step, as
+  // "client_records" keeps the records a queued outbox row still needs), then deletes that user's
+  // synced notes and their synced photos: notes and photos still waiting for the backend stay,
+  // as do other users' rows (reads show each user only their own and public notes). The plant
+  // catalogue, the last-modified marks and the outbox keep their rows. An empty userId deletes
+  // no note.
+  Task<DbResult<void>> clearAllUserData(std::string userId);
   static const std::vector<std::string>& userDataTables();
   // How clearing empties one of those tables, in place of deleting all its rows (say, keeping the
   // rows a queued offline write still needs). The step runs on the database thread inside the

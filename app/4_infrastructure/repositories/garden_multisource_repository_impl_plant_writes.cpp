@@ -80,7 +80,7 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::insertTemporaryGardenPlant(G
   };
   auto id = co_await db::retryOnDbLock<std::int64_t>(std::move(attempt), "addGardenPlant local insert", scheduler_);
   if (!id) throw sqlite::DbException(id.error());
-  co_return *id;
+  co_return std::move(*id);
 }
 
 Task<void> GardenMultisourceRepositoryImpl::swapInServerId(std::int64_t localId, std::int64_t serverId) {
@@ -111,7 +111,7 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::resolveGardenPlantId(std::in
   if (id >= 0) co_return id;
   if (auto it = gardenPlantIdRemap_.find(id); it != gardenPlantIdRemap_.end()) {
     logger().debug("♻️ Resolved stale temp gardenPlant id " + std::to_string(id) + " → " + std::to_string(it->second));
-    co_return it->second;
+    co_return std::int64_t(it->second);
   }
   std::optional<DateTime> addedOn = gardenPlant.addedOn;
   const std::int64_t gardenId = gardenPlant.gardenId, plantId = gardenPlant.plant->id;
@@ -124,7 +124,7 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::resolveGardenPlantId(std::in
     rememberGardenPlantIdRemap(id, **resolved);
     logger().debug("♻️ Recovered gardenPlant id " + std::to_string(id) + " → " + std::to_string(**resolved) +
                    " via natural key");
-    co_return **resolved;
+    co_return std::move(**resolved);
   }
   if (!*resolved && addedOn)
     logger().debug("Stale temp gardenPlant id " + std::to_string(id) + " — no local row to remap to");
@@ -150,7 +150,8 @@ Task<bool> GardenMultisourceRepositoryImpl::deleteLocalGardenPlantRow(std::int64
   };
   auto deleted = co_await sql().write(self, std::move(remove));
   if (!deleted) throw sqlite::DbException(deleted.error());
-  co_return *deleted > 0;
+  const bool removed = *deleted > 0;
+  co_return removed;
 }
 
 Task<std::optional<Json>> GardenMultisourceRepositoryImpl::findBackendRowByNaturalKey(GardenPlant gardenPlant) {
@@ -404,7 +405,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::editGarden
         co_await enqueue(std::make_shared<PendingEditGardenPlantOperation>(id));
         retrySoon();
         logger().debug("editGardenPlant on unsynced row → queued (id=" + std::to_string(id) + ")");
-        co_return *edited;
+        co_return std::move(*edited);
       }
     }
     if (online) {
@@ -429,7 +430,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::editGarden
     co_await writeLocalGardenPlantUpdate(id, *edited);
     co_await enqueue(std::make_shared<PendingEditGardenPlantOperation>(id));
     logger().debug("editGardenPlant offline → queued (id=" + std::to_string(id) + ")");
-    co_return *edited;
+    co_return std::move(*edited);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -165,7 +165,7 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::getGardenCount(std::string u
     logger().error("Error getting garden count: " + n.error().toString());
     co_return 0;
   }
-  co_return *n;
+  co_return std::move(*n);
 }
 
 Task<Result<std::int64_t, DBFailure>> GardenMultisourceRepositoryImpl::getGardenPlantCount(std::int64_t gardenId) {
@@ -180,7 +180,7 @@ Task<Result<std::int64_t, DBFailure>> GardenMultisourceRepositoryImpl::getGarden
     logger().error("Error getting garden plant count for " + std::to_string(gardenId), n.error().toString());
     co_return std::unexpected(DBFailure::unexpected());
   }
-  co_return *n;
+  co_return std::move(*n);
 }
 
 Task<std::optional<GardenGeoData>> GardenMultisourceRepositoryImpl::getGardenGeoDataById(std::int64_t gardenId) {
@@ -204,7 +204,8 @@ Task<Json> GardenMultisourceRepositoryImpl::fetchGardenRoadmap(std::int64_t gard
   auto readLocal = [&]() -> Task<std::optional<Json>> {
     auto row = co_await dao.getGardenById(gardenId, self);
     if (!row) co_return std::nullopt;
-    co_return (*row ? safeJsonDecode((*row)->roadmap) : std::nullopt).value_or(Json::object());
+    Json roadmap = (*row ? safeJsonDecode((*row)->roadmap) : std::nullopt).value_or(Json::object());
+    co_return roadmap;
   };
   if (isOnline()) {
     try {

@@ -25,7 +25,7 @@ Task<bool> GardenMultisourceRepositoryImpl::hasCachedGardensForCurrentUser(std::
     logger().error("hasCachedGardens check failed → treating as empty", cached.error().toString());
     co_return false;
   }
-  co_return *cached;
+  co_return std::move(*cached);
 }
 
 Stream<WatchedGardens> GardenMultisourceRepositoryImpl::watchAllGardens(GardenAccessScope scope,

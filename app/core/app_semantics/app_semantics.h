@@ -2,8 +2,9 @@
 // Stable semantics ids of the app's controls: a control whose id is in the UI map gets the id as
 // its object name and accessible name (marked as a button when asked); an id that is not in the
 // map leaves the control as it is.
-#include <QWidget>
 #include <string>
+
+class QWidget;
 
 namespace grv {
 

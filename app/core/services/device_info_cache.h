@@ -8,7 +8,7 @@
 
 #include "app/3_domain/entities/custom_user.h"
 #include "platform/async/task.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace grv {
 

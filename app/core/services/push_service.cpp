@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "platform/json/json.h"
+
 namespace grv {
 
 namespace {
@@ -17,6 +19,8 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 }  // namespace
+
+Task<void> PushService::logout() { co_return; }
 
 PushService& pushService() { return *pushServiceSlot(); }
 

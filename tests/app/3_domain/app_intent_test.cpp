@@ -143,6 +143,7 @@ TEST_F(DemoFixture, AddSeedsMarkedPlantsIntoTheActiveGarden) {
   for (const auto& p : garden->added) {
     EXPECT_EQ(p.gardenId, 7);
     EXPECT_EQ(p.moreInfo, (Json{{"onboarding_demo", true}}));
+    EXPECT_EQ(p.diameter, GrowthModel::estimatedWidthAtAge(1, *p.plant));  // the crown of a one-year-old plant
   }
   ASSERT_FALSE(logged.empty());
   EXPECT_EQ(logged.back().message, "Onboarding: seeded 3 demo plants");

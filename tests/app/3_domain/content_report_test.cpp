@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/3_domain/usecases/report_usecases.h"
+#include "platform/json/json.h"
 
 namespace grv {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/3_domain/entities/garden_story.h"
+#include "platform/json/json.h"
 
 namespace grv {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/3_domain/entities/leaderboard.h"
 #include "app/3_domain/entities/user_rank.h"
+#include "platform/json/json.h"
 
 namespace grv {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/3_domain/core/failures/note_failure.h"
 #include "app/3_domain/entities/note.h"
+#include "platform/json/json.h"
 
 namespace grv {
 namespace {

@@ -140,7 +140,13 @@ std::vector<std::string> seq(std::initializer_list<const char*> names) { return 
 TEST(AnalyticsQueue, KeepsTheNewestFiveHundredAndSurvivesARestart) {
   AnalyticsFixture f;
   f.backendReady = false;  // nothing goes out
+  // g++ 12 reports an impossible memcpy size and overlap inside the inlined string concatenation here
+  // (false positives of its string inlining).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int i = 0; i <= 500; ++i) f.helper->track("e" + std::to_string(i));
+#pragma GCC diagnostic pop
   ASSERT_EQ(f.helper->queue().size(), 500u);
   EXPECT_EQ(f.queued().front(), "e1");
   EXPECT_EQ(f.queued().back(), "e500");
@@ -417,7 +423,13 @@ TEST(ReleaseLogger, StackTracesAreCutToThirtyLinesPlusLaterOwnFrames) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
       if (i) text += '\n';
+      // g++ 12 reports an impossible memcpy size and overlap inside the inlined string concatenation
+      // here (false positives of its string inlining).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
       text += "#" + std::to_string(i) + (own.contains(i) ? " grv::Garden::load()" : " libQt6Core.so.6(+0x1)");
+#pragma GCC diagnostic pop
     }
     return text;
   };

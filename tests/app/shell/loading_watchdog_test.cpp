@@ -136,13 +136,13 @@ TEST(LoadingWatchdog, ShortLoadsEndSilentlyAndBackgroundTimeIsNotCountedAsStuck)
 TEST(LoadingWatchdog, ClosingAStuckHolderResolvesItWithTheEventThatStartedTheLoad) {
   WatchdogFixture f;
   {
-    GardensBloc bloc;
-    bloc.add(LoadGardens{});
+    auto bloc = std::make_shared<GardensBloc>();
+    bloc->add(LoadGardens{});
     f.time.advance(8s);
     ASSERT_EQ(f.sent.size(), 1u);
     EXPECT_EQ(f.sent[0].metadata["trigger_event"], "LoadGardens");
     EXPECT_EQ(f.sent[0].metadata["bloc"], "GardensBloc");
-    bloc.close();
+    bloc->close();
   }
   ASSERT_EQ(f.sent.size(), 2u);
   EXPECT_EQ(f.sent[1].event, "ui_stuck_resolved");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/release_notes_service.h"
+#include "platform/json/json.h"
 
 namespace grv {
 namespace {

@@ -5,7 +5,12 @@
 
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/user/user_cubit.h"
+#include "app/4_infrastructure/daos/garden_plant_events_dao.h"
+#include "app/4_infrastructure/daos/group_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/datasources/client_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/services/connectivity_service.h"
@@ -73,6 +78,14 @@ TEST(ServiceLocatorSetup, RegistersTheProcessServicesByKind) {
   EXPECT_EQ(f.locator.get<BackendClient>().get(), f.backend.get());
   EXPECT_FALSE(f.locator.isLazySingletonCreated<HttpClient>());
   EXPECT_EQ(f.locator.get<HttpClient>(), f.locator.get<HttpClient>());
+
+  // The local stores: made on first use, over the one local database.
+  EXPECT_FALSE(f.locator.isLazySingletonCreated<NoteLocalDataSource>());
+  EXPECT_EQ(f.locator.get<NoteLocalDataSource>(), f.locator.get<NoteLocalDataSource>());
+  EXPECT_TRUE(f.locator.get<NotePhotoLocalDataSource>());
+  EXPECT_TRUE(f.locator.get<ClientLocalDataSource>());
+  EXPECT_TRUE(f.locator.get<GroupDao>());
+  EXPECT_TRUE(f.locator.get<GardenPlantEventsDao>());
 
   // init runs once per locator.
   EXPECT_THROW(drive(f.time, init(&f.locator)), ServiceAlreadyRegistered);

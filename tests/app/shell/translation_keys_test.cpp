@@ -1,5 +1,6 @@
-// Every key the code looks up has an English text: each literal key in the app's sources, and each
-// key of the families that the code builds from a prefix and a value.
+// Every key the code looks up has an English text: each literal key in the app's sources (the
+// "t..." keys anywhere, the lower-case ones where tr/qtr take them), and each key of the families
+// that the code builds from a prefix and a value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/entities/plant_report.h"
+#include "app/3_domain/services/boundary_rules.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/json/json.h"
 
@@ -30,7 +32,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// Every string literal of the form "t" + a capital or digit + letters, digits and "_".
+// Every string literal of the form "t" + a capital or digit + letters, digits and "_", except "t"
+// + digits alone: those are named text arguments ("t0", "t5" of the temperature texts), not keys.
 std::set<std::string> literalKeys(const std::filesystem::path& folder) {
   std::set<std::string> keys;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -43,8 +46,31 @@ std::set<std::string> literalKeys(const std::filesystem::path& folder) {
                                   std::isdigit(static_cast<unsigned char>(text[end])))) {
         continue;
       }
+      bool digitsOnly = true;
+      for (; end < text.size() && isKeyChar(text[end]); ++end)
+        digitsOnly = digitsOnly && std::isdigit(static_cast<unsigned char>(text[end]));
+      if (end < text.size() && text[end] == '"' && !digitsOnly) keys.insert(text.substr(pos + 1, end - pos - 1));
+    }
+  }
+  return keys;
+}
+
+// The lower-case keys ("welcome", "sign_in") that the code looks up directly: the literal first
+// argument of tr(...) or qtr(...).
+std::set<std::string> lookedUpLowerCaseKeys(const std::filesystem::path& folder) {
+  std::set<std::string> keys;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string text = readFile(entry.path());
+    for (std::size_t pos = text.find("tr(\""); pos != std::string::npos; pos = text.find("tr(\"", pos + 1)) {
+      if (pos > 0 && (isKeyChar(text[pos - 1]) && text[pos - 1] != 'q')) continue;
+      std::size_t end = pos + 4;
+      if (end + 1 >= text.size() || !std::islower(static_cast<unsigned char>(text[end]))) continue;
+      const unsigned char second = static_cast<unsigned char>(text[end + 1]);
+      if (text[end] == 't' && (std::isupper(second) || std::isdigit(second))) continue;  // a "t..." key, checked above
       while (end < text.size() && isKeyChar(text[end])) ++end;
-      if (end < text.size() && text[end] == '"') keys.insert(text.substr(pos + 1, end - pos - 1));
+      if (end < text.size() && text[end] == '"') keys.insert(text.substr(pos + 4, end - pos - 4));
     }
   }
   return keys;
@@ -65,6 +91,9 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
                         PlantReportCategory::texts, PlantReportCategory::photo, PlantReportCategory::other}) {
     families["tPLANT_REPORT_CAT_"].push_back(PlantReportCategoryX::labelKey(category));
   }
+  // The region names of the boundary-distance law, the rule of thumb included.
+  for (const auto& set : kBoundaryRuleSets) families["tBD_REG_"].push_back("tBD_REG_" + set->id);
+  families["tBD_REG_"].push_back("tBD_REG_" + kBoundaryFallbackRules->id);
   // The product types of the animal catalogue that the app knows by name (others show their code).
   for (const char* product : {"eggs", "meat", "fish", "manure", "wool", "down", "fur", "beeswax", "propolis",
                               "vermicompost", "worm_tea", "honey", "milk"}) {
@@ -104,6 +133,8 @@ TEST(EnglishTexts, ExistForEveryLiteralKeyAndEveryKeyOfAPrefixFamily) {
   }
   EXPECT_TRUE(unknownFamilies.empty()) << "keys built from a prefix the test does not know: "
                                        << ::testing::PrintToString(unknownFamilies);
+
+  for (const std::string& key : lookedUpLowerCaseKeys(std::filesystem::path(source) / "app")) keys.push_back(key);
 
   std::vector<std::string> missing;
   for (const std::string& key : keys) {

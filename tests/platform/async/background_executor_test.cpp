@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -99,6 +101,36 @@ TEST(LatestOnly, ResultsOlderThanTheNewestRequestAreDropped) {
   auto cancelled = latest.run([] { return 3; });
   latest.cancel();
   EXPECT_EQ(QCoro::waitFor(cancelled), std::nullopt);
+}
+
+TEST(LatestOnly, DestroyedWithItsOwnerItOutdatesWhatIsInFlight) {
+  QThreadPool pool;
+  pool.setMaxThreadCount(1);
+  BackgroundExecutor executor(&pool);
+  std::promise<void> release;
+  auto gate = release.get_future().share();
+  std::promise<void> running;
+  auto started = running.get_future();
+  std::atomic<bool> queuedRan = false;
+  auto latest = std::make_unique<LatestOnly>(executor);
+  auto inFlight = latest->run([gate, &running] {
+    running.set_value();
+    gate.wait();
+    return 1;
+  });
+  started.wait();  // the only worker runs it
+  auto other = std::make_unique<LatestOnly>(executor);
+  auto queued = other->run([&queuedRan] {
+    queuedRan = true;
+    return 2;
+  });
+  latest.reset();  // the owners go while their requests are out
+  other.reset();
+  release.set_value();
+  EXPECT_EQ(QCoro::waitFor(inFlight), std::nullopt);  // its caller never sees a value
+  EXPECT_EQ(QCoro::waitFor(queued), std::nullopt);
+  pool.waitForDone();
+  EXPECT_FALSE(queuedRan);  // outdated before a worker picked it up
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/async/async_support.h"
 #include "platform/async/scheduler.h"
 
 using namespace grv;
@@ -108,6 +114,35 @@ TEST_F(FakeTime, EveryCancelledFromOutsideStops) {
   EXPECT_EQ(time.runAll(), 0ms);
 }
 
+TEST_F(FakeTime, AdvanceFromInsideATimerNeverMovesTimeBack) {
+  time.after(10ms, [this] {
+    time.advance(1h);  // a callback that lets a long wait pass
+    log.push_back("inner done@" + std::to_string(at()));
+  });
+  time.after(20ms, record("due in the inner span"));
+  time.after(2h, record("beyond"));
+  time.advance(1min);
+  EXPECT_EQ(log, (std::vector<std::string>{"due in the inner span@20", "inner done@3600010"}));
+  EXPECT_EQ(at(), 3600010);  // not back to the outer target, one minute
+  time.advance(2h);
+  EXPECT_EQ(log.back(), "beyond@7200000");
+}
+
+TEST_F(FakeTime, TheLongestDurationsSaturateInsteadOfWrappingIntoThePast) {
+  TimerHandle never = time.after(Duration::max(), record("max"));
+  time.after(1ms, record("soon"));
+  time.advance(24h * 365 * 100);
+  EXPECT_EQ(log, std::vector<std::string>{"soon@1"});
+  EXPECT_TRUE(never.isActive());
+  EXPECT_EQ(time.runAll(), 0us);  // nothing due within the next year
+  EXPECT_TRUE(never.isActive());
+  const DateTime before = time.now();
+  time.advance(Duration::max());  // held at the end of time: the last timer fires, time stays ahead
+  EXPECT_GE(time.now(), before);
+  EXPECT_EQ(log.back(), "max@" + std::to_string(at()));
+  EXPECT_FALSE(never.isActive());
+}
+
 TEST(FakeSchedulerInstall, IsTheDefaultSchedulerAndClockUntilDestroyed) {
   Scheduler* before = &scheduler();
   {
@@ -146,6 +181,71 @@ TEST_F(FakeTime, CoroutineChainWithDelaysFollowsVirtualTime) {
   EXPECT_EQ(out, std::vector<int>{2});
   time.advance(1ms);
   EXPECT_EQ(out, (std::vector<int>{2, 4, 6}));  // the zero delays run within the same advance
+}
+
+// ---- QtScheduler: real time on the Qt loop ----
+
+// Runs the loop until pred() holds or `limit` has passed; gives pred().
+bool runLoopUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!pred() && clock.elapsed() < limit.count()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  return pred();
+}
+
+TEST(QtScheduler, FiresOnTheLoopNotBeforeItsTimeInOrderAndReportsFailures) {
+  QtScheduler qt;
+  test::CapturedFailures failures;
+  std::vector<std::string> log;
+  QElapsedTimer clock;
+  clock.start();
+  qint64 firedAfter = -1;
+  qt.after(40ms, [&] {
+    firedAfter = clock.elapsed();
+    log.push_back("40ms");
+  });
+  TimerHandle cancelled = qt.after(10ms, [&] { log.push_back("cancelled"); });
+  qt.post([&] { log.push_back("post 1"); });
+  qt.post([&] { log.push_back("post 2"); });
+  qt.post([] { throw std::runtime_error("callback failed"); });
+  cancelled.cancel();
+  EXPECT_TRUE(log.empty());  // nothing runs inside after()
+  ASSERT_TRUE(runLoopUntil([&] { return log.size() == 3; }, 5s));
+  EXPECT_EQ(log, (std::vector<std::string>{"post 1", "post 2", "40ms"}));
+  EXPECT_GE(firedAfter, 40);
+  EXPECT_FALSE(cancelled.isActive());
+  EXPECT_EQ(failures.messages, std::vector<std::string>{"timer callback: callback failed"});
+}
+
+TEST(QtScheduler, DurationsBeyondOneQtTimerAreChainedNeverNarrowed) {
+  {
+    QtScheduler qt(20ms);  // a short longest step, to see the chain in real time
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firedAfter = -1;
+    TimerHandle h = qt.after(70ms, [&] { firedAfter = clock.elapsed(); });
+    ASSERT_TRUE(runLoopUntil([&] { return firedAfter >= 0; }, 5s));
+    EXPECT_GE(firedAfter, 70);
+    EXPECT_FALSE(h.isActive());
+
+    bool fired = false;
+    TimerHandle stopped = qt.after(120ms, [&] { fired = true; });
+    runLoopUntil([] { return false; }, 30ms);  // within the chain
+    stopped.cancel();
+    runLoopUntil([] { return false; }, 120ms);
+    EXPECT_FALSE(fired);
+  }
+  // 2^32 ms + 5 ms read as an int is 5 ms; Duration::max() must not wrap around either.
+  QtScheduler qt;
+  bool fired = false;
+  std::vector<TimerHandle> handles{qt.after(std::chrono::milliseconds((std::int64_t{1} << 32) + 5), [&] { fired = true; }),
+                                   qt.after(Duration::max(), [&] { fired = true; })};
+  runLoopUntil([] { return false; }, 50ms);
+  EXPECT_FALSE(fired);
+  for (auto& h : handles) {
+    EXPECT_TRUE(h.isActive());
+    h.cancel();
+  }
 }
 
 }  // namespace

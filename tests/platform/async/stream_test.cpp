@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +62,19 @@ TEST(SingleSubscription, EventsAddedDuringTheReplayComeAfterTheBufferedOnes) {
     if (v == 1) c.add(3);
   });
   EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(SingleSubscription, EventsTheListenHookAddsComeAfterTheBufferedOnes) {
+  StreamController<int> c;
+  c.add(1);
+  c.add(2);
+  c.setOnListen([&] {
+    c.add(3);
+    c.close();
+  });
+  Recorder r;
+  auto sub = c.stream().listen(r.sink());
+  EXPECT_EQ(r.seen, (Seen{"1", "2", "3", "done"}));
 }
 
 TEST(Broadcast, DeliversOnlyToListenersPresentAndEndsThemAll) {
@@ -256,6 +271,29 @@ TEST(First, GivesTheFirstValueTheErrorOrNoElement) {
   failing.addError(std::make_exception_ptr(std::runtime_error("offline")));
   empty.close();
   EXPECT_EQ(errors, (std::vector<std::string>{"offline", "No element"}));
+}
+
+TEST(First, EndsWithAnErrorWhenTheControllerIsDestroyedWithoutClose) {
+  FakeScheduler time;
+  time.install();
+  for (bool broadcast : {false, true}) {
+    SCOPED_TRACE(broadcast ? "broadcast" : "single subscription");
+    auto c = std::make_unique<StreamController<int>>(broadcast);
+    std::optional<std::string> outcome;
+    spawnFn([&]() -> Task<void> {
+      try {
+        co_await c->stream().first();
+        outcome = "a value";
+      } catch (const StreamStateError& e) {
+        outcome = e.what();
+      }
+    });
+    c.reset();
+    EXPECT_FALSE(outcome);  // not from inside the controller's destructor
+    time.flush();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->rfind("No element", 0), 0u) << *outcome;
+  }
 }
 
 TEST(ValueNotifier, AnnouncesChangesOnlyInOrderEvenWhenSetFromAListener) {

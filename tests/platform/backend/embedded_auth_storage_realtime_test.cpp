@@ -127,6 +127,15 @@ TEST(EmbeddedStorage, RoundTripAndNamesThatWouldLeaveTheBucket) {
   EXPECT_EQ(listed[0].name, "leaf.jpg");
   EXPECT_EQ(listed[0].metadata["size"], 3);
   EXPECT_NE(run(bucket.createSignedUrl("u1/leaf.jpg", 60)).find("/storage/v1/object/sign/plant-images/u1/leaf.jpg?token="), std::string::npos);
+  // Many paths in one request: a path that cannot be signed is an answer of its own, not a failure.
+  auto batch = run(bucket.createSignedUrls({"u1/leaf.jpg", "u1/missing.jpg", "../escape.txt"}, 60));
+  ASSERT_EQ(batch.size(), 3u);
+  EXPECT_EQ(batch[0].path, "u1/leaf.jpg");
+  EXPECT_NE(batch[0].signedUrl.value_or("").find("/storage/v1/object/sign/plant-images/u1/leaf.jpg?token="), std::string::npos);
+  EXPECT_EQ(batch[1].error, "Object not found");
+  EXPECT_FALSE(batch[1].signedUrl);
+  EXPECT_TRUE(batch[2].error.has_value());
+  EXPECT_EQ(codeOf([&] { run(b->storage("no-such-bucket").createSignedUrls({"a"}, 60)); }), "Bucket not found");
   for (const char* bad : {"../escape.txt", "u1/../../x", "/etc/passwd", "a/./b", "a\\b", ""}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(codeOf([&] { run(bucket.upload(bad, "x")); }), "InvalidKey");

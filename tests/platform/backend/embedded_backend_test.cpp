@@ -290,7 +290,13 @@ TEST(EmbeddedBackend, ARequestPastTheStatementTimeoutIsCancelledAndChangesNothin
   QuerySpec slow;
   slow.table = "words";
   std::string tree;
+  // g++ 12 reports an impossible memcpy size and overlap inside the inlined string concatenation here
+  // (false positives of its string inlining).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int i = 0; i < 40; ++i) tree += (i ? "," : "") + std::string("text.ilike.*zz") + std::to_string(i) + "*";
+#pragma GCC diagnostic pop
   slow.filters = parseFilterTree(tree);
   slow.filters = {Filter::anyOf(slow.filters)};
   auto codeOf = [&](const QuerySpec& spec) -> std::string {

@@ -174,6 +174,7 @@ TEST(SupabaseRealtime, JoinsHeartbeatsDeliversChangesAndReportsErrors) {
   QWebSocket* peer = nullptr;
   QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
     peer = server.nextPendingConnection();
+    peer->setParent(&server);  // the caller owns it: it goes with the server
     QObject::connect(peer, &QWebSocket::textMessageReceived, [&](const QString& text) {
       Json m = Json::parse(text.toStdString());
       received.push_back(m);
@@ -442,4 +443,63 @@ TEST(SupabaseRealtime, ASilentOrDroppedSocketFailsItsChannelsAndJoinsThemAgain) 
   time.advance(std::chrono::seconds(10));
   spinUntil([] { return false; }, 100);
   EXPECT_EQ(connections, 3);
+}
+
+TEST(SupabaseStorage, SignsManyPathsInOneRequestAndAnswersEachPath) {
+  ReplayServer server;
+  QtScheduler qt;
+  SupabaseBackend b(qt, BackendConfig{server.url(), "public-key"});
+  server.replies = {{200,
+                     R"([{"error":null,"path":"1/image_leaf/a.jpg","signedURL":"/object/sign/plant-images/1/image_leaf/a.jpg?token=t1"},)"
+                     R"({"error":"Either the object does not exist or you do not have access to it","path":"1/image_leaf/b.jpg","signedURL":null}])",
+                     ""},
+                    {400, R"({"statusCode":"404","error":"Bucket not found","message":"Bucket not found"})", ""}};
+  auto signedUrls = run(b.storage("plant-images").createSignedUrls({"1/image_leaf/a.jpg", "1/image_leaf/b.jpg"}, 600));
+  ASSERT_EQ(server.requests.size(), 1u);
+  EXPECT_TRUE(server.requests[0].starts_with("POST /storage/v1/object/sign/plant-images HTTP/1.1")) << server.requests[0];
+  EXPECT_NE(server.requests[0].find(R"({"expiresIn":600,"paths":["1/image_leaf/a.jpg","1/image_leaf/b.jpg"]})"),
+            std::string::npos);
+  ASSERT_EQ(signedUrls.size(), 2u);
+  EXPECT_EQ(signedUrls[0].signedUrl, server.url() + "/storage/v1/object/sign/plant-images/1/image_leaf/a.jpg?token=t1");
+  EXPECT_EQ(signedUrls[1].path, "1/image_leaf/b.jpg");
+  EXPECT_FALSE(signedUrls[1].signedUrl);
+  EXPECT_EQ(signedUrls[1].error, "Either the object does not exist or you do not have access to it");
+  EXPECT_THROW(run(b.storage("plant-images").createSignedUrls({"x"}, 600)), BackendException);
+}
+
+TEST(SupabaseBackend, AGuestsIdentityLinkAndAShortLivedClientsOwnSession) {
+  ReplayServer server;
+  QtScheduler qt;
+  SupabaseBackend b(qt, BackendConfig{server.url(), "public-key"});
+  auto sessionOf = [](const std::string& user, const std::string& token) {
+    return R"({"access_token":")" + token + R"(","token_type":"bearer","expires_in":3600,"expires_at":99999999999,"refresh_token":"r-)" +
+           token + R"(","user":{"id":")" + user + R"(","is_anonymous":false}})";
+  };
+  server.replies = {{200, sessionOf("guest", "tok-guest"), ""},
+                    {200, R"({"url":"https://accounts.example.org/o/oauth2/auth?x=1"})", ""},
+                    {200, sessionOf("owner", "tok-owner"), ""},
+                    {200, "[]", ""},
+                    {200, "[]", ""}};
+  run(b.auth().signInAnonymously());
+
+  EXPECT_EQ(run(b.auth().linkIdentity("google", "io.grovanthel://auth-callback")),
+            "https://accounts.example.org/o/oauth2/auth?x=1");
+  const std::string& link = server.requests[1];
+  EXPECT_EQ(link.rfind("GET /auth/v1/user/identities/authorize?provider=google&redirect_to=io.grovanthel%3A%2F%2Fauth-callback"
+                       "&code_challenge=", 0),
+            0u)
+      << link;
+  EXPECT_NE(link.find("&code_challenge_method=s256&skip_http_redirect=true"), std::string::npos);
+  EXPECT_NE(link.find("Bearer tok-guest"), std::string::npos);
+
+  {
+    auto second = b.createShortLivedClient();
+    run(second->auth().signInWithPassword("owner@example.org", "pw"));
+    EXPECT_EQ(second->auth().currentUser()->id, "owner");
+    EXPECT_EQ(b.auth().currentUser()->id, "guest");
+    run(second->from("gardens").select().execute());
+    run(b.from("gardens").select().execute());
+  }
+  EXPECT_NE(server.requests[3].find("Bearer tok-owner"), std::string::npos);
+  EXPECT_NE(server.requests[4].find("Bearer tok-guest"), std::string::npos);
 }

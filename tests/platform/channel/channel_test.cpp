@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <thread>
 
 #include "platform/channel/method_channel.h"
 
@@ -182,4 +185,41 @@ TEST_F(MethodChannelTest, DeliveryWaitsForTheLoopAndTheCallbackFormGetsTheRespon
   QCoreApplication::processEvents();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, MethodResponse::success(1));
+}
+
+TEST_F(MethodChannelTest, RepliesFromAnotherThreadReachTheCallerOnTheLoopThread) {
+  std::vector<std::thread> workers;
+  channel.setMethodCallHandler([&workers](const MethodCall& call, MethodResult result) {
+    // The worker waits until the handler has returned, so that it holds the last reference.
+    auto returned = std::make_shared<std::promise<void>>();
+    QMetaObject::invokeMethod(qApp, [returned] { returned->set_value(); }, Qt::QueuedConnection);
+    workers.emplace_back([result = std::move(result), answer = call.method == "answer",
+                          handlerReturned = returned->get_future()]() mutable {
+      handlerReturned.wait();
+      if (answer) result.success("from a worker");
+      // else the reply is dropped here, on the worker: the caller gets "not implemented"
+    });
+  });
+  struct Case {
+    std::string method;
+    std::string expected;
+  };
+  for (const auto& c : {Case{"answer", "value \"from a worker\""}, Case{"drop", "missing"}}) {
+    SCOPED_TRACE(c.method);
+    QThread* resumedOn = nullptr;
+    auto run = [&]() -> Task<std::string> {
+      std::string text;
+      try {
+        ChannelValue v = co_await channel.invokeMethod(c.method);
+        text = "value " + v.debugString();
+      } catch (const MissingPluginException&) {
+        text = "missing";
+      }
+      resumedOn = QThread::currentThread();
+      co_return text;
+    };
+    EXPECT_EQ(QCoro::waitFor(run()), c.expected);
+    EXPECT_EQ(resumedOn, QThread::currentThread());
+  }
+  for (auto& w : workers) w.join();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,15 +75,15 @@ TEST(BlocObserver, SeesEveryHolderThroughTheBaseTypeAndCanBeChained) {
   auto b = std::make_shared<RecordingObserver>("b:");
   auto previous = setBlocObserver(std::make_shared<CompositeBlocObserver>(std::vector<std::shared_ptr<BlocObserver>>{a, b}));
   {
-    CounterBloc bloc;
+    auto bloc = std::make_shared<CounterBloc>();
     NameCubit cubit;
-    const auto bid = std::to_string(bloc.id()), cid = std::to_string(cubit.id());
+    const auto bid = std::to_string(bloc->id()), cid = std::to_string(cubit.id());
     EXPECT_NE(bid, cid);
-    bloc.add(Increment{2});
-    bloc.add(Reset{});
-    bloc.add(Increment{-1});
+    bloc->add(Increment{2});
+    bloc->add(Reset{});
+    bloc->add(Increment{-1});
     cubit.emit("Ana");
-    bloc.close();
+    bloc->close();
     EXPECT_EQ(a->lines, (std::vector<std::string>{
                             "create #" + bid,
                             "create #" + cid,

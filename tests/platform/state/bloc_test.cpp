@@ -63,16 +63,16 @@ class Transformers : public ::testing::TestWithParam<TransformerCase> {};
 
 TEST_P(Transformers, DecideHowOverlappingEventsOfOneKindRun) {
   FakeScheduler time;
-  WorkBloc bloc(time, GetParam().transformer);
+  auto bloc = std::make_shared<WorkBloc>(time, GetParam().transformer);
   std::vector<std::string> states;
-  auto sub = bloc.stream().listen([&](const std::string& s) { states.push_back(s); });
-  bloc.add(Work{"a", 30ms});
+  auto sub = bloc->stream().listen([&](const std::string& s) { states.push_back(s); });
+  bloc->add(Work{"a", 30ms});
   time.advance(5ms);
-  bloc.add(Work{"b", 10ms});
-  bloc.add(Work{"c", 10ms});
+  bloc->add(Work{"b", 10ms});
+  bloc->add(Work{"c", 10ms});
   time.advance(1s);
   EXPECT_EQ(states, GetParam().states);
-  EXPECT_EQ(bloc.cancelled, GetParam().cancelled);
+  EXPECT_EQ(bloc->cancelled, GetParam().cancelled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,18 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bloc, CloseEndsHandlersAndQueuedEventsAndRefusesNewEvents) {
   FakeScheduler time;
-  WorkBloc bloc(time, sequential());
+  auto bloc = std::make_shared<WorkBloc>(time, sequential());
   std::vector<std::string> states;
   bool done = false;
-  auto sub = bloc.stream().listen([&](const std::string& s) { states.push_back(s); }, {}, [&] { done = true; });
-  bloc.add(Work{"a", 10ms});
-  bloc.add(Work{"b", 10ms});  // queued behind a
-  bloc.close();
+  auto sub = bloc->stream().listen([&](const std::string& s) { states.push_back(s); }, {}, [&] { done = true; });
+  bloc->add(Work{"a", 10ms});
+  bloc->add(Work{"b", 10ms});  // queued behind a
+  bloc->close();
   EXPECT_TRUE(done);
-  EXPECT_THROW(bloc.add(Work{"c", 0ms}), StreamStateError);
+  EXPECT_THROW(bloc->add(Work{"c", 0ms}), StreamStateError);
   time.advance(1s);  // a wakes up to a done emitter; b never starts
   EXPECT_EQ(states, std::vector<std::string>{"a started"});
-  EXPECT_EQ(bloc.cancelled, std::vector<std::string>{"a"});
+  EXPECT_EQ(bloc->cancelled, std::vector<std::string>{"a"});
 }
 
 TEST(Bloc, ASharedOwnedBlocLivesUntilItsHandlersReturn) {
@@ -117,32 +117,73 @@ TEST(Bloc, ASharedOwnedBlocLivesUntilItsHandlersReturn) {
   EXPECT_FALSE(sub.isActive());  // the state stream ended with the bloc
 }
 
+// Adds its first event in the constructor, as a bloc that loads at once does.
+class StartingBloc : public WorkBloc {
+ public:
+  explicit StartingBloc(FakeScheduler& time) : WorkBloc(time, concurrent()) { add(Work{"start", 10ms}); }
+};
+
+TEST(Bloc, EventsAddedInTheConstructorWaitForTheSharedOwnerAndHoldTheBloc) {
+  FakeScheduler time;
+  time.install();
+  auto bloc = std::make_shared<StartingBloc>(time);
+  std::weak_ptr<StartingBloc> weak = bloc;
+  std::vector<std::string> states;
+  auto sub = bloc->stream().listen([&](const std::string& s) { states.push_back(s); });
+  EXPECT_TRUE(states.empty());  // nothing ran inside the constructor
+  bloc->add(Work{"next", 20ms});  // the constructor's event goes first
+  EXPECT_EQ(states, (std::vector<std::string>{"start started", "next started"}));
+  bloc.reset();
+  EXPECT_FALSE(weak.expired());  // both handlers hold the bloc while they wait
+  time.advance(1s);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(states, (std::vector<std::string>{"start started", "next started", "start done", "next done"}));
+
+  auto alone = std::make_shared<StartingBloc>(time);  // nothing else added: it starts on the next turn
+  std::weak_ptr<StartingBloc> aloneWeak = alone;
+  alone.reset();
+  time.advance(1s);
+  EXPECT_TRUE(aloneWeak.expired());
+}
+
+TEST(Bloc, ABlocWithoutASharedOwnerRefusesItsEvents) {
+  FakeScheduler time;
+  time.install();
+  test::CapturedFailures failures;
+  WorkBloc bloc(time, concurrent());
+  bloc.add(Work{"a", 0ms});
+  time.advance(1s);
+  EXPECT_EQ(bloc.state(), "idle");
+  ASSERT_EQ(failures.messages.size(), 1u);
+  EXPECT_NE(failures.messages[0].find("std::make_shared"), std::string::npos) << failures.messages[0];
+}
+
 TEST(Bloc, HandlerFailuresAndMisuseAreReported) {
   FakeScheduler time;
   test::CapturedFailures failures;
-  WorkBloc bloc(time, concurrent());
-  bloc.add(Fail{"disk full"});
+  auto bloc = std::make_shared<WorkBloc>(time, concurrent());
+  bloc->add(Fail{"disk full"});
   ASSERT_EQ(failures.messages.size(), 1u);
   EXPECT_NE(failures.messages[0].find("WorkBloc"), std::string::npos);
   EXPECT_NE(failures.messages[0].find("disk full"), std::string::npos);
-  bloc.add(Work{"after failure", 0ms});  // the bloc goes on
+  bloc->add(Work{"after failure", 0ms});  // the bloc goes on
   time.flush();
-  EXPECT_EQ(bloc.state(), "after failure done");
+  EXPECT_EQ(bloc->state(), "after failure done");
 
-  EXPECT_THROW(bloc.on<Work>([](const Work&, Emitter<std::string>&) -> Task<void> { co_return; }), std::logic_error);
-  Bloc<TestEvent, int> bare(0);
-  EXPECT_THROW(bare.add(Work{}), std::logic_error);
+  EXPECT_THROW(bloc->on<Work>([](const Work&, Emitter<std::string>&) -> Task<void> { co_return; }), std::logic_error);
+  auto bare = std::make_shared<Bloc<TestEvent, int>>(0);
+  EXPECT_THROW(bare->add(Work{}), std::logic_error);
 }
 
 TEST(Emitter, ForEachFollowsAStreamUntilItEndsOrTheHandlerIsReplaced) {
   FakeScheduler time;
   StreamController<int> feed(true);
-  WorkBloc bloc(time, concurrent(), &feed);
+  auto bloc = std::make_shared<WorkBloc>(time, concurrent(), &feed);
   std::vector<std::string> states;
-  auto sub = bloc.stream().listen([&](const std::string& s) { states.push_back(s); });
-  bloc.add(Follow{});
+  auto sub = bloc->stream().listen([&](const std::string& s) { states.push_back(s); });
+  bloc->add(Follow{});
   feed.add(1);
-  bloc.add(Follow{});  // restartable: the first follower is done, only the second one emits
+  bloc->add(Follow{});  // restartable: the first follower is done, only the second one emits
   feed.add(2);
   EXPECT_EQ(feed.listenerCount(), 1u);
   feed.close();

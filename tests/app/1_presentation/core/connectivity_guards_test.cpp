@@ -11,6 +11,7 @@
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/supabase_backend.h"
 #include "platform/ui/overlay_host.h"
+#include "event_loop_support.h"
 
 namespace grv {
 namespace {
@@ -36,9 +37,12 @@ TEST(RequireOnline, AnOfflineOrUnknownConnectionShowsTheMessageOnTheNearestOverl
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host.showSnackbar("");
-    auto cubit = std::make_shared<ConnectivityCubit>(nullptr, ConnectivityService::create(c.backend, nullptr, time));
+    auto service = ConnectivityService::create(c.backend, nullptr, time);
+    auto cubit = std::make_shared<ConnectivityCubit>(nullptr, service);
     EXPECT_EQ(requireOnlineOrShowSnackbar(button, "No internet connection.", cubit), c.allowed);
     EXPECT_EQ(host.snackbarText(), c.allowed ? "" : "No internet connection.");
+    // The probe still under way ends before the scheduler and the backend it uses are gone.
+    EXPECT_TRUE(spinUntil([&] { return service->status() != ConnectionStatus::unknown; }));
   }
 }
 

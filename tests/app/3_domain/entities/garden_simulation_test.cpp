@@ -16,18 +16,21 @@ class FakeGrowth final : public GardenGrowthRules {
  public:
   explicit FakeGrowth(double rate = 0.3) : rate_(rate) {}
   double siteFactor(const Garden&, const Plant&) const override { return 1.0; }
-  GrowthParameters forPlant(const Plant& species, double, std::optional<double> widthOverride) const override {
-    return {std::clamp(widthOverride.value_or(species.width), 0.05, 80.0), rate_};
+  GrowthParams forPlant(const Plant& species, double, std::optional<double> widthOverride) const override {
+    GrowthParams p;
+    p.widthMaxM = std::clamp(widthOverride.value_or(species.width), 0.05, 80.0);
+    p.widthRateK = rate_;
+    return p;
   }
-  double widthAtAge(double age, const GrowthParameters& p) const override {
+  double widthAtAge(double age, const GrowthParams& p) const override {
     agesAsked.push_back(age);
     if (age <= 0) return 0;
-    return std::clamp(p.asymptoticWidth * (1 - std::exp(-p.rate * age)), 0.0, p.asymptoticWidth);
+    return std::clamp(p.widthMaxM * (1 - std::exp(-p.widthRateK * age)), 0.0, p.widthMaxM);
   }
-  double widthAfterYears(const GrowthParameters& p, double years, double start) const override {
+  double widthAfterYears(const GrowthParams& p, double years, double start) const override {
     if (years == 0) return start;
-    double w = p.asymptoticWidth + (start - p.asymptoticWidth) * std::exp(-p.rate * years);
-    return std::clamp(w, 0.0, std::max(p.asymptoticWidth, start));
+    double w = p.widthMaxM + (start - p.widthMaxM) * std::exp(-p.widthRateK * years);
+    return std::clamp(w, 0.0, std::max(p.widthMaxM, start));
   }
   mutable std::vector<double> agesAsked;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/3_domain/entities/structure_config.h"
+#include "platform/json/json.h"
 
 using namespace grv;
 

@@ -8,20 +8,6 @@ using namespace grv;
 using namespace grv::db;
 using namespace grv::db::testing;
 
-namespace {
-
-// The result columns of `table` named as a joined select names them: "<table>.<column>".
-std::string prefixedColumns(const TableBase& table) {
-  std::string out;
-  for (const auto& c : table.columns()) {
-    if (!out.empty()) out += ", ";
-    out += "\"" + table.aliasedName() + "\".\"" + c.name + "\" AS \"" + table.aliasedName() + "." + c.name + "\"";
-  }
-  return out;
-}
-
-}  // namespace
-
 TEST(JoinedRows, ATableWithoutAMatchingRowInAnOuterJoinGivesNoRecord) {
   LocalDriftDatabase db(memoryOptions());
   auto rows = await(db.connection().write([&](sqlite::Connection& c) -> DbResult<std::vector<sqlite::Row>> {

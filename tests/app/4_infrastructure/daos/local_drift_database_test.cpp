@@ -234,7 +234,7 @@ TEST(LocalDriftDatabase, RowsSurviveClosingAndReopening) {
 TEST(LocalDriftDatabase, ClearingUserDataEmptiesTenTablesInOneTransactionAndKeepsTheRest) {
   LocalDriftDatabase db(memoryOptions());
   fillEveryTable(db);
-  ASSERT_TRUE(await(db.clearAllUserData()));
+  ASSERT_TRUE(await(db.clearAllUserData("")));
   std::map<std::string, std::int64_t> counts;
   for (TableBase* t : db.allTables()) counts[t->actualTableName()] = count(db, t->actualTableName());
   EXPECT_EQ(counts, (std::map<std::string, std::int64_t>{{"plants", 1}, {"users", 0}, {"tables_last_modified", 1},
@@ -480,9 +480,9 @@ TEST(LocalDriftDatabase, WatchedGardenPlantsReadAgainOnlyWhenTheirTableChanges) 
   FakeScheduler time;
   LocalDriftDatabase db(memoryOptions(&time));
   std::vector<std::size_t> sizes;
-  auto stream = db.connection().watch<std::vector<GardenPlant>>(
+  auto stream = db.connection().watch<std::vector<db::GardenPlant>>(
       {"garden_plants"}, [&](sqlite::Connection& c) { return selectRows(c, db.gardenPlants(), "garden_id = ?", {std::int64_t{1}}); });
-  auto sub = stream.listen([&](const std::vector<GardenPlant>& v) { sizes.push_back(v.size()); });
+  auto sub = stream.listen([&](const std::vector<db::GardenPlant>& v) { sizes.push_back(v.size()); });
   auto write = [&](auto companion, auto& table) {
     ASSERT_TRUE(await(db.connection().write([&](sqlite::Connection& c) { return insert(c, table, companion); })));
     time.flush();

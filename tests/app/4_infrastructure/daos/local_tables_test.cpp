@@ -112,7 +112,7 @@ TEST_F(LocalTables, AMinimalInsertTakesTheColumnDefaults) {
   EXPECT_EQ(row->gardenType, std::nullopt);
   EXPECT_EQ(row->toColumns().entries.size(), 18u);
 
-  auto plant = run([&](sqlite::Connection& c) -> DbResult<GardenPlant> {
+  auto plant = run([&](sqlite::Connection& c) -> DbResult<db::GardenPlant> {
     auto id = insert(c, db.gardenPlants(), GardenPlantsCompanion{.gardenId = 404, .plantId = 9});
     if (!id) return fail(id.error());
     auto rows = selectRows(c, db.gardenPlants());

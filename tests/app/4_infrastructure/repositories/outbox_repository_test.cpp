@@ -228,7 +228,7 @@ TEST(OutboxRepository, SigningOutKeepsTheRecordsThatAQueuedUpsertStillSends) {
         "('course', 'c-2', 's', '{}'), ('kids', 'k-1', 's', '{}')");
   f.enqueue(std::make_shared<PendingClientUpsertOperation>("course", "c-1"));
   f.enqueue(std::make_shared<PendingClientDeleteOperation>("kids", "k-1"));
-  ASSERT_TRUE(finish(f.database->clearAllUserData()));
+  ASSERT_TRUE(finish(f.database->clearAllUserData("u1")));
   auto left = finish(f.database->connection().read([](sqlite::Connection& c) {
     return c.select("SELECT entity || ':' || id FROM client_records ORDER BY id");
   }));
