@@ -63,9 +63,15 @@ class LogCapture {
 
  private:
   LogLevel previous_;
+  // A local sink: it is fed every level in release builds too.
+  struct Sink final : LogSink {
+    explicit Sink(std::shared_ptr<std::vector<LogRecord>> records) : records(std::move(records)) {}
+    void write(const LogRecord& record) override { records->push_back(record); }
+    bool isLocal() const override { return true; }
+    std::shared_ptr<std::vector<LogRecord>> records;
+  };
   std::shared_ptr<std::vector<LogRecord>> records_ = std::make_shared<std::vector<LogRecord>>();
-  std::shared_ptr<CallbackSink> sink_ =
-      std::make_shared<CallbackSink>([records = records_](const LogRecord& r) { records->push_back(r); });
+  std::shared_ptr<Sink> sink_ = std::make_shared<Sink>(records_);
 };
 
 struct StoreOptions {
