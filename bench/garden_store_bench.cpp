@@ -4,7 +4,8 @@
 // - The watched list of 100 gardens with 10,000 garden plants of 2,000 catalogue plants, with the
 //   timers of the Qt loop: from listening to the first list (goal: under 300 ms), and from a
 //   single-row update to the next list (goal: under 150 ms). Both include the list's 50 ms quiet
-//   time.
+//   time. The loop sleeps between events, as the app's does, so that waiting takes no processor
+//   from the database thread.
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
@@ -181,7 +182,7 @@ void BM_WatchedGardenListFirstList(benchmark::State& state) {
       plants = 0;
       for (const auto& g : *gardens) plants += g.gardenPlants.size();
     });
-    while (!received) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (!received) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   if (plants != kGardenPlants) state.SkipWithError("not every garden plant was listed");
 }
@@ -191,7 +192,7 @@ void BM_WatchedGardenListAfterOneUpdate(benchmark::State& state) {
   Store& s = store();
   int lists = 0;
   auto sub = s.repo->watchAllGardens().listen([&](const WatchedGardens&) { ++lists; });
-  while (lists < 1) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  while (lists < 1) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   double height = 1;
   auto* tables = s.database.get();
   for (auto _ : state) {
@@ -203,7 +204,7 @@ void BM_WatchedGardenListAfterOneUpdate(benchmark::State& state) {
       return db::update(c, tables->gardenPlants(), change, "\"id\" = ?", {sqlite::Value(std::int64_t{1})});
     };
     waitFor(s.database->connection().write(std::move(update)));
-    while (lists == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (lists == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 BENCHMARK(BM_WatchedGardenListAfterOneUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
