@@ -28,7 +28,9 @@ Json GeoPoint::toJson() const {
 }
 
 std::string GeoPoint::toString() const {
-  return "(" + db::values::text(latitude) + ", " + db::values::text(longitude) + ")";
+  std::string out = "(";
+  out.append(db::values::text(latitude)).append(", ").append(db::values::text(longitude)).append(")");
+  return out;
 }
 
 ParseResult<GardenGeoData> GardenGeoData::fromJson(const Json& map) {

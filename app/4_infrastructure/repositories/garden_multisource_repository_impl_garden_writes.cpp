@@ -21,7 +21,10 @@ namespace {
 template <class T>
 std::string namesJoined(const std::vector<T>& values) {
   std::string out;
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::string(toCode(values[i]));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ',';
+    out += toCode(values[i]);
+  }
   return out;
 }
 
