@@ -11,8 +11,6 @@ using namespace grv::gardenstoretest;
 
 namespace {
 
-using Kind = DBFailure::Kind;
-
 BackendException serviceError(const std::string& code, const std::string& message, int status = 400) {
   return BackendException::service(status, code, message);
 }

@@ -10,8 +10,6 @@ using namespace grv::gardenstoretest;
 
 namespace {
 
-using Kind = DBFailure::Kind;
-
 // A store (offline, so no sync touches the tables) with garden 3 and plant 30 of plant 7.
 struct StoredGarden : GardenStore {
   StoredGarden() : GardenStore(StoreOptions{.online = false}) {

@@ -15,7 +15,7 @@ using namespace grv::gardenstoretest;
 
 namespace {
 
-db::LocalDriftDatabase::Options fileOptions(const QTemporaryDir& dir) {
+db::LocalDriftDatabase::Options storeFileOptions(const QTemporaryDir& dir) {
   db::LocalDriftDatabase::Options o;
   o.documentsDir = dir.path().toStdString();
   o.inlineMode = true;
@@ -41,7 +41,7 @@ int killAfterSteps(void* steps) {
 // Runs the merge on the file in `dir` and kills the process inside it, well within its thousands
 // of inserts. Exits normally only when the kill came too late.
 void mergeUntilKilled(const QTemporaryDir& dir, const db::InitialSyncRows& rows) {
-  db::LocalDriftDatabase writer(fileOptions(dir));
+  db::LocalDriftDatabase writer(storeFileOptions(dir));
   db::LocalDriftDatabase* tables = &writer;
   auto merge = [tables, rows](sqlite::Connection& c) {
     static int steps = 200;
@@ -57,7 +57,7 @@ void mergeUntilKilled(const QTemporaryDir& dir, const db::InitialSyncRows& rows)
 TEST(GardenStoreDataSafety, AMergeWhoseWriterIsKilledLeavesTheTablesAsTheyWere) {
   QTemporaryDir dir;
   {
-    db::LocalDriftDatabase before(fileOptions(dir));
+    db::LocalDriftDatabase before(storeFileOptions(dir));
     auto write = [](sqlite::Connection& c) {
       return c.execute("INSERT INTO gardens (id, user_id, name) VALUES (1, 'u1', 'Kept'), (2, 'u1', 'Kept too')");
     };
@@ -72,7 +72,7 @@ TEST(GardenStoreDataSafety, AMergeWhoseWriterIsKilledLeavesTheTablesAsTheyWere) 
   EXPECT_EXIT(mergeUntilKilled(dir, rows), ::testing::KilledBySignal(SIGKILL), "");
   GTEST_FLAG_SET(death_test_style, style);
 
-  db::LocalDriftDatabase after(fileOptions(dir));
+  db::LocalDriftDatabase after(storeFileOptions(dir));
   EXPECT_EQ(storedIds(after, "gardens"), (std::vector<std::int64_t>{1, 2}));
 
   // Without the kill the same merge lands whole.

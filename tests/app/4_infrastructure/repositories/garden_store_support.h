@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/3_domain/core/failures/db_failures.h"
 #include "app/3_domain/repositories/app_status.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/daos/garden_dao.h"
@@ -25,6 +26,7 @@
 namespace grv::gardenstoretest {
 
 using namespace std::chrono_literals;
+using Kind = DBFailure::Kind;
 
 class TestUser final : public CurrentUserId {
  public:

@@ -10,12 +10,12 @@ using namespace grv::gardenstoretest;
 
 namespace {
 
-std::vector<std::int64_t> idsOf(const std::vector<db::GardenPlant>& rows) {
+std::vector<std::int64_t> storedIdsOf(const std::vector<db::GardenPlant>& rows) {
   std::vector<std::int64_t> out;
   for (const auto& r : rows) out.push_back(r.id);
   return out;
 }
-std::vector<std::int64_t> idsOf(const std::vector<db::Garden>& rows) {
+std::vector<std::int64_t> storedIdsOf(const std::vector<db::Garden>& rows) {
   std::vector<std::int64_t> out;
   for (const auto& r : rows) out.push_back(r.id);
   return out;
@@ -50,11 +50,11 @@ TEST(GardenSync, AFullSyncReplacesTheTablesButKeepsWhatTheBackendHasNotConfirmed
   s.makeRepository();
   EXPECT_TRUE(s.repo->initialSyncDone());
   const auto gardens = s.localGardens();
-  EXPECT_EQ(idsOf(gardens), std::vector<std::int64_t>{s.gardenId});
+  EXPECT_EQ(storedIdsOf(gardens), std::vector<std::int64_t>{s.gardenId});
   EXPECT_EQ(parseJson(*gardens[0].roadmap), J(R"({"a": 1, "b": "backend", "c": true})"));
   EXPECT_EQ(gardens[0].unlockedAwards, (std::vector<std::string>{"first_bed", "pond"}));
   const auto plants = s.localPlants();
-  EXPECT_EQ(idsOf(plants), (std::vector<std::int64_t>{-2, s.plantId}));
+  EXPECT_EQ(storedIdsOf(plants), (std::vector<std::int64_t>{-2, s.plantId}));
   EXPECT_EQ(plants[1].variant, "mine");
   EXPECT_FALSE(plants[1].isSynced);
   EXPECT_EQ(s.run(s.repo->readGardenPlantLocal(s.plantId))->groupIds, std::vector<std::int64_t>{8});
@@ -70,7 +70,7 @@ TEST(GardenSync, AUserWithoutGardensFetchesNoPlantsAndAFailedFetchChangesNothing
   s.backend->failNext("gardenPlants", 1, BackendException::service(500, "XX000", "plants must not be fetched"));
   s.makeRepository();
   EXPECT_TRUE(s.localGardens().empty());
-  EXPECT_EQ(idsOf(s.localPlants()), std::vector<std::int64_t>{-1});
+  EXPECT_EQ(storedIdsOf(s.localPlants()), std::vector<std::int64_t>{-1});
   EXPECT_THROW(s.backendRows("gardenPlants"), BackendException) << "the planted failure was not used";
 
   // A run whose fetch fails leaves the tables as they were and still releases the waiters.
@@ -78,7 +78,7 @@ TEST(GardenSync, AUserWithoutGardensFetchesNoPlantsAndAFailedFetchChangesNothing
   LogCapture log;
   s.backend->failNext("gardens", 1);
   s.run(s.repo->triggerManualSync());
-  EXPECT_EQ(idsOf(s.localGardens()), std::vector<std::int64_t>{6});
+  EXPECT_EQ(storedIdsOf(s.localGardens()), std::vector<std::int64_t>{6});
   EXPECT_TRUE(log.has("⛔ Sync failed", LogLevel::error));
   s.run(s.repo->initialSync());
 }
@@ -97,8 +97,8 @@ TEST(GardenSync, AMalformedBackendRowFailsTheMergeWithAClearLineAndLosesNoStored
   EXPECT_NE(merged.error().toString().find("row 1 of \"gardens\" (id 2): \"size\" should be integer but is text"),
             std::string::npos)
       << merged.error().toString();
-  EXPECT_EQ(idsOf(s.localGardens()), std::vector<std::int64_t>{s.gardenId});
-  EXPECT_EQ(idsOf(s.localPlants()), std::vector<std::int64_t>{s.plantId});
+  EXPECT_EQ(storedIdsOf(s.localGardens()), std::vector<std::int64_t>{s.gardenId});
+  EXPECT_EQ(storedIdsOf(s.localPlants()), std::vector<std::int64_t>{s.plantId});
 }
 
 TEST(GardenSync, ComingBackOnlineSyncsOnlyWhenTheLastSyncIsTwentySecondsOld) {
@@ -155,7 +155,7 @@ TEST(GardenRealtime, SnapshotsMergeFollowNewGardensAndNeverDeleteTemporaryOrUnco
   const auto added = s.backendPlant(s.gardenId, {{"copies", 2}})["id"].get<std::int64_t>();
   s.run(s.backend->from("gardenPlants").remove().eq("id", s.plantId).execute());
   s.time.advance(2s);
-  EXPECT_EQ(idsOf(s.localPlants()), (std::vector<std::int64_t>{-5, added}));
+  EXPECT_EQ(storedIdsOf(s.localPlants()), (std::vector<std::int64_t>{-5, added}));
 
   // A plant whose local change is not confirmed keeps its local values until its replay.
   s.execute("UPDATE garden_plants SET copies = 9, is_synced = 0 WHERE id = " + std::to_string(added));
@@ -203,6 +203,6 @@ TEST(GardenRealtime, AnEmptySnapshotOfAnotherUsersStreamChangesNothing) {
   s.backend->failJoinedChannels();  // they join again, and read again, with that session
   s.time.advance(30s);
   EXPECT_TRUE(log.has("empty result for gardens confirmed")) << "the old stream did see an empty list";
-  EXPECT_EQ(idsOf(s.localGardens()), std::vector<std::int64_t>{s.gardenId});
+  EXPECT_EQ(storedIdsOf(s.localGardens()), std::vector<std::int64_t>{s.gardenId});
   EXPECT_TRUE(s.localPlant(s.plantId));
 }

@@ -10,8 +10,6 @@ using namespace grv::gardenstoretest;
 
 namespace {
 
-using Kind = DBFailure::Kind;
-
 Garden gardenNamed(const std::string& name) {
   Garden g;
   g.name = name;
