@@ -27,6 +27,7 @@
 #include "app/4_infrastructure/repositories/plant_report_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/review_repository_impl.h"
 #include "app/4_infrastructure/repositories/shop_product_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/plant_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/plant_repository_local_impl.h"
@@ -146,6 +147,15 @@ void registerServices(ServiceLocator& locator) {
     return std::make_shared<OutboxReplayer>(self->get<ConnectivityService>(), self, self->get<OutboxRepository>());
   });
 
+  // The garden repository, under its interface and its own type: one object, made at the first
+  // lookup (it starts its listeners then, and a sync when a session is there).
+  locator.registerLazySingleton<GardenMultisourceRepositoryImpl>([self] {
+    GardenMultisourceRepositoryImpl::Options options;
+    options.locator = self;
+    return GardenMultisourceRepositoryImpl::create(self->get<db::LocalDriftDatabase>(), supabaseClient(),
+                                                   self->get<CurrentUserId>(), std::move(options));
+  });
+  locator.registerLazySingleton<GardenRepository>([self] { return self->get<GardenMultisourceRepositoryImpl>(); });
   // The local stores of notes, note photos, generic records, plant groups and plant events, each
   // over the one local database.
   locator.registerLazySingleton<NoteLocalDataSource>([self] {

@@ -15,9 +15,9 @@
 // does an error event that reaches a listener without an error callback.
 //
 // A Subscription cancels when cancel() is called or when it is destroyed.
-// Operators (map, where, distinct, debounce) make new streams; each listener of such a stream
-// gets its own subscription to the source. A failure thrown by an operator's function reaches
-// the listener as an error event.
+// Operators (map, asyncMap, where, distinct, debounce) make new streams; each listener of such a
+// stream gets its own subscription to the source. A failure thrown by an operator's function
+// reaches the listener as an error event.
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -224,6 +224,15 @@ class Stream {
         },
         broadcast_);
   }
+
+  // Maps each value with f, a callable returning Task<U>, one value at a time in arrival order:
+  // a value that arrives while an earlier one is being mapped waits its turn, so results come
+  // out in the order of their values. A failure of f reaches the listener as an error event and
+  // the next value is mapped. Errors of the source pass through at once; done follows the
+  // values that came before it. After cancel, a mapping under way runs to its end and its result
+  // is dropped; values still waiting are dropped.
+  template <class F, class U = typename std::invoke_result_t<F&, const T&>::value_type>
+  Stream<U> asyncMap(F f) const;
 
   // The first value; throws StreamStateError("No element") when the stream ends without one,
   // or the stream's first error. Listens (and so uses up a single-subscription stream) at once.
@@ -487,6 +496,104 @@ class StreamController {
  private:
   std::shared_ptr<detail::ControllerCore<T>> core_;
 };
+
+// ---- asyncMap() ----
+
+namespace detail {
+
+template <class T, class U, class F>
+struct AsyncMapState {
+  AsyncMapState(Sink<U> o, F f) : out(std::move(o)), fn(std::move(f)) {}
+  Sink<U> out;
+  F fn;
+  std::deque<T> waiting;
+  bool running = false;
+  bool sourceDone = false;
+  bool cancelled = false;
+  std::shared_ptr<Subscription::State> outer;
+  Subscription inner;
+
+  void finishIfDone() {
+    if (!sourceDone || running || cancelled || !waiting.empty()) return;
+    cancelled = true;  // nothing more may be delivered
+    if (outer) {
+      outer->active = false;
+      outer->onCancel = nullptr;
+    }
+    if (out.done) out.done();
+  }
+};
+
+// Maps the waiting values one after the other; the state keeps the callable alive meanwhile.
+template <class T, class U, class F>
+Task<void> pumpAsyncMap(std::shared_ptr<AsyncMapState<T, U, F>> st) {
+  while (!st->cancelled && !st->waiting.empty()) {
+    T value = std::move(st->waiting.front());
+    st->waiting.pop_front();
+    std::optional<U> mapped;
+    std::exception_ptr failure;
+    try {
+      mapped.emplace(co_await st->fn(value));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (st->cancelled) break;
+    if (failure) {
+      forwardError(st->out, failure);
+    } else if (st->out.data) {
+      try {
+        st->out.data(*mapped);
+      } catch (...) {
+        reportUnhandledTaskError(std::current_exception(), "stream listener");
+      }
+    }
+  }
+  st->running = false;
+  st->finishIfDone();
+}
+
+}  // namespace detail
+
+template <class T>
+template <class F, class U>
+Stream<U> Stream<T>::asyncMap(F f) const {
+  auto src = *this;
+  return Stream<U>(
+      [src, f](Sink<U> out) {
+        using State = detail::AsyncMapState<T, U, F>;
+        auto st = std::make_shared<State>(std::move(out), f);
+        st->outer = std::make_shared<Subscription::State>();
+        std::weak_ptr<State> weak = st;
+        auto inner = src.listen(Sink<T>{[weak](const T& v) {
+                                          auto s = weak.lock();
+                                          if (!s || s->cancelled) return;
+                                          s->waiting.push_back(v);
+                                          if (s->running) return;
+                                          s->running = true;
+                                          spawn(detail::pumpAsyncMap<T, U, F>(s));
+                                        },
+                                        [weak](std::exception_ptr e) {
+                                          auto s = weak.lock();
+                                          if (s && !s->cancelled) detail::forwardError(s->out, std::move(e));
+                                        },
+                                        [weak] {
+                                          auto s = weak.lock();
+                                          if (!s) return;
+                                          s->sourceDone = true;
+                                          s->finishIfDone();
+                                        }});
+        st->inner = std::move(inner);
+        auto outer = st->outer;
+        if (st->cancelled) return Subscription(outer);  // the source was already done
+        outer->onCancel = [st] {
+          st->cancelled = true;
+          st->waiting.clear();
+          st->inner.cancel();
+        };
+        return Subscription(outer);
+      },
+      broadcast_);
+}
 
 // ---- first() ----
 

@@ -1,6 +1,7 @@
 // Generated from the attribute table of the plant record: reading, writing, copying and
 // comparing the 168 attributes. Keep the attribute order of plant.h.
 #include <functional>
+#include <string_view>
 
 #include "app/3_domain/core/domain_log.h"
 #include "app/3_domain/entities/json_content.h"
@@ -805,7 +806,73 @@ std::size_t Plant::hash() const {
   return h;
 }
 
-Plant Plant::fromDAO(const Json& row) {
+namespace plant_row_index {
+
+// A local plants row (one map of 168 columns) read column by column. The ordered map finds a key
+// by walking its entries from the first, which makes reading every column quadratic; the index
+// walks on from where the last key was found (wrapping round), so reading the columns in the
+// map's order costs one step each. The readers below mean exactly what the readers over a map
+// mean (null counts as absent); argument-dependent lookup finds them for a row index.
+class PlantRowIndex {
+ public:
+  explicit PlantRowIndex(const Json& row)
+      : row_(row.is_object() ? &static_cast<const Json::object_t::Container&>(row.get_ref<const Json::object_t&>())
+                             : nullptr) {}
+  const Json* find(std::string_view key) const {
+    if (!row_ || row_->empty()) return nullptr;
+    const std::size_t n = row_->size();
+    for (std::size_t step = 0; step < n; ++step) {
+      const std::size_t at = (next_ + step) % n;
+      const auto& entry = (*row_)[at];
+      if (entry.first == key) {
+        next_ = at + 1;
+        return entry.second.is_null() ? nullptr : &entry.second;
+      }
+    }
+    return nullptr;
+  }
+  // A map of the one column, for the readers that take a map.
+  Json single(std::string_view key) const {
+    Json out = Json::object();
+    if (const Json* v = find(key)) out[std::string(key)] = *v;
+    return out;
+  }
+
+ private:
+  const Json::object_t::Container* row_;
+  mutable std::size_t next_ = 0;
+};
+
+const Json* field(const PlantRowIndex& row, std::string_view key) { return row.find(key); }
+template <class Read>
+auto readIndexed(const PlantRowIndex& row, std::string_view key, Read read) -> decltype(read(std::declval<const Json&>())) {
+  const Json* v = row.find(key);
+  if (!v) return std::nullopt;
+  return read(*v);
+}
+std::optional<std::int64_t> readInt(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readInt(v); });
+}
+std::optional<double> readDouble(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readDouble(v); });
+}
+std::optional<bool> readBool(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readBool(v); });
+}
+std::optional<std::string> readString(const PlantRowIndex& row, std::string_view key) {
+  return readIndexed(row, key, [](const Json& v) { return grv::readString(v); });
+}
+std::vector<std::string> splitRowList(const PlantRowIndex& row, std::string_view key) {
+  return plant_read::splitRowList(row.single(key), key);
+}
+std::optional<Json> decodePlanningImages(const PlantRowIndex& row, std::string_view key) {
+  return plant_read::decodePlanningImages(row.single(key), key);
+}
+
+}  // namespace plant_row_index
+
+Plant Plant::fromDAO(const Json& rowMap) {
+  const plant_row_index::PlantRowIndex row(rowMap);  // the readers below find each column without a search
   Plant p;
   if (auto v = readInt(row, "id")) p.id = *v;
   if (auto v = readString(row, "category")) p.category = *v;

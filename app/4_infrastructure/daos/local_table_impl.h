@@ -131,10 +131,18 @@ DbResult<R> mapRow(const sqlite::Row& data, const std::optional<std::string>& pr
   R row{};
   std::optional<DbError> error;
   const std::string keyPrefix = prefix ? *prefix + "." : std::string();
+  const std::vector<std::string>& names = data.columnNames();
   row.visitFields([&](std::size_t i, auto& field) {
     if (error) return;
     const ColumnSpec& col = spec.columns[i];
-    const Value* v = keyPrefix.empty() ? data.find(col.sqlName) : data.find(keyPrefix + col.sqlName);
+    // A select of the table's own columns has them in declaration order: the name at the same
+    // position saves the search by name.
+    const Value* v = nullptr;
+    if (keyPrefix.empty() && i < names.size() && names[i] == col.sqlName) {
+      v = &data.at(i);
+    } else {
+      v = keyPrefix.empty() ? data.find(col.sqlName) : data.find(keyPrefix + col.sqlName);
+    }
     using T = std::remove_cvref_t<decltype(field)>;
     const bool isNull = !v || sqlite::isNull(*v);
     if constexpr (sqlite::detail::IsOptional<T>::value) {

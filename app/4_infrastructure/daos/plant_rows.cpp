@@ -3,12 +3,13 @@
 namespace grv::db {
 
 Json plantRowColumns(const PlantsRow& row) {
-  // The key/value form is keyed by field name in column order; re-key it by SQL name.
+  // Keyed by SQL name in column order. The names are unique, so the entries are appended without
+  // the key search of an ordered object's insert (which makes building a 170-column map quadratic).
   const auto& cols = PlantsRow::tableSpec().columns;
   Json out = Json::object();
-  Json byField = row.toJson();
-  std::size_t i = 0;
-  for (auto& [field, value] : byField.items()) out[cols[i++].sqlName] = std::move(value);
+  auto& entries = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+  entries.reserve(cols.size());
+  row.visitFields([&](std::size_t i, const auto& field) { entries.emplace_back(cols[i].sqlName, values::toJson(field)); });
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "app/4_infrastructure/datasources/client_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
+#include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/services/connectivity_service.h"
 #include "app/utils/language_service.h"
@@ -114,6 +115,13 @@ TEST(ServiceLocatorSetup, ConnectivityTheOutboxAndTheCurrentUserAreSharedProcess
   EXPECT_EQ(f.locator.get<CurrentUserId>()->currentUserId(), "");
   (void)drive(f.time, f.backend->auth().signInAnonymously());
   EXPECT_EQ(f.locator.get<CurrentUserId>()->currentUserId(), f.backend->auth().currentUser()->id);
+}
+
+TEST(ServiceLocatorSetup, TheGardenRepositoryIsOneObjectUnderItsInterfaceAndItsOwnTypeMadeOnFirstUse) {
+  LocatorFixture f;
+  EXPECT_FALSE(f.locator.isLazySingletonCreated<GardenMultisourceRepositoryImpl>());
+  auto repository = f.locator.get<GardenRepository>();
+  EXPECT_EQ(repository.get(), static_cast<GardenRepository*>(f.locator.get<GardenMultisourceRepositoryImpl>().get()));
 }
 
 TEST(ServiceLocatorSetup, TheBeforeExitCallbackClosesTheDatabaseOnlyWhenItWasCreated) {

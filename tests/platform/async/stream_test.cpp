@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -310,6 +311,53 @@ TEST(ValueNotifier, AnnouncesChangesOnlyInOrderEvenWhenSetFromAListener) {
   EXPECT_EQ(n.value(), 2);
   EXPECT_EQ(first, (std::vector<int>{1, 2, 2}));
   EXPECT_EQ(second, (std::vector<int>{1, 2, 2}));
+}
+
+TEST(AsyncMap, MapsOneValueAtATimeInArrivalOrderAndGoesOnAfterAFailure) {
+  FakeScheduler time;
+  StreamController<int> c(true);
+  Recorder r;
+  int running = 0, mostAtOnce = 0;
+  // A mapping that takes longer for smaller values: only a serial map keeps the order.
+  auto slowDouble = [&](const int& v) -> Task<int> {
+    mostAtOnce = std::max(mostAtOnce, ++running);
+    co_await delay(time, std::chrono::milliseconds(100 - v * 10));
+    --running;
+    if (v == 3) throw std::runtime_error("three");
+    co_return v * 2;
+  };
+  auto sub = c.stream().asyncMap(slowDouble).listen(r.sink());
+  c.add(1);
+  c.add(2);
+  c.add(3);
+  c.add(4);
+  c.close();
+  EXPECT_TRUE(r.seen.empty());
+  time.advance(1s);
+  EXPECT_EQ(r.seen, (Seen{"2", "4", "E:three", "8", "done"}));
+  EXPECT_EQ(mostAtOnce, 1);
+  EXPECT_FALSE(sub.isActive());
+}
+
+TEST(AsyncMap, CancelDropsTheResultUnderWayAndTheValuesWaiting) {
+  FakeScheduler time;
+  StreamController<int> c(true);
+  Recorder r;
+  int started = 0;
+  auto slow = [&](const int& v) -> Task<int> {
+    ++started;
+    co_await delay(time, 100ms);
+    co_return v;
+  };
+  auto sub = c.stream().asyncMap(slow).listen(r.sink());
+  c.add(1);
+  c.add(2);
+  sub.cancel();
+  c.add(3);
+  time.advance(1s);
+  EXPECT_TRUE(r.seen.empty());
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(c.hasListener());
 }
 
 }  // namespace

@@ -114,7 +114,29 @@ class ScriptedGardenRepository final : public GardenRepository {
     done(localPlant(id));
   }
 
+  // The rest of the repository: replays never call it.
+  void getGarden(std::int64_t, Completion<Result<Garden, DBFailure>> done) override { done(unused()); }
+  void getGardenLocal(std::int64_t, Completion<Result<Garden, DBFailure>> done) override { done(unused()); }
+  void getGardenRemote(std::int64_t, Completion<Result<Garden, DBFailure>> done) override { done(unused()); }
+  void getGardenCount(std::string, Completion<std::int64_t> done) override { done(0); }
+  void getGardenPlantCount(std::int64_t, Completion<Result<std::int64_t, DBFailure>> done) override { done(unused()); }
+  void fetchGardenRoadmap(std::int64_t, Completion<Json> done) override { done(Json::object()); }
+  NoticeSubscription watchAllGardens(GardenAccessScope, std::optional<std::int64_t>,
+                                     std::function<void(const std::vector<Garden>&)>) override {
+    return nullptr;
+  }
+  void whenInitialSyncDone(std::function<void()> done) override { done(); }
+  void triggerManualSync(std::function<void()> done) override { done(); }
+  void updateGardenUnlockedAwards(std::int64_t, std::vector<std::string>, Completion<Result<void, DBFailure>> done) override {
+    done(unused());
+  }
+  void updateGardenRoadmap(std::int64_t, Json, Completion<Result<void, DBFailure>> done) override { done(unused()); }
+  void removeGardenPlants(std::vector<std::int64_t>, Completion<Result<void, DBFailure>> done) override {
+    done(unused());
+  }
+
  private:
+  static std::unexpected<DBFailure> unused() { return std::unexpected(DBFailure::unexpectedWithMessage("not a replay call")); }
   template <class T>
   void answer(std::string call, T value, Completion<Result<T, DBFailure>> done) {
     calls.push_back(call);

@@ -1,0 +1,51 @@
+#include "app/1_presentation/garden/future_mode_scope.h"
+
+#include <QObject>
+#include <QWidget>
+
+namespace grv {
+
+namespace {
+
+constexpr const char* kFutureModeHolderName = "grvFutureModeProvider";
+
+// A child object of the host that owns the provider.
+class FutureModeHolder final : public QObject {
+ public:
+  FutureModeHolder(QObject* host, std::shared_ptr<FutureModeProvider> provider)
+      : QObject(host), provider_(std::move(provider)) {
+    setObjectName(kFutureModeHolderName);
+  }
+  FutureModeProvider* provider() const { return provider_.get(); }
+
+ private:
+  std::shared_ptr<FutureModeProvider> provider_;
+};
+
+FutureModeHolder* holderOf(const QObject* object) {
+  for (QObject* child : object->children())
+    if (child->objectName() == kFutureModeHolderName)
+      if (auto* holder = dynamic_cast<FutureModeHolder*>(child)) return holder;
+  return nullptr;
+}
+
+}  // namespace
+
+void provideFutureMode(QWidget* host, std::shared_ptr<FutureModeProvider> provider) {
+  if (!host) return;
+  delete holderOf(host);
+  if (provider) new FutureModeHolder(host, std::move(provider));
+}
+
+FutureModeProvider* futureModeProviderOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* holder = holderOf(w)) return holder->provider();
+  return nullptr;
+}
+
+void leaveFutureMode(const QWidget* context) {
+  FutureModeProvider* provider = futureModeProviderOf(context);
+  if (provider && provider->isFutureMode()) provider->toggleFutureMode(false);
+}
+
+}  // namespace grv
