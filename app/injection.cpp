@@ -184,7 +184,8 @@ void registerPlantCatalogue(ServiceLocator& locator) {
     auto remote = sources.remote;
     return PlantMultisourceRepository::create<PlantMultisourceRepositoryImpl>(*remote, std::move(sources));
   });
-  locator.registerLazySingleton<PlantExtendedRepositorySupabaseImpl>(
+  // Made once the backend client exists (supabaseClient() refuses before).
+  locator.registerLazySingleton<PlantExtendedRepository>(
       [] { return std::make_shared<PlantExtendedRepositorySupabaseImpl>(supabaseClient()); });
 
   // Favourites follow the signed-in user and the connection.
@@ -203,10 +204,9 @@ void registerPlantCatalogue(ServiceLocator& locator) {
   });
 }
 
-void startPlantCatalogueSync(ServiceLocator& locator) {
+Subscription startPlantCatalogueSync(ServiceLocator& locator) {
   // The catalogue is synced for each user who signs in (a guest too), and at start for the user
   // whose session was kept.
-  static Subscription signIns;
   ServiceLocator* self = &locator;
   auto syncFor = [self](const std::string& userId) {
     if (userId.empty()) return;
@@ -215,8 +215,13 @@ void startPlantCatalogueSync(ServiceLocator& locator) {
     });
   };
   auto users = self->get<UserCubit>();
-  signIns = users->stream().listen([syncFor](const UserState& s) { syncFor(s.id); });
+  // A new record of the same user (a profile change) starts no further sync.
+  Subscription signIns = users->stream()
+                             .map([](const UserState& s) { return s.id; })
+                             .distinct()
+                             .listen([syncFor](const std::string& id) { syncFor(id); });
   syncFor(users->currentUserId());
+  return signIns;
 }
 
 Task<void> init(ServiceLocator* locator) {

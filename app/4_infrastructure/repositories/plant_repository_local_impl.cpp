@@ -369,10 +369,33 @@ db::TablesLastModifiedCompanion plantsMark(DateTime time) {
   return mark;
 }
 
+// The upsert of one whole plant row, the same text for every row (so it is prepared once).
+const std::string& plantUpsertSql() {
+  static const std::string sql = [] {
+    std::string cols, marks, set;
+    for (const auto& col : db::PlantsCompanion::tableSpec().columns) {
+      const std::string name = std::string("\"") + col.sqlName + "\"";
+      cols += (cols.empty() ? "" : ", ") + name;
+      marks += marks.empty() ? "?" : ", ?";
+      if (std::string_view(col.sqlName) != "id") set += (set.empty() ? "" : ", ") + name + " = \"excluded\"." + name;
+    }
+    return "INSERT INTO \"plants\" (" + cols + ") VALUES (" + marks + ") ON CONFLICT (\"id\") DO UPDATE SET " + set;
+  }();
+  return sql;
+}
+
 db::DbResult<void> writePlants(sqlite::Connection& c, db::LocalDriftDatabase& database, const std::vector<Plant>& plants,
-                           DateTime time) {
+                               DateTime time) {
+  // Every column of a converted plant is present, and the table's own constraints check each
+  // row, so the rows go through one prepared statement.
+  auto statement = c.prepare(plantUpsertSql());
+  if (!statement) return fail(statement.error());
+  std::vector<sqlite::Value> params;
   for (const auto& plant : plants) {
-    if (auto r = db::upsert(c, database.plants(), PlantModel::fromDomain(plant).toCompanion()); !r) return fail(r.error());
+    const db::PlantsCompanion row = PlantModel::fromDomain(plant).toCompanion();
+    params.clear();
+    row.visitFields([&](std::size_t, const auto& slot) { params.push_back(db::values::encode(slot.value())); });
+    if (auto r = statement->run(params); !r) return fail(r.error());
   }
   if (auto r = db::upsert(c, database.tablesLastModified(), plantsMark(time)); !r) return fail(r.error());
   return {};

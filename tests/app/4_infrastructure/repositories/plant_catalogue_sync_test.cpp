@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/4_infrastructure/log_capture_support.h"
 #include "app/4_infrastructure/repositories/plant_catalogue_support.h"
 
@@ -170,6 +172,28 @@ TEST(PlantCatalogueSync, APullThatFailsMidWriteKeepsTheOldCatalogue) {
   EXPECT_FALSE(log.matching(LogLevel::error, "Replacing the plant catalogue failed").empty());
 }
 
+TEST(PlantCatalogueSync, ReadersDuringAFullPullSeeTheOldOrTheNewCatalogueNeverAnEmptyOne) {
+  Catalogue c(/*threaded=*/true);
+  seedRemote(c);
+  ASSERT_TRUE(sync(c));
+  for (int id = 10; id < 310; ++id)
+    c.putRemote(plantRow(id, "Plant " + std::to_string(id), "Planta " + std::to_string(id)), DateTime::now());
+  c.marks->setPlantCacheEpoch(4);  // forces a full pull
+  bool pulled = false;
+  spawnFn([&c, &pulled]() -> Task<void> {
+    auto result = co_await c.repo->updateLocalFromRemoteTask();
+    EXPECT_TRUE(result);
+    pulled = true;
+  });
+  std::set<std::int64_t> seen;
+  while (!pulled) {
+    seen.insert(c.finish(c.local->getRowCount()).value());
+    seen.insert(static_cast<std::int64_t>(c.finish(c.local->getAll()).value().size()));
+  }
+  EXPECT_EQ(c.finish(c.local->getRowCount()).value(), 303);
+  for (auto count : seen) EXPECT_TRUE(count == 3 || count == 303) << count;
+}
+
 TEST(PlantCatalogueSync, AMalformedBackendRowIsSkippedAndReported) {
   Catalogue c;
   seedRemote(c);
@@ -199,10 +223,17 @@ TEST(PlantCatalogueSync, UpsertWritesTheBackendFirstAndRefusesAnotherPlantsLatin
   Catalogue c;
   seedRemote(c);
   ASSERT_TRUE(sync(c));
-  // Here every signed-in user may edit the catalogue.
-  TableDef editable = *c.backend->table("plants");
-  editable.writeAll = true;
-  c.backend->declareTable(editable);
+  // Alice edits the catalogue: her account has a staff role (the accounts' users table, in the
+  // columns the catalogue reads).
+  c.backend->declareTable(TableDef("users")
+                              .key("id", ColumnType::uuid, ColumnDef::Default::none)
+                              .col("role", ColumnType::text)
+                              .readableByAll());
+  QuerySpec staff;
+  staff.table = "users";
+  staff.action = QuerySpec::Action::insert;
+  staff.values = {{"id", c.backend->auth().currentUser()->id}, {"role", "admin"}};
+  c.system(staff);
   Plant pear = c.finish(c.repo->getOneByIDTask(1)).value();
   pear.height = 9.0;
   pear.author = "alice";
