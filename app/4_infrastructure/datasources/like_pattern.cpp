@@ -2,13 +2,31 @@
 
 namespace grv {
 
-std::string escapeLike(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+namespace {
+
+void appendEscapedLike(std::string& out, std::string_view text) {
   for (char c : text) {
     if (c == '%' || c == '_' || c == '\\') out += '\\';
     out += c;
   }
+}
+
+}  // namespace
+
+std::string escapeLike(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendEscapedLike(out, text);
+  return out;
+}
+
+std::string likeContainsPattern(std::string_view text) {
+  // Appended in place: a "%" prepended to a temporary string sets off a false warning of g++ 12.
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '%';
+  appendEscapedLike(out, text);
+  out += '%';
   return out;
 }
 

@@ -9,6 +9,6 @@ namespace grv {
 // The text with "\", "%" and "_" escaped.
 std::string escapeLike(std::string_view text);
 // "%" + escaped text + "%": contains the text.
-inline std::string likeContainsPattern(std::string_view text) { return "%" + escapeLike(text) + "%"; }
+std::string likeContainsPattern(std::string_view text);
 
 }  // namespace grv

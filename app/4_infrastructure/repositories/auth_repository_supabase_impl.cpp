@@ -73,9 +73,13 @@ Task<HttpResponse> postDeletion(std::shared_ptr<BackendClient> client) {
 
 }  // namespace
 
+// g++ 12 at -O3 misreads the moved default link text of Options as written out of bounds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 std::shared_ptr<AuthRepositorySupabaseImpl> AuthRepositorySupabaseImpl::create(std::shared_ptr<BackendClient> client) {
   return create(std::move(client), Options{});
 }
+#pragma GCC diagnostic pop
 
 std::shared_ptr<AuthRepositorySupabaseImpl> AuthRepositorySupabaseImpl::create(std::shared_ptr<BackendClient> client,
                                                                                Options options) {
