@@ -9,6 +9,8 @@
 #include "app/2_application/user/user_cache_cubit.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/intents/app_intent_registry.h"
+#include "app/3_domain/usecases/get_plant_by_id.h"
+#include "app/3_domain/usecases/get_plant_by_latin_name.h"
 #include "app/4_infrastructure/repositories/auth_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/blocked_users_helper.h"
 #include "app/4_infrastructure/repositories/referral_repository_supabase_impl.h"
@@ -184,6 +186,11 @@ void registerPlantCatalogue(ServiceLocator& locator) {
     auto remote = sources.remote;
     return PlantMultisourceRepository::create<PlantMultisourceRepositoryImpl>(*remote, std::move(sources));
   });
+  // The plant look-ups of the use cases, over the same repository.
+  locator.registerLazySingleton<GetPlantById>(
+      [self] { return std::make_shared<GetPlantByIdImpl>(self->get<PlantRepository>()); });
+  locator.registerLazySingleton<GetPlantByLatinName>(
+      [self] { return std::make_shared<GetPlantByLatinNameImpl>(self->get<PlantRepository>()); });
   // Made once the backend client exists (supabaseClient() refuses before).
   locator.registerLazySingleton<PlantExtendedRepository>(
       [] { return std::make_shared<PlantExtendedRepositorySupabaseImpl>(supabaseClient()); });

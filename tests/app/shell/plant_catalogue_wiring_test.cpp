@@ -3,6 +3,8 @@
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/backend/plant_seed.h"
 #include "app/3_domain/repositories/favorite_plants_repository.h"
+#include "app/3_domain/usecases/get_plant_by_id.h"
+#include "app/3_domain/usecases/get_plant_by_latin_name.h"
 #include "app/4_infrastructure/log_capture_support.h"
 #include "app/4_infrastructure/repositories/plant_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/plant_repository_local_impl.h"
@@ -66,6 +68,8 @@ TEST(PlantCatalogueWiring, AGuestsFirstSyncFillsTheLocalCatalogueFromTheSeed) {
   EXPECT_TRUE(app.locator.isRegistered<PlantRepository>());
   EXPECT_TRUE(app.locator.isRegistered<PlantExtendedRepository>());
   EXPECT_TRUE(app.locator.isRegistered<FavoritePlantsRepository>());
+  EXPECT_TRUE(app.locator.isRegistered<GetPlantById>());
+  EXPECT_TRUE(app.locator.isRegistered<GetPlantByLatinName>());
   grv::testing::ProcessLogCapture log;
   Subscription syncs = startPlantCatalogueSync(app.locator);
   EXPECT_EQ(app.localPlants(), 0) << "nobody is signed in: no sync";
@@ -88,4 +92,12 @@ TEST(PlantCatalogueWiring, AGuestsFirstSyncFillsTheLocalCatalogueFromTheSeed) {
   ASSERT_TRUE(all);
   EXPECT_EQ(static_cast<std::int64_t>(all->size()), app.seedPlants);
   EXPECT_EQ(log.matching(LogLevel::info, "🌿 Plant catalogue filled").size(), 1u);
+
+  // The use cases read the same copy.
+  std::optional<Result<Plant, DBFailure>> found;
+  app.locator.get<GetPlantByLatinName>()->call("malus dom", [&found](Result<Plant, DBFailure> r) { found = std::move(r); });
+  waited.restart();
+  while (!found && waited.elapsed() < 5'000) shelltest::settle(app.time);
+  ASSERT_TRUE(found && *found);
+  EXPECT_EQ((*found)->name_latin, "Malus domestica");
 }
