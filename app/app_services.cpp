@@ -168,7 +168,7 @@ void startShellServices(Engine* engine) {
   // Queued offline writes go out whenever the connection is online, from now on.
   sl().get<OutboxReplayer>()->start();
   // The plant catalogue follows the signed-in user from now on.
-  startPlantCatalogueSync(sl());
+  static Subscription catalogueSyncs = startPlantCatalogueSync(sl());
   spawn(DeviceInfoCache::initLocal());
   spawn(CadastreKillSwitch::refresh());
 

@@ -9,6 +9,8 @@
 #include "app/2_application/user/user_cache_cubit.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/intents/app_intent_registry.h"
+#include "app/3_domain/usecases/get_plant_by_id.h"
+#include "app/3_domain/usecases/get_plant_by_latin_name.h"
 #include "app/4_infrastructure/repositories/auth_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/blocked_users_helper.h"
 #include "app/4_infrastructure/repositories/referral_repository_supabase_impl.h"
@@ -199,7 +201,13 @@ void registerPlantCatalogue(ServiceLocator& locator) {
     auto remote = sources.remote;
     return PlantMultisourceRepository::create<PlantMultisourceRepositoryImpl>(*remote, std::move(sources));
   });
-  locator.registerLazySingleton<PlantExtendedRepositorySupabaseImpl>(
+  // The plant look-ups of the use cases, over the same repository.
+  locator.registerLazySingleton<GetPlantById>(
+      [self] { return std::make_shared<GetPlantByIdImpl>(self->get<PlantRepository>()); });
+  locator.registerLazySingleton<GetPlantByLatinName>(
+      [self] { return std::make_shared<GetPlantByLatinNameImpl>(self->get<PlantRepository>()); });
+  // Made once the backend client exists (supabaseClient() refuses before).
+  locator.registerLazySingleton<PlantExtendedRepository>(
       [] { return std::make_shared<PlantExtendedRepositorySupabaseImpl>(supabaseClient()); });
 
   // Favourites follow the signed-in user and the connection.
@@ -231,10 +239,9 @@ void registerPlantCatalogue(ServiceLocator& locator) {
   });
 }
 
-void startPlantCatalogueSync(ServiceLocator& locator) {
+Subscription startPlantCatalogueSync(ServiceLocator& locator) {
   // The catalogue is synced for each user who signs in (a guest too), and at start for the user
   // whose session was kept.
-  static Subscription signIns;
   ServiceLocator* self = &locator;
   auto syncFor = [self](const std::string& userId) {
     if (userId.empty()) return;
@@ -243,8 +250,13 @@ void startPlantCatalogueSync(ServiceLocator& locator) {
     });
   };
   auto users = self->get<UserCubit>();
-  signIns = users->stream().listen([syncFor](const UserState& s) { syncFor(s.id); });
+  // A new record of the same user (a profile change) starts no further sync.
+  Subscription signIns = users->stream()
+                             .map([](const UserState& s) { return s.id; })
+                             .distinct()
+                             .listen([syncFor](const std::string& id) { syncFor(id); });
   syncFor(users->currentUserId());
+  return signIns;
 }
 
 Task<void> init(ServiceLocator* locator) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/core/supabase_client.h"
+#include "platform/async/stream.h"
 #include "platform/async/task.h"
 #include "platform/di/service_locator.h"
 
@@ -33,8 +34,9 @@ void registerServices(ServiceLocator& locator);
 
 // The plant catalogue's sources, repositories and favourites (part of registerServices).
 void registerPlantCatalogue(ServiceLocator& locator);
-// Syncs the plant catalogue now when a user is signed in, and whenever a user signs in.
-void startPlantCatalogueSync(ServiceLocator& locator);
+// Syncs the plant catalogue now when a user is signed in, and whenever a user signs in, for as
+// long as the returned subscription is kept.
+[[nodiscard]] Subscription startPlantCatalogueSync(ServiceLocator& locator);
 
 // The before-exit work: closes the local database if it was ever created (never opens it), then
 // saves the local stores.

@@ -59,7 +59,34 @@ std::string foldSearchText(std::string_view text) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
   }
-  const std::string lower = unicodeLower(text);
+  // Latin-1 alone (most catalogue names) is lower-cased here: its upper-case letters are
+  // U+00C0..U+00DE but for U+00D7, each 0x20 below its lower case, as Unicode maps them. Any
+  // other character, and bytes that are not UTF-8, take the Unicode path.
+  bool latin1 = true;
+  for (std::size_t i = 0; i < text.size() && latin1; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) continue;
+    latin1 = (c == 0xC2 || c == 0xC3) && i + 1 < text.size() &&
+             (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
+    ++i;  // the continuation byte
+  }
+  std::string lowered;
+  if (latin1) {
+    lowered.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c < 0x80) {
+        lowered += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : static_cast<char>(c);
+        continue;
+      }
+      const auto next = static_cast<unsigned char>(text[++i]);
+      const char32_t cp = ((c & 0x1F) << 6) | (next & 0x3F);
+      const char32_t low = (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) ? cp + 0x20 : cp;
+      lowered += static_cast<char>(0xC0 | (low >> 6));
+      lowered += static_cast<char>(0x80 | (low & 0x3F));
+    }
+  }
+  const std::string lower = latin1 ? std::move(lowered) : unicodeLower(text);
   const auto& index = foldIndex();
   std::string out;
   out.reserve(lower.size());

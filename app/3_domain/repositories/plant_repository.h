@@ -107,6 +107,12 @@ class PlantMultisourceRepository : public PlantRepository, public MultisourceRep
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Extended plant data for the custom plant wizard; it offers no operation yet.
+class PlantExtendedRepository {
+ public:
+  virtual ~PlantExtendedRepository() = default;
+};
+
 // Calls the assistant's plant resolver.
 class PlantAIFetcher {
  public:

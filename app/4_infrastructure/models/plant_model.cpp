@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <type_traits>
+#include <unordered_map>
 
 #include "app/3_domain/core/map_reader.h"
 #include "app/4_infrastructure/daos/plant_rows.h"
@@ -12,9 +13,25 @@ namespace grv {
 
 namespace {
 
-const Json& plantValueAt(const Json& map, std::string_view key) {
+// The keys of a backend row by hash (an ordered JSON object searches its keys one by one).
+class PlantRowIndex {
+ public:
+  explicit PlantRowIndex(const Json& map) {
+    byKey_.reserve(map.size() * 2);
+    for (const auto& [key, value] : map.items()) byKey_.emplace(key, &value);
+  }
+  const Json* find(std::string_view key) const {
+    auto it = byKey_.find(key);
+    return it == byKey_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const Json*> byKey_;
+};
+
+const Json& plantValueAt(const PlantRowIndex& map, std::string_view key) {
   static const Json null;
-  const Json* v = field(map, key);
+  const Json* v = map.find(key);
   return v ? *v : null;
 }
 
@@ -58,7 +75,7 @@ std::optional<std::int64_t> roundedToInt(double value) {
 
 // The readers that may fail: a text (or nothing) and a number (or nothing).
 struct StrictPlantReader {
-  const Json& map;
+  const PlantRowIndex& map;
   std::optional<ParseFailure> failure;
 
   std::optional<std::string> text(std::string_view key) {
@@ -91,7 +108,7 @@ constexpr const char* kRequiredPlantIntegers[] = {
     "moisttolerance_max", "moisttolerance_min", "soilfertility", "growrate", "nectar",
     "pollen",     "age_max",  "fruits_after_years"};
 
-void reportMissingPlantIntegers(const Json& map) {
+void reportMissingPlantIntegers(const PlantRowIndex& map) {
   const Json& id = plantValueAt(map, "id");
   const std::string idText = id.is_null() ? std::string("null") : MapReader::textFormOf(id);
   for (const char* key : kRequiredPlantIntegers) {
@@ -164,9 +181,10 @@ std::vector<std::string> PlantModel::cleanUrlList(const std::optional<std::strin
 
 ParseResult<PlantModel> PlantModel::fromMap(const Json& map) {
   if (!map.is_object()) return fail(ParseFailure::notAMap(map));
-  reportMissingPlantIntegers(map);
-  StrictPlantReader strict{map, std::nullopt};
-  auto at = [&](std::string_view key) -> const Json& { return plantValueAt(map, key); };
+  const PlantRowIndex row(map);
+  reportMissingPlantIntegers(row);
+  StrictPlantReader strict{row, std::nullopt};
+  auto at = [&](std::string_view key) -> const Json& { return plantValueAt(row, key); };
   PlantModel m;
   Plant& p = m.plant;
 #define GRV_PM_TEXT(name) p.name = safeString(at(#name));
@@ -338,13 +356,13 @@ ParseResult<PlantModel> PlantModel::fromMap(const Json& map) {
   GRV_PM_FLAG_NULL(caterpillar_host)
   GRV_PM_INT_NULL(bird_value)
   GRV_PM_INT_NULL(wildlife_value)
-  p.native_regions = decodePlantStringList(field(map, "native_regions"));
-  p.introduced_regions = decodePlantStringList(field(map, "introduced_regions"));
-  p.invasive_regions = decodePlantStringList(field(map, "invasive_regions"));
+  p.native_regions = decodePlantStringList(row.find("native_regions"));
+  p.introduced_regions = decodePlantStringList(row.find("introduced_regions"));
+  p.invasive_regions = decodePlantStringList(row.find("invasive_regions"));
   GRV_PM_FLAG_NULL(native_dach)
   p.eu_invasive_listed = at("eu_invasive_listed").is_boolean() && at("eu_invasive_listed").get<bool>();
-  p.wildlife_meta = decodePlantJsonMap(field(map, "wildlife_meta"));
-  p.usage = decodePlantStringList(field(map, "usage"));
+  p.wildlife_meta = decodePlantJsonMap(row.find("wildlife_meta"));
+  p.usage = decodePlantStringList(row.find("usage"));
   GRV_PM_LOCALIZED(edible_text_long)
   GRV_PM_LOCALIZED(medicine_text_long)
   GRV_PM_OPT_TEXT(blossom_span)
@@ -471,27 +489,34 @@ PlantModel PlantModel::fromDomain(const Plant& plant) {
 
 db::PlantsCompanion PlantModel::toCompanion() const {
   // The plant's key/value form is keyed by attribute name, which is the column name; the columns
-  // it leaves out or writes in another form are set here.
-  Json cols = plant.toMap();
-  cols["id"] = plant.id;
-  cols["image_card_url"] = image_card_url ? Json(*image_card_url) : Json(nullptr);
-  cols["image_bark_url"] = image_bark_url ? Json(*image_bark_url) : Json(nullptr);
-  cols["image_habitat_url"] = image_habitat_url ? Json(*image_habitat_url) : Json(nullptr);
-  cols["image_leaf_url"] = image_leaf_url ? Json(*image_leaf_url) : Json(nullptr);
-  cols["image_blossom_feminine_url"] = image_blossom_feminine_url ? Json(*image_blossom_feminine_url) : Json(nullptr);
-  cols["image_blossom_masculine_url"] =
-      image_blossom_masculine_url ? Json(*image_blossom_masculine_url) : Json(nullptr);
-  cols["image_fruit_url"] = image_fruit_url ? Json(*image_fruit_url) : Json(nullptr);
-  cols["image_fruit_tree_url"] = image_fruit_tree_url ? Json(*image_fruit_tree_url) : Json(nullptr);
-  cols["kwh_per_rm"] = kwh_per_rm.value_or(0);
-  cols["has_photo"] = plant.has_photo;
-  cols["planning_images"] = mapColumn(plant.planning_images);
-  cols["vitamins"] = mapColumn(plant.vitamins);
-  cols["wildlife_meta"] = mapColumn(plant.wildlife_meta);
-  cols["native_regions"] = listColumn(plant.native_regions);
-  cols["introduced_regions"] = listColumn(plant.introduced_regions);
-  cols["invasive_regions"] = listColumn(plant.invasive_regions);
-  cols["usage"] = listColumn(plant.usage);
+  // it leaves out or writes in another form are set apart. Looked up by hash: the form has 166
+  // keys and an ordered JSON object searches linearly.
+  const Json form = plant.toMap();
+  std::unordered_map<std::string_view, const Json*> cols;
+  cols.reserve(200);
+  for (const auto& [key, value] : form.items()) cols.emplace(key, &value);
+  Json own = Json::object();
+  auto& ownEntries = own.get_ref<Json::object_t&>();
+  auto set = [&](const char* key, Json value) { ownEntries.Container::emplace_back(key, std::move(value)); };
+  set("id", plant.id);
+  set("image_card_url", image_card_url ? Json(*image_card_url) : Json(nullptr));
+  set("image_bark_url", image_bark_url ? Json(*image_bark_url) : Json(nullptr));
+  set("image_habitat_url", image_habitat_url ? Json(*image_habitat_url) : Json(nullptr));
+  set("image_leaf_url", image_leaf_url ? Json(*image_leaf_url) : Json(nullptr));
+  set("image_blossom_feminine_url", image_blossom_feminine_url ? Json(*image_blossom_feminine_url) : Json(nullptr));
+  set("image_blossom_masculine_url", image_blossom_masculine_url ? Json(*image_blossom_masculine_url) : Json(nullptr));
+  set("image_fruit_url", image_fruit_url ? Json(*image_fruit_url) : Json(nullptr));
+  set("image_fruit_tree_url", image_fruit_tree_url ? Json(*image_fruit_tree_url) : Json(nullptr));
+  set("kwh_per_rm", kwh_per_rm.value_or(0));
+  set("has_photo", plant.has_photo);
+  set("planning_images", mapColumn(plant.planning_images));
+  set("vitamins", mapColumn(plant.vitamins));
+  set("wildlife_meta", mapColumn(plant.wildlife_meta));
+  set("native_regions", listColumn(plant.native_regions));
+  set("introduced_regions", listColumn(plant.introduced_regions));
+  set("invasive_regions", listColumn(plant.invasive_regions));
+  set("usage", listColumn(plant.usage));
+  for (const auto& [key, value] : own.items()) cols[key] = &value;
   static const Json null;
   db::PlantsCompanion c;
   const auto& specs = db::PlantsCompanion::tableSpec().columns;
@@ -499,7 +524,7 @@ db::PlantsCompanion PlantModel::toCompanion() const {
     using Slot = std::remove_cvref_t<decltype(slot)>;
     using T = std::remove_cvref_t<decltype(std::declval<Slot>().value())>;
     auto it = cols.find(specs[i].sqlName);
-    const Json& v = it == cols.end() ? null : *it;
+    const Json& v = it == cols.end() ? null : *it->second;
     if constexpr (IsOptionalColumn<T>::value) {
       slot = Slot(v.is_null() ? T() : T(columnValueOf<typename T::value_type>(v)));
     } else {

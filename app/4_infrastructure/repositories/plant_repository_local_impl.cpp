@@ -23,6 +23,7 @@ struct PlantRepositoryLocalImpl::Snapshot {
     std::string foldedCommon;
     std::string foldedLatin;
     std::string lowerCommon;  // ASCII lower case, as SQL's lower()
+    std::size_t foldedRank = 0;  // place in the order of foldedCommon (equal names, equal places)
   };
   std::uint64_t generation = 0;
   std::vector<Entry> entries;
@@ -79,8 +80,7 @@ std::vector<const LocalSnapshot::Entry*> filterAndSortByName(std::vector<const L
       continue;
     kept.push_back(e);
   }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const auto* a, const auto* b) { return a->foldedCommon < b->foldedCommon; });
+  std::stable_sort(kept.begin(), kept.end(), [](const auto* a, const auto* b) { return a->foldedRank < b->foldedRank; });
   return kept;
 }
 
@@ -89,10 +89,11 @@ std::vector<const LocalSnapshot::Entry*> filterAndSortByName(std::vector<const L
 class FilterSqlBuilder {
  public:
   void add(std::string condition) { parts_.push_back(std::move(condition)); }
+  // SQLite's LIKE ignores the case of ASCII letters, and its lower() changes nothing else, so
+  // a column compared in lower case needs no lower() of its own (which would cost a call per row).
   std::string contains(const char* column, std::string_view text, bool lowerColumn) {
     params_.emplace_back(likeContainsPattern(lowerColumn ? text::lower(text) : std::string(text)));
-    return std::string(lowerColumn ? "lower(\"" : "\"") + column + (lowerColumn ? "\")" : "\"") +
-           " LIKE ? ESCAPE '\\'";
+    return std::string("\"") + column + "\" LIKE ? ESCAPE '\\'";
   }
   std::string bind(sqlite::Value v) {
     params_.push_back(std::move(v));
@@ -310,13 +311,20 @@ Task<std::shared_ptr<const PlantRepositoryLocalImpl::Snapshot>> PlantRepositoryL
     snap->generation = generation;
     snap->entries.reserve(readable.rows.size());
     for (const auto& row : readable.rows) {
-      Snapshot::Entry e{PlantModel::fromRow(row).toDomain(), {}, {}, {}};
+      Snapshot::Entry e{PlantModel::fromRow(row).toDomain(), {}, {}, {}, 0};
       e.foldedCommon = foldSearchText(e.plant.name_common);
       e.foldedLatin = foldSearchText(e.plant.name_latin);
       e.lowerCommon = text::lower(e.plant.name_common);
       snap->byId[e.plant.id] = snap->entries.size();
       snap->entries.push_back(std::move(e));
     }
+    // The order of the folded names, computed once per copy: searches sort by it.
+    std::vector<Snapshot::Entry*> byName;
+    byName.reserve(snap->entries.size());
+    for (auto& e : snap->entries) byName.push_back(&e);
+    std::sort(byName.begin(), byName.end(), [](const auto* a, const auto* b) { return a->foldedCommon < b->foldedCommon; });
+    for (std::size_t i = 0; i < byName.size(); ++i)
+      byName[i]->foldedRank = (i > 0 && byName[i]->foldedCommon == byName[i - 1]->foldedCommon) ? byName[i - 1]->foldedRank : i;
     return std::make_pair(std::move(snap), std::move(readable.skipped));
   };
   auto loaded = co_await database_->connection().read(shared_from_this(), std::move(load));
@@ -372,10 +380,33 @@ db::TablesLastModifiedCompanion plantsMark(DateTime time) {
   return mark;
 }
 
+// The upsert of one whole plant row, the same text for every row (so it is prepared once).
+const std::string& plantUpsertSql() {
+  static const std::string sql = [] {
+    std::string cols, marks, set;
+    for (const auto& col : db::PlantsCompanion::tableSpec().columns) {
+      const std::string name = std::string("\"") + col.sqlName + "\"";
+      cols += (cols.empty() ? "" : ", ") + name;
+      marks += marks.empty() ? "?" : ", ?";
+      if (std::string_view(col.sqlName) != "id") set += (set.empty() ? "" : ", ") + name + " = \"excluded\"." + name;
+    }
+    return "INSERT INTO \"plants\" (" + cols + ") VALUES (" + marks + ") ON CONFLICT (\"id\") DO UPDATE SET " + set;
+  }();
+  return sql;
+}
+
 db::DbResult<void> writePlants(sqlite::Connection& c, db::LocalDriftDatabase& database, const std::vector<Plant>& plants,
-                           DateTime time) {
+                               DateTime time) {
+  // Every column of a converted plant is present, and the table's own constraints check each
+  // row, so the rows go through one prepared statement.
+  auto statement = c.prepare(plantUpsertSql());
+  if (!statement) return fail(statement.error());
+  std::vector<sqlite::Value> params;
   for (const auto& plant : plants) {
-    if (auto r = db::upsert(c, database.plants(), PlantModel::fromDomain(plant).toCompanion()); !r) return fail(r.error());
+    const db::PlantsCompanion row = PlantModel::fromDomain(plant).toCompanion();
+    params.clear();
+    row.visitFields([&](std::size_t, const auto& slot) { params.push_back(db::values::encode(slot.value())); });
+    if (auto r = statement->run(params); !r) return fail(r.error());
   }
   if (auto r = db::upsert(c, database.tablesLastModified(), plantsMark(time)); !r) return fail(r.error());
   return {};

@@ -12,6 +12,7 @@
 #include "app/4_infrastructure/models/plant_model.h"
 #include "app/utils/language_service.h"
 #include "app/utils/network_error_classifier.h"
+#include "platform/async/background_executor.h"
 #include "platform/backend/backend_client.h"
 #include "platform/log/logger.h"
 
@@ -237,7 +238,13 @@ Task<Result<std::vector<Plant>, DBFailure>> PlantRepositorySupabaseImpl::fetchLo
   try {
     Json rows = co_await client_->rpc("get_plants_localized", std::move(params));
     auto signedRows = co_await signed_(std::move(rows));
-    co_return convertRows(Json(std::move(signedRows)), "⚠️ Pflanze übersprungen (id=");
+    // A whole catalogue is thousands of rows: they are read off the loop.
+    BackgroundExecutor pool;
+    auto convert = [rows = std::make_shared<const Json>(std::move(signedRows))] {
+      return convertRows(*rows, "⚠️ Pflanze übersprungen (id=");
+    };
+    std::vector<Plant> plants = co_await pool.run(std::move(convert));
+    co_return plants;
   } catch (const BackendException& e) {
     if (isPermissionRefusal(e)) co_return fail(DBFailure::insufficientPermissions());
     logger().error("❌ Fehler beim Laden lokalisierter Pflanzen", e.toString());

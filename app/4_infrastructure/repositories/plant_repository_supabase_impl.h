@@ -77,7 +77,7 @@ class PlantRepositorySupabaseImpl : public PlantChangeNotices,
 
 // The extended plant access of the custom plant wizard; it holds the client and offers nothing
 // more yet.
-class PlantExtendedRepositorySupabaseImpl {
+class PlantExtendedRepositorySupabaseImpl final : public PlantExtendedRepository {
  public:
   explicit PlantExtendedRepositorySupabaseImpl(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
 

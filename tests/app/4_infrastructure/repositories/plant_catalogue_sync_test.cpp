@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/4_infrastructure/log_capture_support.h"
 #include "app/4_infrastructure/repositories/plant_catalogue_support.h"
 
@@ -168,6 +170,28 @@ TEST(PlantCatalogueSync, APullThatFailsMidWriteKeepsTheOldCatalogue) {
   EXPECT_EQ(namesOf(c.finish(c.repo->getAllTask()).value()), (std::vector<std::string>{"apple", "Hazel", "Pear"}));
   EXPECT_EQ(c.marks->plantCacheEpoch(), 4) << "the markers are not written";
   EXPECT_FALSE(log.matching(LogLevel::error, "Replacing the plant catalogue failed").empty());
+}
+
+TEST(PlantCatalogueSync, ReadersDuringAFullPullSeeTheOldOrTheNewCatalogueNeverAnEmptyOne) {
+  Catalogue c(/*threaded=*/true);
+  seedRemote(c);
+  ASSERT_TRUE(sync(c));
+  for (int id = 10; id < 310; ++id)
+    c.putRemote(plantRow(id, "Plant " + std::to_string(id), "Planta " + std::to_string(id)), DateTime::now());
+  c.marks->setPlantCacheEpoch(4);  // forces a full pull
+  bool pulled = false;
+  spawnFn([&c, &pulled]() -> Task<void> {
+    auto result = co_await c.repo->updateLocalFromRemoteTask();
+    EXPECT_TRUE(result);
+    pulled = true;
+  });
+  std::set<std::int64_t> seen;
+  while (!pulled) {
+    seen.insert(c.finish(c.local->getRowCount()).value());
+    seen.insert(static_cast<std::int64_t>(c.finish(c.local->getAll()).value().size()));
+  }
+  EXPECT_EQ(c.finish(c.local->getRowCount()).value(), 303);
+  for (auto count : seen) EXPECT_TRUE(count == 3 || count == 303) << count;
 }
 
 TEST(PlantCatalogueSync, AMalformedBackendRowIsSkippedAndReported) {

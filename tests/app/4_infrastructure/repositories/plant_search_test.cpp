@@ -38,6 +38,17 @@ TEST(FoldSearchText, FoldsByTheTableAndKeepsEverythingElse) {
   EXPECT_EQ(foldSearchText("Äpfel"), "apfel") << "umlauts fold to the bare vowel";
 }
 
+TEST(FoldSearchText, LatinOneTextFoldsAsTheUnicodePathFoldsIt) {
+  // Text of Latin-1 letters alone takes a shorter way; "Ω" sends the same text the Unicode way.
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) {
+    const std::string letter{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    EXPECT_EQ(foldSearchText("X" + letter) + "ω", foldSearchText("X" + letter + "Ω")) << std::hex << static_cast<std::uint32_t>(cp);
+  }
+  // Bytes that are not UTF-8 become U+FFFD on either way.
+  EXPECT_EQ(foldSearchText("\xC3" "A"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(foldSearchText("ab\xC3"), "ab\xEF\xBF\xBD");
+}
+
 TEST(LocalPlantSearch, EachFilterFieldKeepsItsRows) {
   using V = std::vector<std::string>;
   Catalogue c;
