@@ -166,7 +166,17 @@ QString styleSheet(const Theme& t) {
   return s;
 }
 
+namespace {
+std::shared_ptr<const Theme>& appliedThemeStore() {
+  static std::shared_ptr<const Theme> theme;
+  return theme;
+}
+}  // namespace
+
+std::shared_ptr<const Theme> appliedTheme() { return appliedThemeStore(); }
+
 void applyTheme(QApplication& app, const Theme& theme) {
+  appliedThemeStore() = std::make_shared<const Theme>(theme);
   app.setPalette(toPalette(theme));
   app.setFont(theme.text[TextRole::bodyMedium].font());
   app.setStyleSheet(styleSheet(theme));

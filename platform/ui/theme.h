@@ -12,6 +12,7 @@
 #include <any>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <typeindex>
 
@@ -178,6 +179,9 @@ QString styleSheet(const Theme& theme);
 // the new font at once, also before the event loop runs (Qt itself tells them only once it
 // runs). Widgets made before it keep fonts of their own: apply the theme before building views.
 void applyTheme(QApplication& app, const Theme& theme);
+// The theme applyTheme last set, none before; painted views read colours that the palette has
+// no role for (the surface containers) from it.
+std::shared_ptr<const Theme> appliedTheme();
 // Marks a label with a text role and gives it the role's font (the style sheet gives the colour).
 void setTextRole(QWidget* widget, TextRole role, const Theme& theme);
 

@@ -11,6 +11,7 @@
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/supabase_backend.h"
 #include "platform/ui/overlay_host.h"
+#include "event_loop_support.h"
 
 namespace grv {
 namespace {
@@ -33,13 +34,17 @@ TEST(RequireOnline, AnOfflineOrUnknownConnectionShowsTheMessageOnTheNearestOverl
       {"offline", std::move(unreachable), false},
       {"unknown (no answer yet)", std::make_shared<SupabaseBackend>(time, BackendConfig{"http://127.0.0.1:1", "k"}), false},
   };
+  std::vector<std::shared_ptr<ConnectivityService>> services;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host.showSnackbar("");
-    auto cubit = std::make_shared<ConnectivityCubit>(nullptr, ConnectivityService::create(c.backend, nullptr, time));
+    services.push_back(ConnectivityService::create(c.backend, nullptr, time));
+    auto cubit = std::make_shared<ConnectivityCubit>(nullptr, services.back());
     EXPECT_EQ(requireOnlineOrShowSnackbar(button, "No internet connection.", cubit), c.allowed);
     EXPECT_EQ(host.snackbarText(), c.allowed ? "" : "No internet connection.");
   }
+  // The probe of the unanswered backend ends (refused) before the scheduler it uses goes.
+  EXPECT_TRUE(spinUntil([&] { return services.back()->lastProbeAt().has_value(); }));
 }
 
 TEST(RefreshOnReconnectMixin, ReloadsAtEachReconnectWhileItsHostLives) {
