@@ -1,0 +1,104 @@
+// The app-wide temperature unit: the user's stored choice, else the device's country; changes
+// are stored and heard by the views.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/core/services/app_temperature_unit.h"
+#include "app/core/services/public_site.h"
+
+namespace grv {
+namespace {
+
+TEST(AppTemperatureUnit, TheStoredChoiceElseTheCountryDecides) {
+  QTemporaryDir dir;
+  Preferences prefs(dir.filePath("preferences.json").toStdString());
+  struct Case {
+    std::optional<bool> stored;
+    const char* country;
+    TemperatureUnit unit;
+  };
+  for (const Case& c : std::vector<Case>{{std::nullopt, "US", TemperatureUnit::fahrenheit},
+                                         {std::nullopt, "lr", TemperatureUnit::fahrenheit},
+                                         {std::nullopt, "DE", TemperatureUnit::celsius},
+                                         {std::nullopt, "", TemperatureUnit::celsius},
+                                         {false, "US", TemperatureUnit::celsius},
+                                         {true, "DE", TemperatureUnit::fahrenheit}}) {
+    SCOPED_TRACE(std::string(c.country) + (c.stored ? (*c.stored ? " stored F" : " stored C") : ""));
+    if (c.stored) {
+      ASSERT_TRUE(prefs.setBool(AppTemperatureUnit::kPreferenceKey, *c.stored));
+    } else {
+      ASSERT_TRUE(prefs.remove(AppTemperatureUnit::kPreferenceKey));
+    }
+    AppTemperatureUnit::loadFromPrefs(prefs, c.country);
+    EXPECT_EQ(AppTemperatureUnit::current(), c.unit);
+  }
+  // The unit taken from the country is not stored.
+  ASSERT_TRUE(prefs.remove(AppTemperatureUnit::kPreferenceKey));
+  AppTemperatureUnit::loadFromPrefs(prefs, "US");
+  EXPECT_FALSE(prefs.contains(AppTemperatureUnit::kPreferenceKey));
+  AppTemperatureUnit::unit().setValue(TemperatureUnit::celsius);
+}
+
+TEST(AppTemperatureUnit, SetStoresTheChoiceAndListenersHearOnlyChanges) {
+  QTemporaryDir dir;
+  Preferences prefs(dir.filePath("preferences.json").toStdString());
+  AppTemperatureUnit::unit().setValue(TemperatureUnit::celsius);
+  std::vector<TemperatureUnit> heard;
+  auto listening = AppTemperatureUnit::unit().addListener([&](const TemperatureUnit& u) { heard.push_back(u); });
+
+  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::fahrenheit, prefs));
+  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::fahrenheit, prefs));
+  EXPECT_EQ(heard, std::vector<TemperatureUnit>{TemperatureUnit::fahrenheit});
+  EXPECT_EQ(prefs.getBool(AppTemperatureUnit::kPreferenceKey), true);
+  EXPECT_EQ(AppTemperatureUnit::symbol(), "°F");
+  EXPECT_EQ(AppTemperatureUnit::format(5), "41 °F");
+  EXPECT_EQ(AppTemperatureUnit::formatDelta(10), "18");
+  EXPECT_EQ(AppTemperatureUnit::textArgs(), (TranslationArgs{{"unit", "°F"}, {"threshold", "41 °F"}, {"t0", "32 °F"},
+                                                             {"t5", "41 °F"}, {"tm5", "23 °F"}, {"tm40", "-40 °F"}}));
+
+  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::celsius, prefs));
+  EXPECT_EQ(prefs.getBool(AppTemperatureUnit::kPreferenceKey), false);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(AppTemperatureUnit::textArgs().at("t0"), "0 °C");
+}
+
+TEST(PublicSite, AnHttpAddressFromTheConfigurationTheEnvironmentWinning) {
+  const QByteArray before = qgetenv(PublicSite::kKey);
+  qunsetenv(PublicSite::kKey);
+  struct Case {
+    const char* configured;
+    const char* address;
+  };
+  for (const Case& c : std::vector<Case>{{"https://plants.example.org/", "https://plants.example.org"},
+                                         {" http://localhost:8080 ", "http://localhost:8080"},
+                                         {"ftp://plants.example.org", ""},
+                                         {"plants.example.org", ""},
+                                         {"https://plants.example.org/?x=1", ""},
+                                         {"", ""}}) {
+    PublicSite::load({{PublicSite::kKey, c.configured}});
+    EXPECT_EQ(PublicSite::address(), c.address) << c.configured;
+  }
+  qputenv(PublicSite::kKey, "https://env.example.org");
+  PublicSite::load({{PublicSite::kKey, "https://file.example.org"}});
+  EXPECT_EQ(PublicSite::address(), "https://env.example.org");
+
+  // The shipped configuration names the site.
+  qunsetenv(PublicSite::kKey);
+  const char* source = std::getenv("GROVANTHEL_SOURCE_DIR");
+  ASSERT_TRUE(source);
+  PublicSite::loadFile(std::string(source) + "/assets/config/.env");
+  EXPECT_TRUE(PublicSite::address().starts_with("https://")) << PublicSite::address();
+  PublicSite::loadFile(std::string(source) + "/assets/config/missing.env");
+  EXPECT_EQ(PublicSite::address(), "");
+
+  if (before.isEmpty()) {
+    qunsetenv(PublicSite::kKey);
+  } else {
+    qputenv(PublicSite::kKey, before);
+  }
+  PublicSite::unload();
+}
+
+}  // namespace
+}  // namespace grv
