@@ -5,6 +5,8 @@
 
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
+#include "app/4_infrastructure/mappers/plant_codes.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/services/connectivity_service.h"
 #include "app/1_presentation/routes/router_provider.h"
@@ -12,11 +14,13 @@
 #include "app/core/app_build.h"
 #include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
+#include "app/core/services/app_temperature_unit.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/cadastre_kill_switch.h"
 #include "app/core/services/device_info_cache.h"
 #include "app/core/services/mac_window_service.h"
 #include "app/core/services/map_tokens.h"
+#include "app/core/services/public_site.h"
 #include "app/core/services/update_device_infos.h"
 #include "app/injection.h"
 #include "app/root_view.h"
@@ -103,6 +107,9 @@ void startShellServices(Engine* engine) {
   if (started) return;
   started = true;
 
+  // Files written from here on belong to this run: the removal of old full-size plant pictures
+  // after the first frame spares them.
+  const DateTime startedAt = DateTime::now();
   GrovanthelBinding::ensureInitialized();
   // Diagnostics first: the error handler, the analytics queue, the release logger and the
   // loading watchdog live for the process.
@@ -119,6 +126,10 @@ void startShellServices(Engine* engine) {
   if (!envFile || !MapTokens::loadFile(*envFile)) {
     logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
   }
+  PublicSite::loadFile(envFile);
+  // The unit of every temperature shown: the user's choice, else the device's country.
+  AppTemperatureUnit::loadFromPrefs(*appPreferences());
+  setPollinationAssetPathFn(pollinationAssetPath);
   setSupabaseClient(makeBackendClient(envFile));
   if (engine) MacWindowService::setMessenger(&engine->messenger());
 
@@ -148,11 +159,13 @@ void startShellServices(Engine* engine) {
   appRouter().addObserver(analyticsObserver);
   startDeviceInfoReporter();
 
-  // After the first frame: restore and start sending the analytics queue, and report loads
-  // that the last session left unfinished.
-  scheduler().post([] {
+  // After the first frame: restore and start sending the analytics queue, report loads that the
+  // last session left unfinished, and (once per installation) remove the full-size plant
+  // pictures that earlier versions kept.
+  scheduler().post([startedAt] {
     if (auto helper = AnalyticsHelper::instance()) spawn(helper->init());
     spawn(LoadingWatchdog::reportAbandonedFromLastSession());
+    spawn(sl().get<PersistentPlantImageCache>()->pruneLegacyOriginals(startedAt));
   });
 }
 

@@ -8,6 +8,7 @@
 #include "app/4_infrastructure/datasources/client_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
+#include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/services/connectivity_service.h"
@@ -99,6 +100,11 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<GroupDao>([self] { return std::make_shared<GroupDao>(self->get<db::LocalDriftDatabase>()); });
   locator.registerLazySingleton<GardenPlantEventsDao>(
       [self] { return std::make_shared<GardenPlantEventsDao>(self->get<db::LocalDriftDatabase>()); });
+
+  // Plant pictures kept on disk ("plant_images" in the data folder), downloaded by the HTTP client.
+  locator.registerLazySingleton<PersistentPlantImageCache>([self] {
+    return std::make_shared<PersistentPlantImageCache>(PersistentPlantImageCache::defaultRoot(), self->get<HttpClient>());
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
