@@ -1,0 +1,130 @@
+#include "app/1_presentation/widgets/plant_placeholder.h"
+
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "platform/async/background_executor.h"
+#include "platform/async/completer.h"
+#include "platform/i18n/asset_root.h"
+#include "platform/log/logger.h"
+
+namespace grv {
+
+namespace {
+
+struct MandalaEntry {
+  Completer<QImage> done;
+  std::optional<QImage> image;
+};
+
+// Loop only: the mandalas asked for so far.
+std::map<std::string, std::shared_ptr<MandalaEntry>>& mandalaTable() {
+  static std::map<std::string, std::shared_ptr<MandalaEntry>> table;
+  return table;
+}
+
+// "assets/images/x.png" inside the asset folder; empty when there is no asset folder.
+QString mandalaAssetFile(const std::string& assetPath) {
+  const auto root = assetRoot();
+  if (!root) return {};
+  std::string_view relative = assetPath;
+  if (relative.starts_with("assets/")) relative.remove_prefix(7);
+  return QString::fromStdString((*root / std::string(relative)).string());
+}
+
+}  // namespace
+
+PlantPlaceholderLook PlantPlaceholderLook::of(const Plant& plant) {
+  return PlantPlaceholderLook{plant.getClimatezoneColorRange(), plant.getMandalaBgImg()};
+}
+
+void paintPlantPlaceholder(QPainter& painter, const QRectF& box, const PlantPlaceholderLook& look,
+                           const QImage& mandala) {
+  painter.save();
+  painter.setClipRect(box, Qt::IntersectClip);
+  const double centreX = box.center().x();
+  QLinearGradient gradient(QPointF(centreX, box.center().y() + 0.6 * box.height() / 2.0), QPointF(centreX, box.top()));
+  const auto& colors = look.colors;
+  if (colors.empty()) {
+    gradient.setColorAt(0, QColor::fromRgba(0xFFBDBDBD));
+  } else {
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+      const double stop = colors.size() == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
+      gradient.setColorAt(stop, QColor::fromRgba(colors[i]));
+    }
+  }
+  painter.fillRect(box, gradient);
+  if (!mandala.isNull() && mandala.width() > 0) {
+    const double height = box.width() * mandala.height() / mandala.width();
+    const QRectF target(box.left(), box.center().y() - height / 2.0, box.width(), height);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, mandala);
+  }
+  painter.restore();
+}
+
+std::optional<QImage> PlantMandalas::loaded(const std::string& assetPath) {
+  auto it = mandalaTable().find(assetPath);
+  if (it == mandalaTable().end()) return std::nullopt;
+  return it->second->image;
+}
+
+Task<QImage> PlantMandalas::load(std::string assetPath) {
+  auto& table = mandalaTable();
+  std::shared_ptr<MandalaEntry> entry;
+  if (auto it = table.find(assetPath); it != table.end()) {
+    entry = it->second;
+  } else {
+    entry = std::make_shared<MandalaEntry>();
+    table.emplace(assetPath, entry);
+    spawnFn([entry, file = mandalaAssetFile(assetPath)]() -> Task<void> {
+      QImage image;
+      try {
+        auto decode = [file] {
+          QImageReader reader(file);
+          reader.setDecideFormatFromContent(true);
+          return reader.read();
+        };
+        BackgroundExecutor executor;
+        image = co_await executor.run(std::move(decode));
+      } catch (...) {
+        image = QImage();
+      }
+      entry->image = image;
+      entry->done.complete(image);
+    });
+  }
+  co_return co_await entry->done.future();
+}
+
+PlantPlaceholder::PlantPlaceholder(const Plant& plant, QWidget* parent)
+    : QWidget(parent), look_(PlantPlaceholderLook::of(plant)) {
+  logger().debug("Building placeholder for " + plant.name_latin + " (" + plant.growtype + ")");
+  if (auto image = PlantMandalas::loaded(look_.mandalaAsset)) {
+    mandala_ = *image;
+    if (mandala_.isNull()) logger().debug("Mandala image not found for growtype " + plant.growtype);
+    return;
+  }
+  spawnFn([self = QPointer<PlantPlaceholder>(this), asset = look_.mandalaAsset,
+           growtype = plant.growtype]() -> Task<void> {
+    QImage image = co_await PlantMandalas::load(asset);
+    if (!self) co_return;
+    if (image.isNull()) {
+      logger().debug("Mandala image not found for growtype " + growtype);
+      co_return;
+    }
+    self->mandala_ = std::move(image);
+    self->update();
+  });
+}
+
+void PlantPlaceholder::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintPlantPlaceholder(painter, QRectF(rect()), look_, mandala_);
+}
+
+}  // namespace grv
