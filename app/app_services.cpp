@@ -4,6 +4,11 @@
 #include <QMouseEvent>
 
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
+#include "app/2_application/auth/auth_bloc.h"
+#include "app/2_application/auth/auth_helper.h"
+#include "app/2_application/user/user_cubit.h"
+#include "app/core/user_preferences.h"
+#include "app/services/guest_session_keeper.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
 #include "app/4_infrastructure/mappers/plant_codes.h"
@@ -13,7 +18,9 @@
 #include "app/core/analytics_bridge.h"
 #include "app/core/app_build.h"
 #include "app/core/app_preferences.h"
+#include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
+#include "app/core/services/app_links.h"
 #include "app/core/services/app_temperature_unit.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/cadastre_kill_switch.h"
@@ -45,7 +52,7 @@ QString dataFolder() { return QString::fromStdString(appDataFolder().string()); 
 std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string>& envFile) {
   const BackendConfig config = loadBackendConfig(envFile);
   AuthOptions auth;
-  auth.sessionFile = (dataFolder() + "/session.json").toStdString();
+  auth.sessionStore = appSecretStore();
   if (config.isConfigured()) {
     return std::make_shared<SupabaseBackend>(scheduler(), config, auth, (dataFolder() + "/http-cache").toStdString());
   }
@@ -127,13 +134,19 @@ void startShellServices(Engine* engine) {
     logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
   }
   PublicSite::loadFile(envFile);
-  // The unit of every temperature shown: the user's choice, else the device's country.
-  AppTemperatureUnit::loadFromPrefs(*appPreferences());
   setPollinationAssetPathFn(pollinationAssetPath);
   setSupabaseClient(makeBackendClient(envFile));
-  if (engine) MacWindowService::setMessenger(&engine->messenger());
+  if (engine) {
+    MacWindowService::setMessenger(&engine->messenger());
+    // Links of the app's URL scheme: sign-in callbacks and password resets.
+    appLinks()->attach(engine->messenger());
+  }
 
   spawnFn([]() -> Task<void> {
+    // Earlier builds kept the session in a file of its own: it moves into the secret store once.
+    const std::filesystem::path oldSessionFile = appDataFolder() / "session.json";
+    auto moved = co_await moveFileIntoSecretStore(appSecretStore(), kBackendSessionSecret, oldSessionFile);
+    if (!moved) logger().error("The stored session could not be moved into the secret store", moved.error().message);
     try {
       co_await supabase().auth().initialize();
     } catch (...) {
@@ -142,6 +155,15 @@ void startShellServices(Engine* engine) {
   });
   spawn(init(&sl()));
   if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
+  // The user's device-local preferences are there before the window shows.
+  UserPreferences::instance().init(appPreferences());
+  // The unit of every temperature shown: the user's choice, else the device's country.
+  AppTemperatureUnit::loadFromPrefs();
+  // A guest's session is kept in the secret store from now on, so a guest can come back.
+  sl().get<GuestSessionKeeper>()->start();
+  // The one authentication state of the app checks the session at once.
+  setAppAuthBloc(sl().get<AuthBloc>());
+  appAuthBloc()->add(AuthCheckRequestedEvent{});
   // Queued offline writes go out whenever the connection is online, from now on.
   sl().get<OutboxReplayer>()->start();
   spawn(DeviceInfoCache::initLocal());
@@ -151,8 +173,14 @@ void startShellServices(Engine* engine) {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     lifecycleHandler->setParent(app);
     lifecycleHandler->attach(*app);
-    // Back in the foreground: ask the backend again when the last answer is 30 s old or older.
-    lifecycleHandler->setResumeHook([] { spawn(sl().get<ConnectivityService>()->refreshIfStale()); });
+    // Back in the foreground: ask the backend again when the last answer is 30 s old or older, and
+    // take over a guest upgrade that was confirmed meanwhile (in the mail program).
+    lifecycleHandler->setResumeHook([] {
+      spawn(sl().get<ConnectivityService>()->refreshIfStale());
+      spawnFn([]() -> Task<void> { (void)co_await AuthHelper::reconcileGuestUpgrade(); });
+    });
+    // After the usage minutes were sent, the user's figures are read again.
+    lifecycleHandler->setUserRefresh([] { return sl().get<UserCubit>()->refresh(); });
     app->installEventFilter(new InteractionFilter(lifecycleHandler->usageTimer(), app));
   }
   analyticsObserver = new AnalyticsRouteObserver();

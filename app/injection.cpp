@@ -1,7 +1,20 @@
 #include "app/injection.h"
 
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
+#include "app/2_application/auth/auth_bloc.h"
+#include "app/2_application/auth/signupform_bloc.h"
+#include "app/2_application/garden/active_garden_bloc_holder.h"
+#include "app/2_application/onboarding_cubit/onboarding_cubit.h"
+#include "app/2_application/user/players_cubit.h"
+#include "app/2_application/user/user_cache_cubit.h"
 #include "app/2_application/user/user_cubit.h"
+#include "app/3_domain/intents/app_intent_registry.h"
+#include "app/4_infrastructure/repositories/auth_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/blocked_users_helper.h"
+#include "app/4_infrastructure/repositories/referral_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/user_repository_supabase_impl.h"
+#include "app/services/guest_session_keeper.h"
+#include "app/services/pending_referral_service.h"
 #include "app/4_infrastructure/daos/garden_plant_events_dao.h"
 #include "app/4_infrastructure/daos/group_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
@@ -15,6 +28,7 @@
 #include "app/services/platform_connectivity.h"
 #include "app/utils/language_service.h"
 #include "app/core/app_preferences.h"
+#include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/theme.h"
 #include "app/utils/analytics_helper.h"
@@ -57,17 +71,54 @@ void registerServices(ServiceLocator& locator) {
 
   // Clients and the local database.
   locator.registerLazySingleton<BackendClient>([] { return supabaseClient(); });
+  locator.registerLazySingleton<SecretStore>([] { return appSecretStore(); });
   locator.registerLazySingleton<HttpClient>([] { return std::make_shared<HttpClient>(); });
   locator.registerLazySingleton<db::LocalDriftDatabase>(openLocalDatabase);
 
   ServiceLocator* self = &locator;
-  // Who is signed in, and the app's language.
-  locator.registerLazySingleton<UserCubit>([] {
-    auto& auth = supabase().auth();
-    const auto user = auth.currentUser();
-    return std::make_shared<UserCubit>(user ? user->id : std::string(), auth.authStateChanges());
+  // Accounts: the sign-in repository, the account rows, referrals, the guest session snapshot.
+  locator.registerLazySingleton<AuthRepository>([] { return AuthRepositorySupabaseImpl::create(supabaseClient()); });
+  locator.registerLazySingleton<UserRepository>(
+      [] { return std::make_shared<UserRepositorySupabaseImpl>(supabaseClient(), appPreferences()); });
+  locator.registerLazySingleton<ReferralRepository>(
+      [] { return std::make_shared<ReferralRepositorySupabaseImpl>(supabaseClient()); });
+  locator.registerLazySingleton<PendingReferralService>([] { return std::make_shared<PendingReferralService>(); });
+  locator.registerFactory<BlockedUsersHelper>([] { return std::make_shared<BlockedUsersHelper>(supabaseClient()); });
+  locator.registerLazySingleton<GuestSessionKeeper>(
+      [self] { return std::make_shared<GuestSessionKeeper>(supabase().auth(), self->get<SecretStore>()); });
+
+  // Who is signed in: the current user (its id is what the data layer reads), other users' records,
+  // the players list.
+  locator.registerLazySingleton<UserCubit>([self] {
+    UserCubit::Options options;
+    options.locator = self;
+    if (self->isRegistered<ConnectivityService>()) options.reconnects = self->get<ConnectivityService>()->onReconnect();
+    return std::make_shared<UserCubit>(self->get<AuthRepository>(), self->get<UserRepository>(), std::move(options));
   });
   locator.registerLazySingleton<CurrentUserId>([self] { return self->get<UserCubit>(); });
+  locator.registerLazySingleton<UserCacheCubit>([self] { return std::make_shared<UserCacheCubit>(self->get<UserRepository>()); });
+  locator.registerFactory<PlayersCubit>([self] {
+    return std::make_shared<PlayersCubit>(self->get<UserRepository>(), self->get<BlockedUsersHelper>());
+  });
+
+  // The authentication state (one per request; the app entry makes the app's one) and the sign-up
+  // form. The garden state holder joins the reset through the hook once it exists.
+  locator.registerFactory<AuthBloc>([self] {
+    AuthBlocServices services;
+    services.locator = self;
+    services.guestSessions = self->get<GuestSessionKeeper>();
+    return std::make_shared<AuthBloc>(self->get<AuthRepository>(), self->get<db::LocalDriftDatabase>(),
+                                      std::function<void()>(), self->get<UserCubit>(), std::move(services));
+  });
+  locator.registerFactory<SignupformBloc>([self] { return std::make_shared<SignupformBloc>(self->get<AuthRepository>()); });
+
+  // The tour and the garden holder the demo-plant intents act on.
+  locator.registerLazySingleton<ActiveGardenBlocHolder>([] { return std::make_shared<ActiveGardenBlocHolder>(); });
+  locator.registerLazySingleton<OnboardingCubit>([self] {
+    auto intents = self->isRegistered<AppIntentRegistry>() ? self->get<AppIntentRegistry>()
+                                                           : std::make_shared<AppIntentRegistry>();
+    return std::make_shared<OnboardingCubit>(std::move(intents), self->get<UserCubit>(), self->get<UserRepository>());
+  });
   locator.registerLazySingleton<LanguageService>([] { return std::make_shared<LanguageService>(); });
 
   // Connectivity: the probe of the backend, and the interface's view of it.

@@ -7,7 +7,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/1_presentation/onboarding/spotlight_overlay.h"
+#include "app/2_application/user/user_cubit.h"
 #include "app/core/typography/typography.h"
+#include "platform/di/service_locator.h"
 #include "platform/async/scheduler.h"
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
@@ -70,7 +73,18 @@ RootView::RootView(Router& router, ThemeMode mode, QWidget* parent)
   barLayout->addWidget(toggle);
   layout->addWidget(appBar);
 
-  auto* overlay = new ui::OverlayHost(router.host(), scheduler(), this);
+  // The tour's spotlight lies over the pages while it runs.
+  QWidget* pages = router.host();
+  if (sl().isRegistered<OnboardingCubit>()) {
+    if (!sl().isRegistered<OnboardingTargetRegistry>()) {
+      sl().registerSingleton<OnboardingTargetRegistry>(std::make_shared<OnboardingTargetRegistry>());
+    }
+    auto users = sl().isRegistered<UserCubit>() ? sl().get<UserCubit>() : nullptr;
+    pages = new OnboardingOverlayHost(pages, sl().get<OnboardingCubit>(), sl().get<OnboardingTargetRegistry>(), users,
+                                      scheduler());
+    pages->setObjectName("root.onboarding");
+  }
+  auto* overlay = new ui::OverlayHost(pages, scheduler(), this);
   overlay->setObjectName("root.overlay");
   layout->addWidget(overlay, 1);
 

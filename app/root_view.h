@@ -1,6 +1,7 @@
 #pragma once
-// The themed root view: an app bar with the light/dark switch above the router's pages, with the
-// overlay host (snack bars, dialogs) over them.
+// The themed root view: an app bar with the light/dark switch above the router's pages, the tour's
+// spotlight host around them (when the tour state is registered) and the overlay host (snack
+// bars, dialogs, sheets) over them.
 #include <QWidget>
 #include <string>
 

@@ -15,7 +15,7 @@ set(GROVANTHEL_UNITY_TEST_BYTES 24000 CACHE STRING "Source bytes per unity batch
 # every target that uses Qt gets the definitions of all the Qt modules the program uses (they
 # only announce which modules are linked; the headers in the precompiled headers ignore them).
 set(_grv_qt_definitions QT_CORE_LIB QT_CONCURRENT_LIB QT_NETWORK_LIB QT_WEBSOCKETS_LIB QT_GUI_LIB
-    QT_WIDGETS_LIB QT_SVG_LIB)
+    QT_WIDGETS_LIB QT_SVG_LIB QT_DBUS_LIB)
 
 # The owners of the three precompiled headers: object libraries with one empty source, linked to
 # everything that a user of that header kind links, so the header is compiled with the same
@@ -120,7 +120,8 @@ endfunction()
 
 # grovanthel_tests(<name> DIRS <dir>... DEPS <targets>...)
 # One GoogleTest executable from every *_test.cpp and *_support.{h,cpp} below the folders,
-# registered with CTest (widgets render offscreen).
+# registered with CTest (widgets render offscreen; pictures that tests save for a person to look at
+# go below GROVANTHEL_TEST_OUTPUT, the build folder's test-output).
 function(grovanthel_tests name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)

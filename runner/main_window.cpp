@@ -19,7 +19,16 @@ MainWindow::MainWindow(EngineOptions options, QWidget* parent)
 
   openWindowChannel(engine_->messenger(), this);
   registerPlatformPlugins(engine_->pluginRegistry());
+  appLinks_ = std::make_unique<AppLinksPlugin>(engine_->messenger());
   view_->start();
+}
+
+void MainWindow::openLink(const QString& link) {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+  if (!link.isEmpty()) appLinks_->deliver(link.toStdString());
 }
 
 MainWindow::~MainWindow() {

@@ -5,7 +5,7 @@ namespace grv {
 const std::vector<PlatformPlugin>& platformPlugins() {
   static const std::vector<PlatformPlugin> plugins{
       {"app_icon_badge"},         // badge count on the program's icon
-      {"app_links"},              // links of the program's own URL scheme
+      {"app_links"},              // links of the program's own URL scheme (AppLinksPlugin, made by the window)
       {"system_settings"},        // opening pages of the system settings
       {"audio_playback"},
       {"auto_updater"},           // desktop updates from an appcast feed

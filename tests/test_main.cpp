@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Secrets go to a file in the test's data folder, never to the real key ring.
+  qputenv("GROVANTHEL_SECRET_STORE", "file");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

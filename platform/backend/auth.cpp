@@ -1,14 +1,12 @@
 #include "platform/backend/auth.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
-#include <QDir>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include "platform/backend/backend_error.h"
+#include "platform/log/logger.h"
 
 namespace grv {
 
@@ -137,18 +135,17 @@ void AuthClient::announce(AuthChangeEvent event) {
 }
 
 void AuthClient::persist() const {
-  if (!options_.sessionFile) return;
-  const QString path = QString::fromStdString(*options_.sessionFile);
-  if (!session_) {
-    QFile::remove(path);
-    return;
-  }
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  file.write(QByteArray::fromStdString(session_->toJson().dump()));
-  if (file.commit()) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  auto store = options_.sessionStore;
+  if (!store) return;
+  // The store applies calls in order, so the latest session wins without waiting here.
+  std::optional<std::string> text;
+  if (session_) text = toJsonText(session_->toJson());
+  spawnFn([store, key = options_.sessionKey, text]() -> Task<void> {
+    Result<void, SecretError> done;
+    if (text) done = co_await store->write(key, *text);
+    else done = co_await store->remove(key);
+    if (!done) logger().error("The session could not be kept in " + store->name(), done.error().message);
+  });
 }
 
 void AuthClient::setSession(std::optional<Session> session, AuthChangeEvent event) {
@@ -173,22 +170,23 @@ Task<AuthResponse> AuthClient::takeTokenResponse(Json answer, AuthChangeEvent ev
 }
 
 Task<void> AuthClient::initialize() {
-  if (!options_.sessionFile) {
+  auto store = options_.sessionStore;
+  if (!store) {
     announce(AuthChangeEvent::initialSession);
     co_return;
   }
-  QFile file(QString::fromStdString(*options_.sessionFile));
-  if (!file.open(QIODevice::ReadOnly)) {
+  auto stored = co_await store->read(options_.sessionKey);
+  if (!stored) logger().error("The stored session could not be read from " + store->name(), stored.error().message);
+  if (!stored || !*stored) {
     announce(AuthChangeEvent::initialSession);
     co_return;
   }
-  const std::string text = file.readAll().toStdString();
-  file.close();
+  const std::string text = **stored;
   try {
     co_await recoverSession(text);
   } catch (const BackendException& e) {
     // A refused refresh token has ended the session (SIGNED_OUT). Offline, the stored session
-    // stays and is announced; the first request once back online renews it. An unreadable file
+    // stays and is announced; the first request once back online renews it. An unreadable value
     // is left as it is and the start goes on without a session.
     if (e.kind() != BackendException::Kind::service) announce(AuthChangeEvent::initialSession);
   }
@@ -197,7 +195,7 @@ Task<void> AuthClient::initialize() {
 Task<AuthResponse> AuthClient::signUp(std::string email, std::string password, Json data, std::string emailRedirectTo) {
   Json body = {{"email", email}, {"password", password}, {"data", data}};
   if (options_.pkce) {
-    body["code_challenge"] = newCodeChallenge();
+    body["code_challenge"] = rememberedChallenge();
     body["code_challenge_method"] = "s256";
   }
   std::string path = "/signup";
@@ -237,27 +235,106 @@ std::string base64Url(const QByteArray& bytes) {
 }
 }  // namespace
 
-std::string AuthClient::newCodeChallenge() {
+std::pair<std::string, std::string> AuthClient::newCodeChallenge() const {
   QByteArray random(48, '\0');
   for (auto& c : random) c = static_cast<char>(QRandomGenerator::system()->bounded(256));
-  const std::string verifier = base64Url(random);
-  codeVerifier_ = verifier;
-  return base64Url(QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256));
+  std::string verifier = base64Url(random);
+  std::string challenge = base64Url(QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256));
+  return {std::move(verifier), std::move(challenge)};
+}
+
+std::string AuthClient::rememberedChallenge() {
+  auto [verifier, challenge] = newCodeChallenge();
+  rememberCodeVerifier(std::move(verifier));
+  return challenge;
+}
+
+void AuthClient::rememberCodeVerifier(std::optional<std::string> verifier) {
+  codeVerifier_ = std::move(verifier);
+  auto store = options_.sessionStore;
+  if (!store) return;
+  spawnFn([store, key = options_.codeVerifierKey, verifier = codeVerifier_]() -> Task<void> {
+    Result<void, SecretError> done;
+    if (verifier) done = co_await store->write(key, *verifier);
+    else done = co_await store->remove(key);
+    if (!done) logger().error("The sign-in's code verifier could not be kept in " + store->name(), done.error().message);
+  });
+}
+
+Task<std::optional<std::string>> AuthClient::codeVerifierForExchange() {
+  if (codeVerifier_) co_return std::optional<std::string>(*codeVerifier_);
+  auto store = options_.sessionStore;
+  if (!store) co_return std::nullopt;
+  // A browser sign-in begun by an earlier run of the program.
+  auto kept = co_await store->read(options_.codeVerifierKey);
+  if (!kept) {
+    logger().error("The sign-in's code verifier could not be read from " + store->name(), kept.error().message);
+    co_return std::nullopt;
+  }
+  co_return std::move(*kept);
 }
 
 std::string AuthClient::getOAuthSignInUrl(const std::string& provider, const std::string& redirectTo) {
-  return transport_.authorizeUrl(provider, redirectTo, newCodeChallenge());
+  auto [verifier, challenge] = newCodeChallenge();
+  // A backend that refuses browser sign-in throws here, before the verifier is kept.
+  std::string url = transport_.authorizeUrl(provider, redirectTo, challenge);
+  rememberCodeVerifier(std::move(verifier));
+  return url;
 }
 
 Task<AuthResponse> AuthClient::exchangeCodeForSession(std::string authCode) {
-  if (!codeVerifier_)
+  const std::optional<std::string> verifier = co_await codeVerifierForExchange();
+  if (!verifier)
     throw BackendException(BackendException::Kind::auth, "AuthPKCEException: no code verifier for this sign-in", 400,
                            "pkce_verifier_missing");
-  Json body = {{"auth_code", authCode}, {"code_verifier", *codeVerifier_}};
+  Json body = {{"auth_code", authCode}, {"code_verifier", *verifier}};
   Json answer = co_await transport_.authRequest("POST", "/token?grant_type=pkce", body, std::nullopt);
-  codeVerifier_.reset();
+  rememberCodeVerifier(std::nullopt);  // also a copy kept by an earlier run
   const bool recovery = readString(answer, "redirect_type").value_or("") == "recovery";
   co_return co_await takeTokenResponse(answer, recovery ? AuthChangeEvent::passwordRecovery : AuthChangeEvent::signedIn);
+}
+
+namespace {
+// A callback address's parameters: its query, then its fragment read as a query ("+" is a blank).
+std::optional<std::string> callbackParameter(const QUrl& url, const QString& name) {
+  for (const QString& part : {url.query(QUrl::FullyEncoded), url.fragment(QUrl::FullyEncoded)}) {
+    QString text = part;
+    const QUrlQuery query(text.replace('+', "%20"));
+    if (query.hasQueryItem(name)) return query.queryItemValue(name, QUrl::FullyDecoded).toStdString();
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+Task<AuthResponse> AuthClient::getSessionFromUrl(std::string url) {
+  const QUrl address(QString::fromStdString(url));
+  if (auto description = callbackParameter(address, "error_description")) {
+    const std::string code = callbackParameter(address, "error_code")
+                                 .value_or(callbackParameter(address, "error").value_or("unexpected_failure"));
+    throw BackendException(BackendException::Kind::auth, "AuthException: " + *description, 400, code);
+  }
+  const auto code = callbackParameter(address, "code");
+  if (!code || code->empty())
+    throw BackendException(BackendException::Kind::auth, "AuthPKCEException: No code detected in query parameters.", 400,
+                           "no_code");
+  co_return co_await exchangeCodeForSession(*code);
+}
+
+Task<std::string> AuthClient::linkIdentity(std::string provider, std::string redirectTo) {
+  auto token = co_await accessTokenForRequest();
+  if (!token) throw BackendException::sessionMissing();
+  auto [verifier, challenge] = newCodeChallenge();
+  auto encoded = [](const std::string& v) { return QUrl::toPercentEncoding(QString::fromStdString(v)).toStdString(); };
+  const std::string path = "/user/identities/authorize?provider=" + encoded(provider) + "&redirect_to=" +
+                           encoded(redirectTo) + "&code_challenge=" + challenge +
+                           "&code_challenge_method=s256&skip_http_redirect=true";
+  Json answer = co_await transport_.authRequest("GET", path, Json(), *token);
+  auto url = readString(answer, "url");
+  if (!url || url->empty())
+    throw BackendException(BackendException::Kind::auth, "AuthException: the service gave no address to link " + provider,
+                           500, "unexpected_failure");
+  rememberCodeVerifier(std::move(verifier));
+  co_return std::move(*url);
 }
 
 Task<AuthUser> AuthClient::updateUser(UserAttributes attributes) {
@@ -313,7 +390,7 @@ Task<void> AuthClient::resend(OtpType type, std::string email, std::string email
 Task<void> AuthClient::resetPasswordForEmail(std::string email, std::string redirectTo) {
   Json body = {{"email", email}};
   if (options_.pkce) {
-    body["code_challenge"] = newCodeChallenge();
+    body["code_challenge"] = rememberedChallenge();
     body["code_challenge_method"] = "s256";
   }
   std::string path = "/recover";
@@ -383,7 +460,7 @@ Task<void> AuthClient::signOut() {
       // the local session ends anyway
     }
   }
-  codeVerifier_.reset();
+  rememberCodeVerifier(std::nullopt);
   setSession(std::nullopt, AuthChangeEvent::signedOut);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // AuthClient: the signed-in session of one backend client and the sign-in flows.
 //
-// The session is held in memory (and, when a session file is set, kept there with mode 0600
-// so that it survives a restart). Each change is announced on authStateChanges(); a new
+// The session is held in memory and, when a session store is set (AuthOptions), kept there so
+// that it survives a restart: the app's SecretStore (the key ring, else a file of mode 0600).
+// So is the code verifier of a browser sign-in (PKCE), so that its callback link may arrive in
+// a later run. Each change is announced on authStateChanges(); a new
 // listener first receives the latest event. With auto refresh on, a request that finds the
 // access token expired (or about to) refreshes the session first; concurrent requests share
 // one refresh. A sign-out or a sign-in while a refresh is under way wins: the refresh's late
@@ -11,11 +13,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/async/scheduler.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
 #include "platform/json/json.h"
+#include "platform/secrets/secret_store.h"
 
 namespace grv {
 
@@ -88,7 +92,11 @@ class AuthTransport {
 struct AuthOptions {
   bool autoRefresh = true;
   std::int64_t refreshMarginSeconds = 30;  // refresh this long before the access token ends
-  std::optional<std::string> sessionFile;  // where the session is kept between runs (mode 0600)
+  // Where the session (under sessionKey) and a browser sign-in's code verifier (under
+  // codeVerifierKey) are kept between runs. None: in memory only, as for a short-lived client.
+  std::shared_ptr<SecretStore> sessionStore;
+  std::string sessionKey = kBackendSessionSecret;
+  std::string codeVerifierKey = kCodeVerifierSecret;
   bool pkce = true;                        // mailed links carry a code for exchangeCodeForSession
 };
 
@@ -97,7 +105,7 @@ class AuthClient {
   AuthClient(Scheduler& scheduler, AuthTransport& transport, AuthOptions options = {});
   ~AuthClient();
 
-  // Restores the session from the session file, if any (renewing it when expired). Offline, the
+  // Restores the session from the session store, if any (renewing it when expired). Offline, the
   // stored session stays and is announced as INITIAL_SESSION; the first request once back online
   // renews it. A refused refresh token ends it (SIGNED_OUT).
   Task<void> initialize();
@@ -113,9 +121,23 @@ class AuthClient {
   Task<AuthResponse> signInAnonymously(Json data = Json::object());
   Task<AuthResponse> signInWithIdToken(std::string provider, std::string idToken, std::string nonce = "",
                                        std::string accessToken = "");
-  // PKCE: the browser address for a provider sign-in; keeps the verifier for the exchange.
+  // PKCE: the browser address for a provider sign-in; keeps the verifier for the exchange. A
+  // backend without browser sign-in (the embedded one) throws BackendException
+  // "provider_disabled" and keeps nothing.
   std::string getOAuthSignInUrl(const std::string& provider, const std::string& redirectTo);
+  // Uses the verifier of this client's latest PKCE request (also one kept by an earlier run);
+  // without one: BackendException code "pkce_verifier_missing".
   Task<AuthResponse> exchangeCodeForSession(std::string authCode);
+  // The session carried by a callback address (the app's link "...://auth-callback?code=..."):
+  // its query, or its fragment read as a query, holds "error_description" (with "error_code",
+  // "error"): BackendException kind auth with that description and code; or "code": exchanged
+  // as by exchangeCodeForSession; else BackendException "No code detected in query parameters."
+  // (code "no_code").
+  Task<AuthResponse> getSessionFromUrl(std::string url);
+  // A guest keeps its account and adds a provider's identity: the browser address (PKCE) where
+  // the person signs in with `provider`; the callback's code is exchanged as for a sign-in and
+  // the user keeps its id, now with the provider's e-mail. Needs a session.
+  Task<std::string> linkIdentity(std::string provider, std::string redirectTo);
   Task<AuthUser> updateUser(UserAttributes attributes);
   // Reloads the user of the current session from the service.
   Task<AuthUser> getUser();
@@ -138,7 +160,11 @@ class AuthClient {
   void setSession(std::optional<Session> session, AuthChangeEvent event);
   void announce(AuthChangeEvent event);
   void persist() const;
-  std::string newCodeChallenge();
+  // A new verifier and its challenge; rememberCodeVerifier keeps the verifier (and stores it).
+  std::pair<std::string, std::string> newCodeChallenge() const;
+  std::string rememberedChallenge();
+  void rememberCodeVerifier(std::optional<std::string> verifier);
+  Task<std::optional<std::string>> codeVerifierForExchange();
 
   Scheduler& scheduler_;
   AuthTransport& transport_;

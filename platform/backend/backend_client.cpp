@@ -1,6 +1,7 @@
 #include "platform/backend/backend_client.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace grv {
 
@@ -159,6 +160,10 @@ BackendClient::BackendClient(Scheduler& scheduler) : scheduler_(scheduler) {}
 BackendClient::~BackendClient() = default;
 
 void BackendClient::setAuth(std::unique_ptr<AuthClient> auth) { auth_ = std::move(auth); }
+
+std::unique_ptr<BackendClient> BackendClient::createShortLivedClient() {
+  throw std::logic_error("this backend client cannot make a short-lived client");
+}
 
 Task<Json> BackendClient::rpc(std::string name, Json params) { return runRpc(std::move(name), std::move(params)); }
 

@@ -171,6 +171,12 @@ class BackendClient {
 
   Scheduler& scheduler() const { return scheduler_; }
 
+  // A second client of the same backend (the embedded one: the same database) with a session of
+  // its own: never refreshed on its own, never stored, and no effect on this client's session.
+  // For a short task such as checking another account's password; destroy it when done, and
+  // before this client.
+  virtual std::unique_ptr<BackendClient> createShortLivedClient();
+
   // ---- what each backend provides ----
   virtual Task<QueryResult> runQuery(QuerySpec spec) = 0;
   virtual Task<Json> runRpc(std::string name, Json params) = 0;

@@ -456,7 +456,30 @@ class EmbeddedBackend::Impl {
   };
   std::map<std::string, AuthCode> authCodes;
   std::map<std::string, std::int64_t> lastMailAt;  // email+type -> seconds
+  std::vector<SentMail> mails;
+  AuthUserHook userHook;
+  int shortLivedClients = 0;
+  // Browser sign-in with a provider: refused unless a test enables it; the latest one begun
+  // waits for completeProviderSignIn.
+  bool providerSignIn = false;
+  struct ProviderFlow {
+    std::string provider, challenge;
+    std::optional<std::string> linkUserId;  // an identity link of this (guest) account
+  };
+  std::optional<ProviderFlow> pendingFlow;
   std::unique_ptr<QTemporaryDir> tempDir;
+
+  void refuseProviderSignIn(const std::string& provider) const {
+    if (!providerSignIn)
+      throw err(400, "provider_disabled",
+                "Sign-in with " + provider + " in the browser needs the hosted backend; this build has no backend "
+                "address and uses the embedded backend, which has no sign-in providers");
+  }
+
+  // A feature's own row of each account follows the account (see AuthUserHook).
+  void userChanged(const std::string& id, bool created) {
+    if (userHook) userHook(self, userJson(id), created);
+  }
 
   std::int64_t nowSeconds() const { return scheduler.now().secondsSinceEpoch(); }
 
@@ -607,6 +630,44 @@ class EmbeddedBackend::Impl {
     return out;
   }
 
+  // ---- columns others may not see ----
+
+  static bool isPublicColumn(const TableDef& t, const std::string& column) {
+    return std::find(t.publicColumnNames.begin(), t.publicColumnNames.end(), column) != t.publicColumnNames.end();
+  }
+
+  static bool seesAllColumns(const TableDef& t, const Json& row, const CallContext& ctx) {
+    if (t.publicColumnNames.empty() || ctx.service) return true;
+    return ctx.userId && !t.ownerColumn.empty() && row.value(t.ownerColumn, Json()) == Json(*ctx.userId);
+  }
+
+  // Another user's row shows its public columns only; the others read as null.
+  static Json maskedFor(const TableDef& t, Json row, const CallContext& ctx) {
+    if (seesAllColumns(t, row, ctx)) return row;
+    for (const auto& c : t.columns)
+      if (!isPublicColumn(t, c.name) && row.contains(c.name)) row[c.name] = nullptr;
+    return row;
+  }
+
+  static bool readsHiddenColumn(const TableDef& t, const Filter& f) {
+    if (f.kind == Filter::Kind::condition) return !isPublicColumn(t, f.column);
+    return std::any_of(f.children.begin(), f.children.end(), [&](const Filter& c) { return readsHiddenColumn(t, c); });
+  }
+
+  // A filter or order on a column that others may not see keeps the caller to their own rows, so
+  // that no filter tells what another user's hidden columns hold.
+  std::string hiddenColumnGuard(const TableDef& t, const std::vector<Filter>& filters, const std::vector<OrderSpec>& orders,
+                                const CallContext& ctx, std::vector<SqlValue>& params) const {
+    if (t.publicColumnNames.empty() || ctx.service) return "";
+    const bool hidden =
+        std::any_of(filters.begin(), filters.end(), [&](const Filter& f) { return readsHiddenColumn(t, f); }) ||
+        std::any_of(orders.begin(), orders.end(), [&](const OrderSpec& o) { return !isPublicColumn(t, o.column); });
+    if (!hidden) return "";
+    if (!ctx.userId || t.ownerColumn.empty()) return " AND 0";
+    params.emplace_back(*ctx.userId);
+    return " AND " + quoteIdent(t.ownerColumn) + " = ?";
+  }
+
   // ---- embedding ----
 
   // How an embedded item reaches its table: through a column of t (to one) or a column of the
@@ -720,11 +781,15 @@ class EmbeddedBackend::Impl {
       std::string where = visibility(r, ctx, false, params);
       where += " AND " + filterSql(r, Filter::where(remoteKey, FilterOp::in, keys), params);
       for (const auto& f : own) where += " AND " + filterSql(r, f, params);
+      where += hiddenColumnGuard(r, own, {}, ctx, params);
       int aliases = 0;
       where += innerJoinSql(r, quoteIdent(r.name), item.children, deeper, ctx, params, aliases);
       for (auto& [rowid, row] : fetch(r, where, params)) related.push_back(std::move(row));
     }
-    std::vector<Json> projected = project(r, related, item.children, ctx, deeper);
+    std::vector<Json> shown;
+    shown.reserve(related.size());
+    for (const auto& row : related) shown.push_back(maskedFor(r, row, ctx));
+    std::vector<Json> projected = project(r, std::move(shown), item.children, ctx, deeper);
     const std::string key = item.key();
     for (auto& row : rows) {
       const Json mine = row.value(localKey, Json());  // a copy: adding keys moves the row's values
@@ -799,6 +864,7 @@ class EmbeddedBackend::Impl {
     int aliases = 0;
     // two statements: the parameters must be appended in the order of the text
     std::string where = whereSql(t, ctx, false, own, params);
+    where += hiddenColumnGuard(t, own, spec.orders, ctx, params);
     where += innerJoinSql(t, quoteIdent(t.name), items, nested, ctx, params, aliases);
     std::string tail;
     for (std::size_t i = 0; i < spec.orders.size(); ++i) {
@@ -815,7 +881,7 @@ class EmbeddedBackend::Impl {
       pageParams.emplace_back(spec.offset.value_or(0));
     }
     std::vector<Json> rows;
-    for (auto& [rowid, row] : fetch(t, where, pageParams, tail)) rows.push_back(std::move(row));
+    for (auto& [rowid, row] : fetch(t, where, pageParams, tail)) rows.push_back(maskedFor(t, std::move(row), ctx));
     std::optional<std::int64_t> count;
     if (spec.count) {
       Stmt s(db, "SELECT COUNT(*) FROM " + quoteIdent(t.name) + " WHERE " + where);
@@ -864,6 +930,20 @@ class EmbeddedBackend::Impl {
       else out[c.name] = std::get<std::string>(s);
     }
     return out;
+  }
+
+  // A user's write may not change a column that only the backend sets (`before`: the stored row,
+  // or null for a new one, which must keep the defaults).
+  void checkBackendColumns(const TableDef& t, const Json& after, const Json& before, const CallContext& ctx) const {
+    if (ctx.service) return;
+    for (const auto& name : t.backendColumns) {
+      const ColumnDef& c = requireColumn(t, name);
+      const Json was = before.is_object() ? before.value(name, Json())
+                       : c.defaultKind == ColumnDef::Default::value ? normalised(t, Json{{name, c.defaultValue}})[name]
+                                                                  : Json(nullptr);
+      if (after.value(name, Json()) != was)
+        throw err(403, "42501", "permission denied for column " + name + " of table " + t.name + ": the backend sets it");
+    }
   }
 
   void checkRow(const TableDef& t, const Json& stored, const CallContext& ctx) const {
@@ -996,7 +1076,9 @@ class EmbeddedBackend::Impl {
       }
       Json merged = existing ? existing->second : Json::object();
       for (const auto& [k, v] : (existing ? given : row).items()) merged[k] = v;
-      checkRow(t, normalised(t, merged), ctx);
+      const Json after = normalised(t, merged);
+      checkBackendColumns(t, after, existing ? existing->second : Json(nullptr), ctx);
+      checkRow(t, after, ctx);
 
       std::string names, marks;
       std::vector<SqlValue> params;
@@ -1050,6 +1132,12 @@ class EmbeddedBackend::Impl {
     Stmt s(db, "UPDATE " + quoteIdent(t.name) + " SET " + set + " WHERE rowid = ?");
     for (auto& [rowid, before] : old) {
       checkDeadline();
+      if (!t.backendColumns.empty()) {
+        Json after = before;
+        const Json changed = normalised(t, spec.values);
+        for (const auto& [k, v] : spec.values.items()) after[k] = changed[k];
+        checkBackendColumns(t, after, before, ctx);
+      }
       s.reset();
       s.bindAll(values);
       s.bind(static_cast<int>(values.size() + 1), rowid);
@@ -1192,9 +1280,9 @@ class EmbeddedBackend::Impl {
       m.authCode = newUuid();
       authCodes[m.authCode] = AuthCode{userId, challenge->get<std::string>(), type, nowSeconds() + 600};
     }
-    self.mails_.push_back(m);
+    mails.push_back(m);
     lastMailAt[to + "|" + type] = nowSeconds();
-    return self.mails_.back();
+    return mails.back();
   }
 
   // At most kWrongCodesPerHour wrong codes per address in an hour; then even the right one waits.
@@ -1250,6 +1338,7 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
     const Json data = body.value("data", Json::object());
     if (!email) {  // anonymous sign-in
       const std::string id = createUser(std::nullopt, std::nullopt, data, true, false);
+      userChanged(id, true);
       return issueSession(id);
     }
     const std::string address = requiredText(body, "email");
@@ -1257,6 +1346,7 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
     checkPasswordStrength(password);
     if (userIdByEmail(address)) throw err(422, "user_already_exists", "User already registered");
     const std::string id = createUser(address, password, data, false, options.autoConfirm);
+    userChanged(id, true);
     if (options.autoConfirm) return issueSession(id);
     mail(address, "signup", id, body);
     return userJson(id);
@@ -1309,10 +1399,24 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
       auto email = idTokenVerifier(provider, requiredText(body, "id_token"), body.value("nonce", std::string()));
       if (!email) throw err(400, "bad_oidc_token", "Bad ID token");
       auto id = userIdByEmail(*email);
-      if (!id) id = createUser(*email, std::nullopt, Json::object(), false, true);
+      if (!id) {
+        id = createUser(*email, std::nullopt, Json::object(), false, true);
+        userChanged(*id, true);
+      }
       return issueSession(*id);
     }
     throw err(400, "unsupported_grant_type", "unsupported grant type");
+  }
+
+  if (path == "/user/identities/authorize" && method == "GET") {
+    const TokenOwner owner = requireToken(bearer, false);
+    const std::string provider = query.queryItemValue("provider").toStdString();
+    const std::string challenge = query.queryItemValue("code_challenge").toStdString();
+    if (provider.empty() || challenge.empty()) throw err(400, "validation_failed", "Missing provider or code challenge");
+    refuseProviderSignIn(provider);
+    pendingFlow = ProviderFlow{provider, challenge, owner.userId};
+    return Json{{"url", options.baseUrl + "/auth/v1/authorize?provider=" + query.queryItemValue("provider", QUrl::FullyEncoded).toStdString() +
+                            "&code_challenge=" + challenge + "&code_challenge_method=s256"}};
   }
 
   if (path == "/user") {
@@ -1352,6 +1456,7 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
       Stmt s(db, "UPDATE _auth_users SET is_anonymous = 0 WHERE id = ? AND email IS NOT NULL AND password_hash IS NOT NULL");
       s.bind(1, SqlValue(owner.userId));
       s.step();
+      if (field(body, "email")) userChanged(owner.userId, false);
       return userJson(owner.userId);
     }
   }
@@ -1383,6 +1488,7 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
                  "is_anonymous = CASE WHEN password_hash IS NULL THEN is_anonymous ELSE 0 END WHERE id = ?");
       s.bindAll({now, otp.userId});
       s.step();
+      userChanged(otp.userId, false);
     }
     return issueSession(otp.userId);
   }
@@ -1428,7 +1534,8 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
 
 class EmbeddedChannel final : public RealtimeChannel {
  public:
-  EmbeddedChannel(std::string name, EmbeddedBackend::Impl* impl) : RealtimeChannel(std::move(name)), impl_(impl) {}
+  EmbeddedChannel(std::string name, EmbeddedBackend::Impl* impl, EmbeddedBackend* owner)
+      : RealtimeChannel(std::move(name)), impl_(impl), owner_(owner) {}
 
   bool joined = false;
   CallContext caller;
@@ -1436,6 +1543,7 @@ class EmbeddedChannel final : public RealtimeChannel {
   std::string presenceKey = newUuid();
   std::optional<Json> presenceMeta;
   EmbeddedBackend::Impl* impl_;
+  EmbeddedBackend* owner_;  // the client whose session the channel uses
 
  protected:
   void doJoin(Duration) override;
@@ -1480,12 +1588,12 @@ void EmbeddedChannel::doJoin(Duration) {
     });
     return;
   }
-  const auto& session = impl_->self.auth().currentSession();
+  const auto& session = owner_->auth().currentSession();
   caller = CallContext{};
   token.reset();
   if (session) {
     try {
-      caller = impl_->self.callerFor(session->accessToken);
+      caller = owner_->callerFor(session->accessToken);
       token = session->accessToken;
     } catch (const BackendException& e) {
       impl_->scheduler.post([weak, e] {
@@ -1549,7 +1657,7 @@ bool EmbeddedBackend::Impl::channelAuthorised(EmbeddedChannel& c) {
     return s.step() && s.text(0) == *c.caller.userId && s.int64(1) > nowSeconds();
   };
   if (valid(c.token)) return true;
-  if (const auto& session = self.auth().currentSession(); session && valid(session->accessToken)) {
+  if (const auto& session = c.owner_->auth().currentSession(); session && valid(session->accessToken)) {
     c.token = session->accessToken;
     return true;
   }
@@ -1581,7 +1689,8 @@ void EmbeddedBackend::Impl::publish(const std::vector<Change>& changes) {
       for (const auto& [f, cb] : c->changeListeners())
         if (f.table == ch.table || f.table == "*") listens = true;
       if (!listens || !rowVisibleTo(t, row, c->caller)) continue;
-      deliveries.emplace_back(c, PostgresChange{ch.type, "public", ch.table, when, ch.newRow, ch.oldRow});
+      deliveries.emplace_back(c, PostgresChange{ch.type, "public", ch.table, when, maskedFor(t, ch.newRow, c->caller),
+                                                maskedFor(t, ch.oldRow, c->caller)});
     }
   }
   if (deliveries.empty()) return;
@@ -1594,11 +1703,107 @@ void EmbeddedBackend::Impl::publish(const std::vector<Change>& changes) {
 // ---- EmbeddedBackend ----
 
 EmbeddedBackend::EmbeddedBackend(Scheduler& scheduler, EmbeddedOptions options) : BackendClient(scheduler) {
-  impl_ = std::make_unique<Impl>(*this, scheduler, options);
+  impl_ = std::make_shared<Impl>(*this, scheduler, options);
   setAuth(std::make_unique<AuthClient>(scheduler, static_cast<AuthTransport&>(*this), options.auth));
 }
 
-EmbeddedBackend::~EmbeddedBackend() = default;
+EmbeddedBackend::EmbeddedBackend(SharingDatabase, Scheduler& scheduler, std::shared_ptr<Impl> impl, AuthOptions auth)
+    : BackendClient(scheduler), impl_(std::move(impl)), shortLived_(true) {
+  ++impl_->shortLivedClients;
+  setAuth(std::make_unique<AuthClient>(scheduler, static_cast<AuthTransport&>(*this), std::move(auth)));
+}
+
+EmbeddedBackend::~EmbeddedBackend() {
+  if (shortLived_) --impl_->shortLivedClients;
+}
+
+std::unique_ptr<BackendClient> EmbeddedBackend::createShortLivedClient() {
+  AuthOptions own;
+  own.autoRefresh = false;
+  return std::make_unique<EmbeddedBackend>(SharingDatabase{}, impl_->scheduler, impl_, std::move(own));
+}
+
+int EmbeddedBackend::shortLivedClientCount() const { return impl_->shortLivedClients; }
+
+const std::vector<SentMail>& EmbeddedBackend::sentMails() const { return impl_->mails; }
+
+void EmbeddedBackend::recordMail(SentMail mail) { impl_->mails.push_back(std::move(mail)); }
+
+void EmbeddedBackend::setAuthUserHook(AuthUserHook hook) { impl_->userHook = std::move(hook); }
+
+std::optional<std::string> EmbeddedBackend::authUserIdByEmail(const std::string& email) const {
+  Stmt s(impl_->db, "SELECT id FROM _auth_users WHERE lower(email) = lower(?)");
+  s.bind(1, SqlValue(email));
+  if (!s.step()) return std::nullopt;
+  return s.text(0);
+}
+
+std::optional<Json> EmbeddedBackend::authUser(const std::string& id) const {
+  try {
+    return impl_->userJson(id);
+  } catch (const BackendException&) {
+    return std::nullopt;
+  }
+}
+
+void EmbeddedBackend::deleteAuthUser(const std::string& id) {
+  for (const char* sql : {"DELETE FROM _auth_access WHERE user_id = ?", "DELETE FROM _auth_refresh WHERE user_id = ?",
+                          "DELETE FROM _auth_users WHERE id = ?"}) {
+    Stmt s(impl_->db, sql);
+    s.bind(1, SqlValue(id));
+    s.step();
+  }
+  std::erase_if(impl_->otps, [&](const Impl::Otp& o) { return o.userId == id; });
+  std::erase_if(impl_->authCodes, [&](const auto& entry) { return entry.second.userId == id; });
+}
+
+std::vector<std::string> EmbeddedBackend::tableNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, def] : impl_->tables) names.push_back(name);
+  return names;
+}
+
+void EmbeddedBackend::transaction(const std::function<void()>& work) {
+  exec(impl_->db, "SAVEPOINT grv_transaction");
+  try {
+    work();
+  } catch (...) {
+    exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
+    throw;
+  }
+  exec(impl_->db, "RELEASE grv_transaction");
+}
+
+void EmbeddedBackend::enableProviderSignInForTests(bool enabled) { impl_->providerSignIn = enabled; }
+
+std::string EmbeddedBackend::completeProviderSignIn(const std::string& email) {
+  Impl& impl = *impl_;
+  if (!impl.pendingFlow) throw err(400, "flow_state_not_found", "no browser sign-in is waiting");
+  const Impl::ProviderFlow flow = *impl.pendingFlow;
+  impl.pendingFlow.reset();
+  const std::string provider = Json{{"provider", flow.provider}, {"providers", Json::array({flow.provider})}}.dump();
+  std::string userId;
+  if (flow.linkUserId) {
+    if (auto other = authUserIdByEmail(email); other && *other != *flow.linkUserId)
+      throw err(422, "identity_already_exists", "Identity is already linked to another user");
+    Stmt s(impl.db, "UPDATE _auth_users SET email = ?, email_confirmed_at = ?, is_anonymous = 0, app_metadata = ? WHERE id = ?");
+    s.bindAll({email, nowText(), provider, *flow.linkUserId});
+    s.step();
+    userId = *flow.linkUserId;
+    impl.userChanged(userId, false);
+  } else if (auto known = authUserIdByEmail(email)) {
+    userId = *known;
+  } else {
+    userId = impl.createUser(email, std::nullopt, Json::object(), false, true);
+    Stmt s(impl.db, "UPDATE _auth_users SET app_metadata = ? WHERE id = ?");
+    s.bindAll({provider, userId});
+    s.step();
+    impl.userChanged(userId, true);
+  }
+  const std::string code = newUuid();
+  impl.authCodes[code] = Impl::AuthCode{userId, flow.challenge, "", impl.nowSeconds() + 600};
+  return code;
+}
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::inMemory(Scheduler& scheduler, EmbeddedOptions options) {
   options.databasePath = ":memory:";
@@ -2044,7 +2249,7 @@ Task<std::vector<SignedUrl>> EmbeddedBackend::storageSignedUrls(std::string buck
 }
 
 std::shared_ptr<RealtimeChannel> EmbeddedBackend::makeChannel(const std::string& name) {
-  return std::make_shared<EmbeddedChannel>(name, impl_.get());
+  return std::make_shared<EmbeddedChannel>(name, impl_.get(), this);
 }
 
 Task<Json> EmbeddedBackend::authRequest(std::string method, std::string path, Json body, std::optional<std::string> bearer) {
@@ -2054,6 +2259,8 @@ Task<Json> EmbeddedBackend::authRequest(std::string method, std::string path, Js
 
 std::string EmbeddedBackend::authorizeUrl(const std::string& provider, const std::string& redirectTo,
                                           const std::string& codeChallenge) const {
+  impl_->refuseProviderSignIn(provider);
+  impl_->pendingFlow = Impl::ProviderFlow{provider, codeChallenge, std::nullopt};
   return impl_->options.baseUrl + "/auth/v1/authorize?provider=" +
          QUrl::toPercentEncoding(QString::fromStdString(provider)).toStdString() +
          "&redirect_to=" + QUrl::toPercentEncoding(QString::fromStdString(redirectTo)).toStdString() +

@@ -8,7 +8,9 @@
 //     change it, and a write that would give a row to someone else fails with code "42501";
 //   - parentColumn/parentTable: a row belongs to whoever owns the parent row it points to;
 //   - readAll / readAnon: every signed-in user (also: every caller) may read;
-//   - writeAll: every signed-in user may write a table without owner.
+//   - writeAll: every signed-in user may write a table without owner;
+//   - publicColumns: of other users' rows (readAll) only these columns are shown, the rest read
+//     as null, and a filter or order on the rest sees only the caller's own rows.
 // Without a session, a table that is not readAnon refuses with "42501" ("permission denied
 // for table ..."). Filters, ordering and embedding follow the hosted service's semantics, with
 // values always bound as parameters; unknown tables and columns fail as there ("42P01",
@@ -91,6 +93,8 @@ struct TableDef {
   // Named row checks; a row that fails one is refused with code "23514" naming the check.
   std::vector<std::pair<std::string, std::function<bool(const Json& row)>>> checks;
   std::vector<RowRule> rules;
+  std::vector<std::string> publicColumnNames;  // empty: every column is shown to those who may read
+  std::vector<std::string> backendColumns;     // columns that only the backend itself changes
 
   explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
   TableDef& key(std::string column, ColumnType type = ColumnType::integer,
@@ -124,6 +128,17 @@ struct TableDef {
     rules.push_back(std::move(fn));
     return *this;
   }
+  // Columns that only the backend itself (a service caller) sets: a user's insert that gives one
+  // another value than its default, or an update that changes one, fails with "42501".
+  TableDef& setByBackend(std::vector<std::string> columns) {
+    backendColumns = std::move(columns);
+    return *this;
+  }
+  // Other users see these columns of a row only (needs an owner column).
+  TableDef& publicColumns(std::vector<std::string> columns) {
+    publicColumnNames = std::move(columns);
+    return *this;
+  }
   const ColumnDef* column(std::string_view column) const;
 };
 
@@ -146,13 +161,18 @@ using FunctionHandler = std::function<FunctionResponse(EmbeddedBackend& backend,
 // Gives the e-mail for a provider's id token, or nullopt when the token is not valid.
 using IdTokenVerifier = std::function<std::optional<std::string>(const std::string& provider, const std::string& idToken,
                                                                  const std::string& nonce)>;
+// Told when an account is made (created = true) or its e-mail address changes, with the account's
+// JSON form (as "/user" answers it); a feature keeps its own row of each account with it, as the
+// hosted backend's triggers do. Runs inside the auth request and may call backend.query().
+using AuthUserHook = std::function<void(EmbeddedBackend& backend, const Json& user, bool created)>;
 
 struct SentMail {
   std::string to;
-  std::string type;       // "signup", "email_change", "recovery", "magiclink"
+  std::string type;       // "signup", "email_change", "recovery", "magiclink"; server functions add their own
   std::string token;      // the six-digit code
   std::string tokenHash;  // the code in links
   std::string authCode;   // with a PKCE request: the code for exchangeCodeForSession
+  std::string language;   // the language a server function was asked to write it in
 };
 
 struct EmbeddedOptions {
@@ -185,7 +205,39 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   void registerRpc(std::string name, RpcHandler handler);
   void registerFunction(std::string name, FunctionHandler handler);
   void setIdTokenVerifier(IdTokenVerifier verifier);
-  const std::vector<SentMail>& sentMails() const { return mails_; }
+  void setAuthUserHook(AuthUserHook hook);
+  const std::vector<SentMail>& sentMails() const;
+  // Keeps a mail as the hosted service would send it (server functions that mail).
+  void recordMail(SentMail mail);
+
+  // ---- for server functions ----
+  // The id of the account with this e-mail address (ASCII case ignored).
+  std::optional<std::string> authUserIdByEmail(const std::string& email) const;
+  // The account's JSON form (as "/user" answers it); nullopt when there is none.
+  std::optional<Json> authUser(const std::string& id) const;
+  // Deletes the account with its sessions and pending codes (its rows are the caller's to delete).
+  void deleteAuthUser(const std::string& id);
+  // The declared tables, by name.
+  std::vector<std::string> tableNames() const;
+  // Runs `work` as one transaction: a failure it throws undoes every write it made, then goes on.
+  void transaction(const std::function<void()>& work);
+
+  // A second client on the same database, with its own session (see BackendClient). It must
+  // not outlive this backend.
+  std::unique_ptr<BackendClient> createShortLivedClient() override;
+  // Test hook: how many short-lived clients of this backend are alive.
+  int shortLivedClientCount() const;
+
+  // Browser sign-in with a provider (and linking a provider to a guest) needs the hosted
+  // backend: the embedded one refuses it with "provider_disabled" unless a test enables it.
+  void enableProviderSignInForTests(bool enabled = true);
+  // Test hook: finishes the latest browser sign-in or identity link as the provider would for a
+  // person with `email`, and returns the code its callback link carries (for
+  // exchangeCodeForSession / getSessionFromUrl). A sign-in takes the account of that address
+  // (made when missing); a link gives the guest that address and keeps its id. Throws
+  // BackendException when none is waiting, or ("identity_already_exists") when a link's address
+  // belongs to another account.
+  std::string completeProviderSignIn(const std::string& email);
 
   // Test hook: the next `count` requests on `table` fail with `error` (default: a 503 reply).
   void failNext(std::string table, int count, std::optional<BackendException> error = std::nullopt);
@@ -221,6 +273,9 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
 
   class Impl;
   class StorageAccess;
+  struct SharingDatabase {};
+  // A short-lived client's constructor (createShortLivedClient).
+  EmbeddedBackend(SharingDatabase, Scheduler& scheduler, std::shared_ptr<Impl> impl, AuthOptions auth);
 
  protected:
   std::shared_ptr<RealtimeChannel> makeChannel(const std::string& name) override;
@@ -233,8 +288,8 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   // The bucket (which must be declared) and the caller of a storage request.
   Task<StorageAccess> storageAccess(std::string bucket);
 
-  std::unique_ptr<Impl> impl_;
-  std::vector<SentMail> mails_;
+  std::shared_ptr<Impl> impl_;
+  bool shortLived_ = false;
 };
 
 }  // namespace grv

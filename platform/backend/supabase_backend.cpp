@@ -97,6 +97,12 @@ SupabaseBackend::SupabaseBackend(Scheduler& scheduler, BackendConfig config, Aut
 
 SupabaseBackend::~SupabaseBackend() = default;
 
+std::unique_ptr<BackendClient> SupabaseBackend::createShortLivedClient() {
+  AuthOptions own;
+  own.autoRefresh = false;
+  return std::make_unique<SupabaseBackend>(scheduler(), config_, std::move(own));
+}
+
 Task<HttpResponse> SupabaseBackend::send(HttpRequest request) {
   try {
     co_return co_await http_->send(std::move(request));

@@ -36,6 +36,9 @@ class SupabaseBackend final : public BackendClient, private AuthTransport {
   // Builds the request of a table query (method, URL, headers, body) without sending it.
   HttpRequest tableRequest(const QuerySpec& spec, const std::optional<std::string>& accessToken) const;
 
+  // Same address and key; automatic refresh off, no session store, no HTTP cache.
+  std::unique_ptr<BackendClient> createShortLivedClient() override;
+
   Task<QueryResult> runQuery(QuerySpec spec) override;
   Task<Json> runRpc(std::string name, Json params) override;
   Task<FunctionResponse> runFunction(std::string name, Json body) override;

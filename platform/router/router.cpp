@@ -304,6 +304,14 @@ std::vector<std::string> Router::stackNames() const {
 
 QWidget* Router::currentPage() const { return stack_.empty() ? nullptr : stack_.back().page.data(); }
 
+bool Router::holds(const QWidget* page) const {
+  if (!page) return false;
+  for (const auto& entry : stack_) {
+    if (entry.page == page) return true;
+  }
+  return false;
+}
+
 QWidget* Router::host() {
   if (!host_) {
     host_ = new QStackedWidget();

@@ -136,6 +136,9 @@ class Router {
   std::vector<std::string> stackNames() const;
   std::size_t depth() const { return stack_.size(); }
   QWidget* currentPage() const;
+  // Whether `page` is one of the stack's pages (a replaced or popped page is not, even before
+  // it is deleted).
+  bool holds(const QWidget* page) const;
 
   // The widget that shows the top page. Created on first call; the caller places it in its view.
   QWidget* host();

@@ -13,6 +13,11 @@ void setSemanticsId(QWidget* widget, const QString& id, bool isButton) {
   widget->setProperty("semanticsButton", isButton);
 }
 
+void setSemanticsLabel(QWidget* widget, const QString& id, const QString& label, bool isButton) {
+  setSemanticsId(widget, id, isButton);
+  if (widget && !label.isEmpty()) widget->setAccessibleName(label);
+}
+
 QString semanticsIdOf(const QWidget* widget) {
   return widget ? widget->property("semanticsId").toString() : QString();
 }

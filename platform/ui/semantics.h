@@ -10,6 +10,8 @@ namespace grv::ui {
 // Sets objectName and accessibleName to `id`; `isButton` marks the control as a button for
 // assistive technology (property "semanticsButton").
 void setSemanticsId(QWidget* widget, const QString& id, bool isButton = true);
+// The same id, with the control's visible (translated) label as its accessible name.
+void setSemanticsLabel(QWidget* widget, const QString& id, const QString& label, bool isButton = true);
 QString semanticsIdOf(const QWidget* widget);
 bool isSemanticsButton(const QWidget* widget);
 // The first widget below `root` (root included) with the id, or nullptr.

@@ -161,22 +161,36 @@ QString styleSheet(const Theme& t) {
   nav("navigationBar", t.bottomNavigationBar);
   s += rule("QWidget[role=\"bottomAppBar\"]", "background-color: " + cssColor(t.bottomAppBarColor) + ";");
   s += rule("QFrame[role=\"card\"]", "background-color: " + cssColor(t.cardColor) + "; border-radius: 12px;");
-  s += rule("QLabel[role=\"snackbar\"]", "background-color: " + cssColor(t.snackBar.background) + "; " +
-                                             t.snackBar.text.css() + " padding: 12px 16px; border-radius: 6px;");
+  s += rule("QFrame[role=\"snackbar\"]", "background-color: " + cssColor(t.snackBar.background) + "; border-radius: 6px;");
+  s += rule("QFrame[role=\"snackbar\"] QLabel", t.snackBar.text.css() + " background: transparent;");
   return s;
 }
 
 namespace {
-std::shared_ptr<const Theme>& appliedThemeStore() {
-  static std::shared_ptr<const Theme> theme;
+Theme& appliedTheme() {
+  static Theme theme = [] {
+    Theme t;
+    t.name = "default";
+    t.colors.primary = QColor(0x2E, 0x6B, 0x3A);
+    t.colors.onPrimary = Qt::white;
+    t.colors.secondary = QColor(0x4E, 0x6B, 0x3A);
+    t.colors.onSecondary = Qt::white;
+    t.colors.tertiary = QColor(0x8A, 0xA8, 0x6B);
+    t.colors.error = QColor(0xB3, 0x26, 0x1E);
+    t.colors.onError = Qt::white;
+    t.colors.surface = QColor(0xFF, 0xFD, 0xF7);
+    t.colors.onSurface = QColor(0x20, 0x30, 0x1F);
+    t.scaffoldBackground = t.colors.surface;
+    return t;
+  }();
   return theme;
 }
 }  // namespace
 
-std::shared_ptr<const Theme> appliedTheme() { return appliedThemeStore(); }
+const Theme& currentTheme() { return appliedTheme(); }
 
 void applyTheme(QApplication& app, const Theme& theme) {
-  appliedThemeStore() = std::make_shared<const Theme>(theme);
+  appliedTheme() = theme;
   app.setPalette(toPalette(theme));
   app.setFont(theme.text[TextRole::bodyMedium].font());
   app.setStyleSheet(styleSheet(theme));

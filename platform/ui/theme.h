@@ -12,7 +12,6 @@
 #include <any>
 #include <array>
 #include <map>
-#include <memory>
 #include <optional>
 #include <typeindex>
 
@@ -179,9 +178,9 @@ QString styleSheet(const Theme& theme);
 // the new font at once, also before the event loop runs (Qt itself tells them only once it
 // runs). Widgets made before it keep fonts of their own: apply the theme before building views.
 void applyTheme(QApplication& app, const Theme& theme);
-// The theme applyTheme last set, none before; painted views read colours that the palette has
-// no role for (the surface containers) from it.
-std::shared_ptr<const Theme> appliedTheme();
+// The theme applied last (its colour scheme is what painted widgets read); a plain light theme
+// of default colours before any was applied.
+const Theme& currentTheme();
 // Marks a label with a text role and gives it the role's font (the style sheet gives the colour).
 void setTextRole(QWidget* widget, TextRole role, const Theme& theme);
 

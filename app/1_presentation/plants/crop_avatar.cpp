@@ -15,13 +15,11 @@ namespace {
 // The leaf's colours: on-surface-variant on the highest surface container, else on-surface on
 // surface.
 std::pair<QColor, QColor> cropAvatarLeafColors(const QWidget* widget) {
-  QColor leaf = widget->palette().color(QPalette::Text);
-  QColor ground = widget->palette().color(QPalette::Base);
-  if (auto theme = ui::appliedTheme()) {
-    const auto& c = theme->colors;
-    leaf = c.onSurfaceVariant.isValid() ? c.onSurfaceVariant : c.onSurface.isValid() ? c.onSurface : leaf;
-    ground = c.surfaceContainerHighest.isValid() ? c.surfaceContainerHighest : c.surface.isValid() ? c.surface : ground;
-  }
+  const auto& c = ui::currentTheme().colors;
+  QColor leaf = c.onSurfaceVariant.isValid() ? c.onSurfaceVariant : c.onSurface;
+  QColor ground = c.surfaceContainerHighest.isValid() ? c.surfaceContainerHighest : c.surface;
+  if (!leaf.isValid()) leaf = widget->palette().color(QPalette::Text);
+  if (!ground.isValid()) ground = widget->palette().color(QPalette::Base);
   return {leaf, ground};
 }
 

@@ -61,8 +61,8 @@ std::pair<QRectF, QRectF> fittedPicture(const QSizeF& picture, const QRectF& box
 }
 
 QColor spinnerColor(const QWidget* widget) {
-  if (auto theme = ui::appliedTheme(); theme && theme->colors.primary.isValid()) return theme->colors.primary;
-  return widget->palette().color(QPalette::Highlight);
+  const QColor primary = ui::currentTheme().colors.primary;
+  return primary.isValid() ? primary : widget->palette().color(QPalette::Highlight);
 }
 
 }  // namespace

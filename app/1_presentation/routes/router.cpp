@@ -3,6 +3,16 @@
 
 #include "app/1_presentation/routes/adaptive_page_transition.h"
 #include "app/1_presentation/routes/route_entry.h"
+#include "app/1_presentation/routes/router_provider.h"
+#include "app/1_presentation/help/legal_markdown_screen.h"
+#include "app/1_presentation/signup/account_page_deps.h"
+#include "app/1_presentation/signup/password_pages.h"
+#include "app/1_presentation/signup/profiling_page.h"
+#include "app/1_presentation/signup/register_page.h"
+#include "app/1_presentation/signup/sign_in_page.h"
+#include "app/1_presentation/signup/sign_in_showcase.h"
+#include "app/1_presentation/signup/verification_pages.h"
+#include "app/core/account_settings.h"
 #include "app/services/global_error_handler.h"
 #include "platform/log/logger.h"
 
@@ -39,6 +49,62 @@ PageFactoryFor<R> pageFactory() {
   return placeholder<R>();
 }
 
+// The account pages.
+template <>
+PageFactoryFor<SignInRoute> pageFactory<SignInRoute>() {
+  return [] { return new SignInPage(processAccountPageDeps()); };
+}
+template <>
+PageFactoryFor<RegisterRoute> pageFactory<RegisterRoute>() {
+  return [] { return new RegisterPage(processAccountPageDeps()); };
+}
+template <>
+PageFactoryFor<OnboardingVerificationRoute> pageFactory<OnboardingVerificationRoute>() {
+  return [](const OnboardingVerificationRouteArgs& args) {
+    return new OnboardingVerificationPage(processAccountPageDeps(), args.email, args.password.value);
+  };
+}
+template <>
+PageFactoryFor<OnboardingProfilingRoute> pageFactory<OnboardingProfilingRoute>() {
+  return [](const OnboardingProfilingRouteArgs& args) {
+    return new OnboardingProfilingPage(processAccountPageDeps(), args.user);
+  };
+}
+template <>
+PageFactoryFor<SignInShowcaseRoute> pageFactory<SignInShowcaseRoute>() {
+  return [] { return new SignInShowcasePage(appRouter()); };
+}
+template <>
+PageFactoryFor<AuthCallbackRoute> pageFactory<AuthCallbackRoute>() {
+  return [] { return new AuthCallbackPage(processAccountPageDeps(), appRouter().currentPath()); };
+}
+template <>
+PageFactoryFor<ResetPasswordRoute> pageFactory<ResetPasswordRoute>() {
+  return [](const ResetPasswordRouteArgs& args) {
+    return new ResetPasswordPage(processAccountPageDeps(), args.accessToken.value);
+  };
+}
+template <>
+PageFactoryFor<ResetPasswordFallbackRoute> pageFactory<ResetPasswordFallbackRoute>() {
+  return [] { return new ResetPasswordFallbackPage(processAccountPageDeps()); };
+}
+template <>
+PageFactoryFor<ChangePasswordRoute> pageFactory<ChangePasswordRoute>() {
+  return [] { return new ChangePasswordPage(processAccountPageDeps()); };
+}
+template <>
+PageFactoryFor<LegalMarkdownScreen> pageFactory<LegalMarkdownScreen>() {
+  return [](const LegalMarkdownScreenArgs& args) {
+    return new LegalMarkdownScreenPage(appRouter(), args.baseName, args.titleKey);
+  };
+}
+#ifndef NDEBUG
+template <>
+PageFactoryFor<SignUpRoute> pageFactory<SignUpRoute>() {
+  return [] { return new SignUpPage(processAccountPageDeps()); };
+}
+#endif
+
 // The router's options for a route: none, but for the first page and the vision wizard's guard.
 template <class R>
 RouteEntryOptions entryOptions(const std::shared_ptr<RouteGuard>&) {
@@ -59,11 +125,18 @@ RouteEntryOptions entryOptions<VisionWizardRoute>(const std::shared_ptr<RouteGua
 std::vector<RouteEntry> AppRouter::routes(std::shared_ptr<RouteGuard> ownGuard) {
 #define GRV_ROUTE(Class, Page, path) routeEntry<Class>(path, pageFactory<Class>(), entryOptions<Class>(ownGuard)),
 #define GRV_ROUTE_ARGS(Class, Page, path, ...) GRV_ROUTE(Class, Page, path)
-  return {
+  std::vector<RouteEntry> entries{
 #include "app/1_presentation/routes/route_table.inc"
   };
 #undef GRV_ROUTE
 #undef GRV_ROUTE_ARGS
+#ifndef NDEBUG
+  // The developer entry page exists only with the test account configured.
+  if (!accountSettings().hasTestAccount()) {
+    std::erase_if(entries, [](const RouteEntry& e) { return e.name == SignUpRoute::kName; });
+  }
+#endif
+  return entries;
 }
 
 }  // namespace grv

@@ -1,5 +1,6 @@
 #include "app/4_infrastructure/backend/backend_tables.h"
 
+#include "app/4_infrastructure/backend/account_tables.h"
 #include "app/4_infrastructure/backend/analytics_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
@@ -8,6 +9,7 @@
 namespace grv {
 
 void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
+  declareAccountTables(backend);
   declareGardenStoreTables(backend);
   declarePlantCatalogueTables(backend);
   declareReleaseTables(backend);

@@ -105,7 +105,8 @@ Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr o
   reportUnreadable(result->unreadable);
   log_->debug(std::string(result->replaced ? "Outbox: replaced existing " : "Outbox: enqueued ") + type +
               " (id=" + std::to_string(result->id) + ")");
-  co_return result->id;
+  const auto id = result->id;
+  co_return id;
 }
 
 Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {

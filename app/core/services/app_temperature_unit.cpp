@@ -4,7 +4,6 @@
 #include <array>
 
 #include "app/3_domain/core/text_util.h"
-#include "app/core/app_preferences.h"
 #include "platform/log/logger.h"
 
 namespace grv {
@@ -29,8 +28,9 @@ std::string AppTemperatureUnit::deviceCountry() {
   return QLocale::territoryToCode(locale.territory()).toUpper().toStdString();
 }
 
-void AppTemperatureUnit::loadFromPrefs(const Preferences& prefs, std::string countryCode) {
-  if (const auto stored = prefs.getBool(kPreferenceKey)) {
+void AppTemperatureUnit::loadFromPrefs(std::string countryCode) {
+  const UserPreferences& prefs = UserPreferences::instance();
+  if (const auto stored = prefs.isInitialized() ? prefs.getTemperatureUnit() : std::nullopt) {
     const TemperatureUnit chosen = *stored ? TemperatureUnit::fahrenheit : TemperatureUnit::celsius;
     unit().setValue(chosen);
     logger().debug("Temperature unit loaded from prefs: " + toString(chosen));
@@ -41,11 +41,12 @@ void AppTemperatureUnit::loadFromPrefs(const Preferences& prefs, std::string cou
   logger().debug("Temperature unit defaulted from locale (" + countryCode + "): " + toString(fromLocale));
 }
 
-Result<void, PrefsError> AppTemperatureUnit::set(TemperatureUnit value) { return set(value, *appPreferences()); }
-
-Result<void, PrefsError> AppTemperatureUnit::set(TemperatureUnit value, Preferences& prefs) {
+PrefsWrite AppTemperatureUnit::set(TemperatureUnit value) {
   unit().setValue(value);
-  auto stored = prefs.setBool(kPreferenceKey, value == TemperatureUnit::fahrenheit);
+  UserPreferences& prefs = UserPreferences::instance();
+  PrefsWrite stored = prefs.isInitialized()
+                          ? prefs.setTemperatureUnit(value == TemperatureUnit::fahrenheit)
+                          : PrefsWrite(std::unexpected(PrefsError{"UserPreferences not initialized"}));
   logger().debug("Temperature unit set to " + toString(value));
   return stored;
 }

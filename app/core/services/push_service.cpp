@@ -20,6 +20,8 @@ std::string trimmed(const std::string& s) {
 }
 }  // namespace
 
+Task<void> PushService::logout() { co_return; }
+
 PushService& pushService() { return *pushServiceSlot(); }
 
 void setPushService(std::shared_ptr<PushService> service) {

@@ -21,6 +21,8 @@ class PushService {
   virtual Task<bool> waitUntilReady(Duration limit, Scheduler* scheduler) = 0;
   // The current subscription id, when the service has one.
   virtual std::optional<std::string> subscriptionId() = 0;
+  // Detaches this device from the signed-in user (sign-out). Nothing to do without a service.
+  virtual Task<void> logout();
 };
 
 // The desktop's push service: never ready, no subscription id.

@@ -10,9 +10,23 @@
 namespace grv {
 namespace {
 
-TEST(AppTemperatureUnit, TheStoredChoiceElseTheCountryDecides) {
+// The user preferences over a store in a temporary folder, forgotten again at the end.
+struct TemperaturePrefsFixture {
   QTemporaryDir dir;
-  Preferences prefs(dir.filePath("preferences.json").toStdString());
+  std::shared_ptr<Preferences> store = std::make_shared<Preferences>(dir.filePath("preferences.json").toStdString());
+  TemperaturePrefsFixture() {
+    UserPreferences::instance().init(store);
+    AppTemperatureUnit::unit().setValue(TemperatureUnit::celsius);
+  }
+  ~TemperaturePrefsFixture() {
+    UserPreferences::instance().resetForTesting();
+    AppTemperatureUnit::unit().setValue(TemperatureUnit::celsius);
+  }
+};
+
+TEST(AppTemperatureUnit, TheStoredChoiceElseTheCountryDecides) {
+  TemperaturePrefsFixture f;
+  const std::string key = "temperature_fahrenheit";
   struct Case {
     std::optional<bool> stored;
     const char* country;
@@ -26,41 +40,49 @@ TEST(AppTemperatureUnit, TheStoredChoiceElseTheCountryDecides) {
                                          {true, "DE", TemperatureUnit::fahrenheit}}) {
     SCOPED_TRACE(std::string(c.country) + (c.stored ? (*c.stored ? " stored F" : " stored C") : ""));
     if (c.stored) {
-      ASSERT_TRUE(prefs.setBool(AppTemperatureUnit::kPreferenceKey, *c.stored));
+      ASSERT_TRUE(f.store->setBool(key, *c.stored));
     } else {
-      ASSERT_TRUE(prefs.remove(AppTemperatureUnit::kPreferenceKey));
+      ASSERT_TRUE(f.store->remove(key));
     }
-    AppTemperatureUnit::loadFromPrefs(prefs, c.country);
+    AppTemperatureUnit::loadFromPrefs(c.country);
     EXPECT_EQ(AppTemperatureUnit::current(), c.unit);
   }
   // The unit taken from the country is not stored.
-  ASSERT_TRUE(prefs.remove(AppTemperatureUnit::kPreferenceKey));
-  AppTemperatureUnit::loadFromPrefs(prefs, "US");
-  EXPECT_FALSE(prefs.contains(AppTemperatureUnit::kPreferenceKey));
-  AppTemperatureUnit::unit().setValue(TemperatureUnit::celsius);
+  ASSERT_TRUE(f.store->remove(key));
+  AppTemperatureUnit::loadFromPrefs("US");
+  EXPECT_FALSE(f.store->contains(key));
+  // Preferences not open yet count as no choice.
+  UserPreferences::instance().resetForTesting();
+  AppTemperatureUnit::loadFromPrefs("DE");
+  EXPECT_EQ(AppTemperatureUnit::current(), TemperatureUnit::celsius);
 }
 
 TEST(AppTemperatureUnit, SetStoresTheChoiceAndListenersHearOnlyChanges) {
-  QTemporaryDir dir;
-  Preferences prefs(dir.filePath("preferences.json").toStdString());
-  AppTemperatureUnit::unit().setValue(TemperatureUnit::celsius);
+  TemperaturePrefsFixture f;
   std::vector<TemperatureUnit> heard;
   auto listening = AppTemperatureUnit::unit().addListener([&](const TemperatureUnit& u) { heard.push_back(u); });
 
-  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::fahrenheit, prefs));
-  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::fahrenheit, prefs));
+  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::fahrenheit));
+  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::fahrenheit));
   EXPECT_EQ(heard, std::vector<TemperatureUnit>{TemperatureUnit::fahrenheit});
-  EXPECT_EQ(prefs.getBool(AppTemperatureUnit::kPreferenceKey), true);
+  EXPECT_EQ(UserPreferences::instance().getTemperatureUnit(), true);
   EXPECT_EQ(AppTemperatureUnit::symbol(), "°F");
   EXPECT_EQ(AppTemperatureUnit::format(5), "41 °F");
   EXPECT_EQ(AppTemperatureUnit::formatDelta(10), "18");
   EXPECT_EQ(AppTemperatureUnit::textArgs(), (TranslationArgs{{"unit", "°F"}, {"threshold", "41 °F"}, {"t0", "32 °F"},
                                                              {"t5", "41 °F"}, {"tm5", "23 °F"}, {"tm40", "-40 °F"}}));
 
-  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::celsius, prefs));
-  EXPECT_EQ(prefs.getBool(AppTemperatureUnit::kPreferenceKey), false);
+  ASSERT_TRUE(AppTemperatureUnit::set(TemperatureUnit::celsius));
+  EXPECT_EQ(UserPreferences::instance().getTemperatureUnit(), false);
   EXPECT_EQ(heard.size(), 2u);
   EXPECT_EQ(AppTemperatureUnit::textArgs().at("t0"), "0 °C");
+
+  // Before the preferences are open the unit changes all the same, and the error says why.
+  UserPreferences::instance().resetForTesting();
+  const auto refused = AppTemperatureUnit::set(TemperatureUnit::fahrenheit);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "UserPreferences not initialized");
+  EXPECT_EQ(AppTemperatureUnit::current(), TemperatureUnit::fahrenheit);
 }
 
 TEST(PublicSite, AnHttpAddressFromTheConfigurationTheEnvironmentWinning) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/1_presentation/garden/g-planning/geodata/utils/official_imagery.h"
 #include "app/core/app_preferences.h"
 #include "app/core/demo_mode.h"
 #include "app/core/services/cadastre_kill_switch.h"
@@ -8,6 +9,8 @@
 #include "app/core/supabase_client.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/channel/method_channel.h"
+#include "log_capture_support.h"
+#include "platform/i18n/asset_root.h"
 #include "shell_services_support.h"
 
 using namespace grv;
@@ -95,31 +98,104 @@ TEST(MapTokens, KeysComeFromTheLoadedConfigurationAndEmptyMeansMissing) {
   MapTokens::unload();
   EXPECT_FALSE(MapTokens::mapbox());
   EXPECT_FALSE(MapTokens::linzVectorAvailable());
-  EXPECT_EQ(MapTokens::outdoorTileUrl(), MapTokens::kOpenStreetMapStandard);
+  EXPECT_FALSE(MapTokens::outdoorTileUrl()) << "no address without a configuration";
 
-  MapTokens::load({{"MAPBOX_API_KEY", "mb-key"}, {"THUNDERFOREST_API_KEY", ""}, {"LINZ_API_KEY", "lz-key"}});
+  MapTokens::load({{"MAPBOX_API_KEY", "mb-key"},
+                   {"THUNDERFOREST_API_KEY", ""},
+                   {"LINZ_API_KEY", "lz-key"},
+                   {"OSM_TILE_URL", "https://osm.test"},
+                   {"OUTDOOR_TILE_URL", "https://outdoor.test"}});
   EXPECT_EQ(MapTokens::mapbox(), "mb-key");
   EXPECT_TRUE(MapTokens::hasLinz());
   EXPECT_TRUE(MapTokens::linzVectorAvailable());
   EXPECT_FALSE(MapTokens::thunderforestEnabled());
-  EXPECT_EQ(MapTokens::outdoorTileUrl(), MapTokens::kOpenStreetMapStandard);
+  EXPECT_EQ(MapTokens::outdoorTileUrl(), "https://osm.test/{z}/{x}/{y}.png");
   EXPECT_EQ(MapTokens::outdoorCopyright(), "© OpenStreetMap contributors");
 
   shelltest::TempPrefs dir;
   const std::string env = dir.dir.filePath(".env").toStdString();
   {
     std::FILE* out = std::fopen(env.c_str(), "w");
-    std::fputs("# map keys\nTHUNDERFOREST_API_KEY=tf-key\n", out);
+    std::fputs("# map keys\nTHUNDERFOREST_API_KEY=tf-key\nOUTDOOR_TILE_URL=https://outdoor.test/\n", out);
     std::fclose(out);
   }
   ASSERT_TRUE(MapTokens::loadFile(env));
   EXPECT_TRUE(MapTokens::thunderforestEnabled());
   EXPECT_FALSE(MapTokens::mapbox());
-  EXPECT_EQ(MapTokens::outdoorTileUrl(), std::string(MapTokens::kThunderforestOutdoors) + "?apikey=tf-key");
+  EXPECT_EQ(MapTokens::outdoorTileUrl(), "https://outdoor.test/outdoors/{z}/{x}/{y}.png?apikey=tf-key");
   EXPECT_EQ(MapTokens::outdoorCopyright(), "© Thunderforest, © OpenStreetMap contributors");
 
   EXPECT_FALSE(MapTokens::loadFile(env + ".missing"));
   EXPECT_FALSE(MapTokens::isLoaded());
+  MapTokens::unload();
+}
+
+TEST(MapTokens, EachServiceNeedsItsAddressAndKeyedServicesTheirKeyToo) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> settings;
+    std::optional<std::string> standard, outdoor, world, satellite;
+    bool outdoorKeyed;
+  };
+  const Case cases[] = {
+      {"nothing set", {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+      {"open services set, keys empty",
+       {{"OSM_TILE_URL", "https://osm.test"}, {"WORLD_IMAGERY_URL", "https://world.test/"},
+        {"THUNDERFOREST_API_KEY", ""}, {"MAPBOX_API_KEY", ""},
+        {"OUTDOOR_TILE_URL", "https://outdoor.test"}, {"MAPBOX_URL", "https://mapbox.test"}},
+       "https://osm.test/{z}/{x}/{y}.png", "https://osm.test/{z}/{x}/{y}.png",
+       "https://world.test/ArcGIS/rest/services/World_Imagery/MapServer/tile/{z}/{y}/{x}@2x", std::nullopt, false},
+      {"keys without their addresses",
+       {{"OSM_TILE_URL", "http://127.0.0.1:8080/tiles"}, {"THUNDERFOREST_API_KEY", "tf"}, {"MAPBOX_API_KEY", "mb"}},
+       "http://127.0.0.1:8080/tiles/{z}/{x}/{y}.png", "http://127.0.0.1:8080/tiles/{z}/{x}/{y}.png", std::nullopt,
+       std::nullopt, false},
+      {"keys and addresses",
+       {{"THUNDERFOREST_API_KEY", "t f&x"}, {"MAPBOX_API_KEY", "mb"},
+        {"OUTDOOR_TILE_URL", "https://outdoor.test"}, {"MAPBOX_URL", "https://mapbox.test"}},
+       std::nullopt, "https://outdoor.test/outdoors/{z}/{x}/{y}.png?apikey=t%20f%26x", std::nullopt,
+       "https://mapbox.test/styles/v1/mapbox/satellite-v9/tiles/256/{z}/{x}/{y}@2x?access_token=mb", true},
+  };
+  for (const auto& c : cases) {
+    MapTokens::load(c.settings);
+    EXPECT_EQ(MapTokens::standardTileUrl(), c.standard) << c.what;
+    EXPECT_EQ(MapTokens::outdoorTileUrl(), c.outdoor) << c.what;
+    EXPECT_EQ(MapTokens::worldImageryTileUrl(), c.world) << c.what;
+    EXPECT_EQ(MapTokens::mapboxSatelliteTileUrl(), c.satellite) << c.what;
+    EXPECT_EQ(MapTokens::thunderforestEnabled(), c.outdoorKeyed) << c.what;
+  }
+  MapTokens::unload();
+}
+
+TEST(MapTokens, AMalformedAddressLeavesItsLayerOutAndIsLoggedOnceByName) {
+  CapturedLog log;
+  for (const char* value : {"tile.openstreetmap.test", "file:///tmp/tiles", "https://", "https://osm.test/?key=SECRET",
+                            "https://osm.test/#SECRET", "https://user:SECRET@osm.test", "https:// osm.test"}) {
+    MapTokens::load({{"OSM_TILE_URL", value}});
+    EXPECT_FALSE(MapTokens::standardTileUrl()) << value;
+    EXPECT_FALSE(MapTokens::standardTileUrl()) << value;
+    const auto lines = log.matching("OSM_TILE_URL");
+    ASSERT_EQ(lines.size(), 1u) << value;
+    EXPECT_EQ(lines[0].level, LogLevel::warning);
+    log.clear();
+  }
+  EXPECT_EQ(log.allText().find("SECRET"), std::string::npos);
+  MapTokens::unload();
+}
+
+TEST(MapTokens, TheCommittedSettingsNameTheOpenServicesAndLeaveKeyedOnesEmpty) {
+  const auto root = assetRoot();
+  ASSERT_TRUE(root);
+  CapturedLog log;
+  ASSERT_TRUE(MapTokens::loadFile((*root / "config" / ".env").string()));
+  EXPECT_TRUE(MapTokens::standardTileUrl());
+  EXPECT_TRUE(MapTokens::address(MapTokens::kTerrainDatasetSetting));
+  for (const auto& id : OfficialImagery::regionIds())
+    EXPECT_TRUE(MapTokens::officialImageryAddress(id)) << MapTokens::officialImagerySetting(id);
+  for (const char* keyed : {"MAPBOX_API_KEY", "THUNDERFOREST_API_KEY", "LINZ_API_KEY", "MAPBOX_URL", "OUTDOOR_TILE_URL"})
+    EXPECT_FALSE(MapTokens::pick(keyed)) << keyed;
+  EXPECT_FALSE(MapTokens::thunderforestEnabled());
+  EXPECT_FALSE(MapTokens::mapboxSatelliteTileUrl());
+  EXPECT_TRUE(log.records().empty()) << log.allText();
   MapTokens::unload();
 }
 

@@ -24,7 +24,8 @@ struct RouterFixture {
 
 TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
   auto entries = AppRouter::routes(std::make_shared<AuthGuard>());
-  EXPECT_EQ(entries.size(), 100u);
+  // SignUpRoute exists only in debug builds with the test account configured.
+  EXPECT_EQ(entries.size(), 103u);
   std::set<std::string> names;
   int withPath = 0, initial = 0, ownGuards = 0;
   for (const auto& e : entries) {
@@ -33,7 +34,7 @@ TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
     initial += e.initial;
     ownGuards += !e.guards.empty();
   }
-  EXPECT_EQ(names.size(), 100u);
+  EXPECT_EQ(names.size(), 103u);
   EXPECT_EQ(withPath, 80);
   EXPECT_EQ(initial, 1);
   EXPECT_EQ(ownGuards, 1);
@@ -41,12 +42,13 @@ TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
   EXPECT_TRUE(f.router.collection());
 }
 
-TEST(AuthGuard, TheThirteenOpenRoutesPassAndEveryOtherRouteGoesToSignIn) {
+TEST(AuthGuard, TheOpenRoutesPassAndEveryOtherRouteGoesToSignIn) {
   const std::set<std::string> open{"SplashRoute",          "SignInRoute",        "AuthCallbackRoute",
                                    "OnboardingProfilingRoute", "ResetPasswordRoute", "ResetPasswordFallbackRoute",
                                    "GardenPlantDetailRoute", "DemoShowcaseRoute", "PublicGardenRoute",
                                    "PlantDeepLinkRoute",   "DetailsRoute",       "MapDraftImportRoute",
-                                   "GardenShareClaimRoute"};
+                                   "GardenShareClaimRoute", "RegisterRoute",    "OnboardingVerificationRoute",
+                                   "SignInShowcaseRoute",  "LegalMarkdownScreen"};
   EXPECT_EQ(AuthGuard::openRoutes(), open);
   for (const auto& entry : AppRouter::routes(nullptr)) {
     SCOPED_TRACE(entry.name);

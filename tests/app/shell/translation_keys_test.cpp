@@ -1,5 +1,6 @@
-// Every key the code looks up has an English text: each literal key in the app's sources, and each
-// key of the families that the code builds from a prefix and a value.
+// Every key the code looks up has an English text: each literal key in the app's sources (the
+// "t..." keys anywhere, the lower-case ones where tr/qtr take them), and each key of the families
+// that the code builds from a prefix and a value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +50,27 @@ std::set<std::string> literalKeys(const std::filesystem::path& folder) {
       for (; end < text.size() && isKeyChar(text[end]); ++end)
         digitsOnly = digitsOnly && std::isdigit(static_cast<unsigned char>(text[end]));
       if (end < text.size() && text[end] == '"' && !digitsOnly) keys.insert(text.substr(pos + 1, end - pos - 1));
+    }
+  }
+  return keys;
+}
+
+// The lower-case keys ("welcome", "sign_in") that the code looks up directly: the literal first
+// argument of tr(...) or qtr(...).
+std::set<std::string> lookedUpLowerCaseKeys(const std::filesystem::path& folder) {
+  std::set<std::string> keys;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string text = readFile(entry.path());
+    for (std::size_t pos = text.find("tr(\""); pos != std::string::npos; pos = text.find("tr(\"", pos + 1)) {
+      if (pos > 0 && (isKeyChar(text[pos - 1]) && text[pos - 1] != 'q')) continue;
+      std::size_t end = pos + 4;
+      if (end + 1 >= text.size() || !std::islower(static_cast<unsigned char>(text[end]))) continue;
+      const unsigned char second = static_cast<unsigned char>(text[end + 1]);
+      if (text[end] == 't' && (std::isupper(second) || std::isdigit(second))) continue;  // a "t..." key, checked above
+      while (end < text.size() && isKeyChar(text[end])) ++end;
+      if (end < text.size() && text[end] == '"') keys.insert(text.substr(pos + 4, end - pos - 4));
     }
   }
   return keys;
@@ -111,6 +133,8 @@ TEST(EnglishTexts, ExistForEveryLiteralKeyAndEveryKeyOfAPrefixFamily) {
   }
   EXPECT_TRUE(unknownFamilies.empty()) << "keys built from a prefix the test does not know: "
                                        << ::testing::PrintToString(unknownFamilies);
+
+  for (const std::string& key : lookedUpLowerCaseKeys(std::filesystem::path(source) / "app")) keys.push_back(key);
 
   std::vector<std::string> missing;
   for (const std::string& key : keys) {

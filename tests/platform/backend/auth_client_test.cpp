@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include "backend_test_support.h"
 #include "platform/backend/auth.h"
 #include "platform/backend/backend_error.h"
+#include "platform/secrets/file_secret_store.h"
 
 using namespace grv;
 using grv::testing::run;
@@ -54,9 +55,9 @@ class ScriptedAuth final : public AuthTransport {
   Scheduler& time_;
 };
 
-std::string fileText(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "(no file)";
+std::string storedSession(SecretStore& store) {
+  auto kept = run(store.read(kBackendSessionSecret));
+  return kept && *kept ? **kept : "(none)";
 }
 
 }  // namespace
@@ -77,7 +78,8 @@ TEST(AuthClient, ASignOutOrAnotherSignInDuringARefreshWins) {
     QTemporaryDir dir;
     ScriptedAuth service(time);
     AuthOptions options;
-    options.sessionFile = dir.filePath("session.json").toStdString();
+    auto store = std::make_shared<FileSecretStore>(dir.filePath("secrets.json").toStdString());
+    options.sessionStore = store;
     AuthClient auth(time, service, options);
     run(auth.signInWithPassword("ann@example.org", "pw"));
     std::vector<std::string> events;
@@ -94,31 +96,28 @@ TEST(AuthClient, ASignOutOrAnotherSignInDuringARefreshWins) {
     };
     spawn(refresh(&auth, &ended));
     c.meanwhile(auth);
-    const std::string fileBefore = fileText(*options.sessionFile);
+    const std::string storedBefore = storedSession(*store);
     service.refreshAnswer.add(sessionFor("ann", "tok-late", time.now().secondsSinceEpoch() + 3600));
     ASSERT_TRUE(ended);
 
     EXPECT_EQ(auth.currentUser() ? std::optional(auth.currentUser()->id) : std::nullopt, c.user);
     EXPECT_NE(auth.currentSession() ? auth.currentSession()->accessToken : "", "tok-late");
     EXPECT_EQ(std::count(events.begin(), events.end(), "TOKEN_REFRESHED"), 0);
-    EXPECT_EQ(fileText(*options.sessionFile), fileBefore);  // not rewritten by the late answer
-    EXPECT_EQ(fileBefore.find("tok-late"), std::string::npos);
+    EXPECT_EQ(storedSession(*store), storedBefore);  // not rewritten by the late answer
+    EXPECT_EQ(storedBefore.find("tok-late"), std::string::npos);
   }
 }
 
 TEST(AuthClient, AnOfflineStartAnnouncesTheStoredSessionAndRenewsItOnceOnline) {
   FakeScheduler time;
   QTemporaryDir dir;
-  const std::string file = dir.filePath("session.json").toStdString();
-  {
-    QFile f(QString::fromStdString(file));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::fromStdString(sessionFor("ann", "tok-stored", time.now().secondsSinceEpoch() - 60).dump()));
-  }
+  auto store = std::make_shared<FileSecretStore>(dir.filePath("secrets.json").toStdString());
+  ASSERT_TRUE(run(store->write(kBackendSessionSecret,
+                               sessionFor("ann", "tok-stored", time.now().secondsSinceEpoch() - 60).dump())));
   ScriptedAuth service(time);
   service.offline = true;
   AuthOptions options;
-  options.sessionFile = file;
+  options.sessionStore = store;
   AuthClient auth(time, service, options);
 
   run(auth.initialize());  // the failed refresh does not end the start
@@ -133,5 +132,43 @@ TEST(AuthClient, AnOfflineStartAnnouncesTheStoredSessionAndRenewsItOnceOnline) {
   service.offline = false;
   EXPECT_EQ(run(auth.accessTokenForRequest()), "tok-refreshed");
   EXPECT_EQ(events.back().event, AuthChangeEvent::tokenRefreshed);
-  EXPECT_NE(fileText(file).find("tok-refreshed"), std::string::npos);
+  EXPECT_NE(storedSession(*store).find("tok-refreshed"), std::string::npos);
+}
+
+// The person may close the program while the browser sign-in runs: the callback link then
+// starts a new run, whose client finds the verifier in the store.
+TEST(AuthClient, ABrowserSignInBegunBeforeARestartIsCompletedWithTheStoredVerifier) {
+  FakeScheduler time;
+  QTemporaryDir dir;
+  auto store = std::make_shared<FileSecretStore>(dir.filePath("secrets.json").toStdString());
+  AuthOptions options;
+  options.sessionStore = store;
+
+  class PkceService final : public AuthTransport {
+   public:
+    std::string challenge, verifierSent;
+    Task<Json> authRequest(std::string, std::string path, Json body, std::optional<std::string>) override {
+      if (path == "/token?grant_type=pkce") verifierSent = body.value("code_verifier", std::string());
+      co_return sessionFor("ann", "tok-pkce", 4102444800);
+    }
+    std::string authorizeUrl(const std::string&, const std::string&, const std::string& c) const override {
+      const_cast<PkceService*>(this)->challenge = c;
+      return "https://auth.example.org/authorize";
+    }
+  } service;
+
+  {
+    AuthClient before(time, service, options);
+    before.getOAuthSignInUrl("google", "io.grovanthel://auth-callback");
+  }
+  AuthClient after(time, service, options);
+  run(after.exchangeCodeForSession("code-1"));
+  const std::string sentChallenge =
+      QCryptographicHash::hash(QByteArray::fromStdString(service.verifierSent), QCryptographicHash::Sha256)
+          .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+          .toStdString();
+  EXPECT_EQ(sentChallenge, service.challenge);
+  EXPECT_EQ(after.currentUser()->id, "ann");
+  EXPECT_EQ(*run(store->read(kCodeVerifierSecret)), std::nullopt);
+  EXPECT_NE(storedSession(*store).find("tok-pkce"), std::string::npos);
 }

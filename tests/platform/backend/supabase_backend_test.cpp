@@ -466,3 +466,40 @@ TEST(SupabaseStorage, SignsManyPathsInOneRequestAndAnswersEachPath) {
   EXPECT_EQ(signedUrls[1].error, "Either the object does not exist or you do not have access to it");
   EXPECT_THROW(run(b.storage("plant-images").createSignedUrls({"x"}, 600)), BackendException);
 }
+
+TEST(SupabaseBackend, AGuestsIdentityLinkAndAShortLivedClientsOwnSession) {
+  ReplayServer server;
+  QtScheduler qt;
+  SupabaseBackend b(qt, BackendConfig{server.url(), "public-key"});
+  auto sessionOf = [](const std::string& user, const std::string& token) {
+    return R"({"access_token":")" + token + R"(","token_type":"bearer","expires_in":3600,"expires_at":99999999999,"refresh_token":"r-)" +
+           token + R"(","user":{"id":")" + user + R"(","is_anonymous":false}})";
+  };
+  server.replies = {{200, sessionOf("guest", "tok-guest"), ""},
+                    {200, R"({"url":"https://accounts.example.org/o/oauth2/auth?x=1"})", ""},
+                    {200, sessionOf("owner", "tok-owner"), ""},
+                    {200, "[]", ""},
+                    {200, "[]", ""}};
+  run(b.auth().signInAnonymously());
+
+  EXPECT_EQ(run(b.auth().linkIdentity("google", "io.grovanthel://auth-callback")),
+            "https://accounts.example.org/o/oauth2/auth?x=1");
+  const std::string& link = server.requests[1];
+  EXPECT_EQ(link.rfind("GET /auth/v1/user/identities/authorize?provider=google&redirect_to=io.grovanthel%3A%2F%2Fauth-callback"
+                       "&code_challenge=", 0),
+            0u)
+      << link;
+  EXPECT_NE(link.find("&code_challenge_method=s256&skip_http_redirect=true"), std::string::npos);
+  EXPECT_NE(link.find("Bearer tok-guest"), std::string::npos);
+
+  {
+    auto second = b.createShortLivedClient();
+    run(second->auth().signInWithPassword("owner@example.org", "pw"));
+    EXPECT_EQ(second->auth().currentUser()->id, "owner");
+    EXPECT_EQ(b.auth().currentUser()->id, "guest");
+    run(second->from("gardens").select().execute());
+    run(b.from("gardens").select().execute());
+  }
+  EXPECT_NE(server.requests[3].find("Bearer tok-owner"), std::string::npos);
+  EXPECT_NE(server.requests[4].find("Bearer tok-guest"), std::string::npos);
+}

@@ -59,8 +59,6 @@ TEST(Theme, AppliesPaletteStyleSheetAndFont) {
   EXPECT_TRUE(app->styleSheet().contains("font-family: \"Merriweather\"; font-size: 24px; font-weight: 700"));
   EXPECT_EQ(app->font().families().value(1), "NotoSansSymbols2");
   EXPECT_EQ(app->property("grovanthelTheme").toString(), "test");
-  ASSERT_NE(appliedTheme(), nullptr);
-  EXPECT_EQ(appliedTheme()->colors.onSurface, QColor::fromRgba(0xFF20301F));
   ASSERT_NE(t.extension<Extra>(), nullptr);
   EXPECT_EQ(t.extension<Extra>()->value, 7);
   EXPECT_EQ(t.extension<int>(), nullptr);

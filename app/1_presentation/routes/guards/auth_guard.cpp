@@ -22,7 +22,11 @@ const std::set<std::string>& AuthGuard::openRoutes() {
       OnboardingProfilingRoute::kName, ResetPasswordRoute::kName, ResetPasswordFallbackRoute::kName,
       GardenPlantDetailRoute::kName, DemoShowcaseRoute::kName,   PublicGardenRoute::kName,
       PlantDeepLinkRoute::kName,    DetailsRoute::kName,         MapDraftImportRoute::kName,
-      GardenShareClaimRoute::kName,
+      GardenShareClaimRoute::kName, RegisterRoute::kName,      OnboardingVerificationRoute::kName,
+      SignInShowcaseRoute::kName,   LegalMarkdownScreen::kName,
+#ifndef NDEBUG
+      SignUpRoute::kName,
+#endif
   };
   return open;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The login guard: thirteen routes open without a session; every other navigation without a
+// The login guard: the sign-in, registration, verification, legal, showcase and link routes open
+// without a session (openRoutes()); every other navigation without a
 // session replaces the top page with the sign-in page and stops. Any session counts, a guest
 // session included; nothing else is looked at and nothing is awaited.
 #include <functional>

@@ -34,17 +34,16 @@ TEST(RequireOnline, AnOfflineOrUnknownConnectionShowsTheMessageOnTheNearestOverl
       {"offline", std::move(unreachable), false},
       {"unknown (no answer yet)", std::make_shared<SupabaseBackend>(time, BackendConfig{"http://127.0.0.1:1", "k"}), false},
   };
-  std::vector<std::shared_ptr<ConnectivityService>> services;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host.showSnackbar("");
-    services.push_back(ConnectivityService::create(c.backend, nullptr, time));
-    auto cubit = std::make_shared<ConnectivityCubit>(nullptr, services.back());
+    auto service = ConnectivityService::create(c.backend, nullptr, time);
+    auto cubit = std::make_shared<ConnectivityCubit>(nullptr, service);
     EXPECT_EQ(requireOnlineOrShowSnackbar(button, "No internet connection.", cubit), c.allowed);
     EXPECT_EQ(host.snackbarText(), c.allowed ? "" : "No internet connection.");
+    // The probe still under way ends before the scheduler and the backend it uses are gone.
+    EXPECT_TRUE(spinUntil([&] { return service->status() != ConnectionStatus::unknown; }));
   }
-  // The probe of the unanswered backend ends (refused) before the scheduler it uses goes.
-  EXPECT_TRUE(spinUntil([&] { return services.back()->lastProbeAt().has_value(); }));
 }
 
 TEST(RefreshOnReconnectMixin, ReloadsAtEachReconnectWhileItsHostLives) {

@@ -30,7 +30,10 @@ inline std::string plantPictureBytes(QColor color, QSize size = QSize(64, 48), c
 
 struct PlantPictureServer {
   QTemporaryDir dir;
-  FakeScheduler time;  // the client's time-outs never fire on their own
+  // The client's time-outs never fire on their own. The scheduler lives as long as the client:
+  // a request still open when the test ends (a server that never answers) resumes after the
+  // fixture is gone and must not find its scheduler freed.
+  std::shared_ptr<FakeScheduler> time = std::make_shared<FakeScheduler>();
   LocalServer server;
   std::map<std::string, int> statusByPath;  // path without query -> status; others answer 200
   std::string picture = plantPictureBytes(QColor(0x2E, 0x7D, 0x32));
@@ -39,7 +42,9 @@ struct PlantPictureServer {
 
   PlantPictureServer() {
     cache = std::make_shared<PersistentPlantImageCache>(std::filesystem::path(dir.path().toStdString()) / "plant_images",
-                                                        std::make_shared<HttpClient>(time));
+                                                        std::shared_ptr<HttpClient>(new HttpClient(*time), [keep = time](HttpClient* client) {
+                                                          delete client;
+                                                        }));
     requests = std::make_shared<PlantImageRequests>(cache);
     server.answer = [this](const Received& r) {
       const std::string path = r.path.substr(0, r.path.find('?'));

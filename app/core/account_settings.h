@@ -1,0 +1,27 @@
+#pragma once
+// The configuration settings of the account pages, with no built-in values: the product's
+// website, the support team's address, the app's URL scheme (plain form) and the developer entry
+// page's test account. Read once from assets/config/.env, the environment winning:
+// GROVANTHEL_WEBSITE_URL, GROVANTHEL_SUPPORT_EMAIL, GROVANTHEL_URL_SCHEME,
+// GROVANTHEL_TEST_ACCOUNT_EMAIL, GROVANTHEL_TEST_ACCOUNT_PASSWORD. The password is never logged.
+#include <string>
+
+namespace grv {
+
+struct AccountSettings {
+  std::string websiteUrl;
+  std::string supportEmail;
+  std::string urlScheme;  // e.g. "grovanthel"; empty: links into the app are not offered
+  std::string testAccountEmail;
+  std::string testAccountPassword;
+
+  bool hasTestAccount() const { return !testAccountEmail.empty() && !testAccountPassword.empty(); }
+  // "<scheme>://<path>", empty without a scheme.
+  std::string appLink(const std::string& path) const { return urlScheme.empty() ? "" : urlScheme + "://" + path; }
+};
+
+const AccountSettings& accountSettings();
+// Tests set their own; nullptr reads the configuration again on next use.
+void setAccountSettingsForTesting(const AccountSettings* settings);
+
+}  // namespace grv
