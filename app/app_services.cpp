@@ -10,6 +10,7 @@
 #include "app/core/user_preferences.h"
 #include "app/services/guest_session_keeper.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/backend/plant_seed.h"
 #include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
 #include "app/4_infrastructure/mappers/plant_codes.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
@@ -63,6 +64,15 @@ std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string
   options.auth = auth;
   auto embedded = std::make_shared<EmbeddedBackend>(scheduler(), options);
   declareEmbeddedBackendTables(*embedded);
+  // The shipped catalogue and demo garden, when the database is new or the seed newer (a small
+  // file, read once at start-up before anything asks the backend).
+  if (auto assets = assetRoot()) {
+    auto seed = loadPlantSeed(*embedded, *assets / "seed");
+    if (!seed) logger().error("The plant seed could not be loaded: " + seed.error());
+    else if (seed->loaded)
+      logger().info("Plant seed version " + std::to_string(seed->version) + " loaded: " + std::to_string(seed->plants) +
+                    " plants");
+  }
   return embedded;
 }
 
@@ -105,6 +115,31 @@ void connectAnalytics() {
 }
 
 AppLifecycleHandler* lifecycleHandler = nullptr;
+// When the start-up work began: files written from then on belong to this run.
+std::optional<DateTime> shellStartedAt;
+
+// Runs its work on the turn of the loop after the watched window's first paint, once, then
+// goes. Parented to the window, so it never outlives it.
+class FirstFrameWatch : public QObject {
+ public:
+  FirstFrameWatch(QWidget& window, std::function<void()> work) : QObject(&window), work_(std::move(work)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && work_) {
+      watched->removeEventFilter(this);
+      scheduler().post(std::move(work_));  // after the paint that is about to happen
+      work_ = nullptr;
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
 AnalyticsRouteObserver* analyticsObserver = nullptr;
 
 }  // namespace
@@ -116,7 +151,7 @@ void startShellServices(Engine* engine) {
 
   // Files written from here on belong to this run: the removal of old full-size plant pictures
   // after the first frame spares them.
-  const DateTime startedAt = DateTime::now();
+  shellStartedAt = DateTime::now();
   GrovanthelBinding::ensureInitialized();
   // Diagnostics first: the error handler, the analytics queue, the release logger and the
   // loading watchdog live for the process.
@@ -133,8 +168,6 @@ void startShellServices(Engine* engine) {
   if (!envFile || !MapTokens::loadFile(*envFile)) {
     logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
   }
-  PublicSite::loadFile(envFile);
-  setPollinationAssetPathFn(pollinationAssetPath);
   setSupabaseClient(makeBackendClient(envFile));
   if (engine) {
     MacWindowService::setMessenger(&engine->messenger());
@@ -157,8 +190,8 @@ void startShellServices(Engine* engine) {
   if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
   // The user's device-local preferences are there before the window shows.
   UserPreferences::instance().init(appPreferences());
-  // The unit of every temperature shown: the user's choice, else the device's country.
-  AppTemperatureUnit::loadFromPrefs();
+  // Plant links, pollination icons and the unit of every temperature shown.
+  startPlantDisplay(envFile);
   // A guest's session is kept in the secret store from now on, so a guest can come back.
   sl().get<GuestSessionKeeper>()->start();
   // The one authentication state of the app checks the session at once.
@@ -187,14 +220,28 @@ void startShellServices(Engine* engine) {
   appRouter().addObserver(analyticsObserver);
   startDeviceInfoReporter();
 
-  // After the first frame: restore and start sending the analytics queue, report loads that the
-  // last session left unfinished, and (once per installation) remove the full-size plant
-  // pictures that earlier versions kept.
-  scheduler().post([startedAt] {
+  // After the first frame: restore and start sending the analytics queue, and report loads that
+  // the last session left unfinished.
+  scheduler().post([] {
     if (auto helper = AnalyticsHelper::instance()) spawn(helper->init());
     spawn(LoadingWatchdog::reportAbandonedFromLastSession());
-    spawn(sl().get<PersistentPlantImageCache>()->pruneLegacyOriginals(startedAt));
   });
+}
+
+void startPlantDisplay(const std::optional<std::string>& envFile) {
+  PublicSite::loadFile(envFile);
+  setPollinationAssetPathFn(pollinationAssetPath);
+  // The user's choice, else the device's country.
+  AppTemperatureUnit::loadFromPrefs();
+}
+
+void pruneOldPlantPicturesAfterFirstFrame(QWidget& window, ServiceLocator& locator, const DateTime& startedAt) {
+  if (!locator.isRegistered<PersistentPlantImageCache>()) return;
+  auto start = [&locator, startedAt] {
+    if (locator.isRegistered<PersistentPlantImageCache>())
+      spawn(locator.get<PersistentPlantImageCache>()->pruneLegacyOriginals(startedAt));
+  };
+  new FirstFrameWatch(window, std::move(start));  // owned by the window, gone after its first frame
 }
 
 QWidget* buildAppRoot(Engine* engine) {
@@ -205,6 +252,7 @@ QWidget* buildAppRoot(Engine* engine) {
   }
   startShellServices(engine);
   QWidget* root = buildRootView(appRouter());
+  pruneOldPlantPicturesAfterFirstFrame(*root, sl(), shellStartedAt.value_or(DateTime::now()));
   GrovanthelBinding::ensureInitialized().registerView(root);
   if (sl().isRegistered<ScaffoldMessengerKey>()) {
     sl().get<ScaffoldMessengerKey>()->host = root->findChild<ui::OverlayHost*>("root.overlay");

@@ -366,12 +366,7 @@ std::string digest(const std::string& token) {
 
 std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
-struct Change {
-  std::string type;
-  std::string table;
-  Json newRow = Json::object();
-  Json oldRow = Json::object();
-};
+using Change = RowChange;
 
 }  // namespace
 
@@ -609,7 +604,7 @@ class EmbeddedBackend::Impl {
   }
 
   std::string columnList(const TableDef& t) const {
-    std::string out = "rowid";
+    std::string out = t.isView() ? "NULL" : "rowid";  // a view has no row ids
     for (const auto& c : t.columns) out += ", " + quoteIdent(c.name);
     return out;
   }
@@ -979,6 +974,8 @@ class EmbeddedBackend::Impl {
 
   QueryResult write(const CallContext& ctx, const QuerySpec& spec, std::vector<Change>& changes) {
     const TableDef& t = requireTable(spec.table);
+    if (t.isView())
+      throw err(405, "55000", "cannot change view \"" + t.name + "\"", "Views are read-only.");
     checkSession(t, ctx, true);
     if (!ctx.service && t.ownerColumn.empty() && t.parentColumn.empty() && !t.writeAll) refuseRow(t);
     std::vector<std::pair<std::int64_t, Json>> result;  // written rows with rowids
@@ -1110,6 +1107,7 @@ class EmbeddedBackend::Impl {
       Json stored = rowByRowid(t, rowid);
       result.emplace_back(rowid, stored);
       changes.push_back(Change{existing ? "UPDATE" : "INSERT", t.name, stored, existing ? existing->second : Json::object()});
+      afterChange(t, ctx, changes.back());
     }
   }
 
@@ -1146,6 +1144,7 @@ class EmbeddedBackend::Impl {
       checkRow(t, after, ctx);
       result.emplace_back(rowid, after);
       changes.push_back(Change{"UPDATE", t.name, after, before});
+      afterChange(t, ctx, changes.back());
     }
   }
 
@@ -1162,8 +1161,22 @@ class EmbeddedBackend::Impl {
       s.step();
       result.emplace_back(rowid, before);
       changes.push_back(Change{"DELETE", t.name, Json::object(), before});
+      afterChange(t, ctx, changes.back());
     }
   }
+
+  // The table's after-change hooks, on a copy of the change (a hook's own writes may add
+  // changes while it runs).
+  void afterChange(const TableDef& t, const CallContext& ctx, const Change& change) {
+    if (t.changeHooks.empty()) return;
+    const Change copy = change;
+    for (const auto& hook : t.changeHooks) hook(self, ctx, copy);
+  }
+
+  // Writes made inside another write (by its rules and hooks): their changes wait for the
+  // outermost write and are published with it, or dropped when it fails.
+  int writeDepth = 0;
+  std::vector<Change> innerChanges;
 
   bool rowVisibleTo(const TableDef& t, const Json& row, const CallContext& ctx) const {
     if (ctx.service || t.readAnon || (t.readAll && ctx.userId) || (t.writeAll && ctx.userId)) return true;
@@ -1763,17 +1776,6 @@ std::vector<std::string> EmbeddedBackend::tableNames() const {
   return names;
 }
 
-void EmbeddedBackend::transaction(const std::function<void()>& work) {
-  exec(impl_->db, "SAVEPOINT grv_transaction");
-  try {
-    work();
-  } catch (...) {
-    exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
-    throw;
-  }
-  exec(impl_->db, "RELEASE grv_transaction");
-}
-
 void EmbeddedBackend::enableProviderSignInForTests(bool enabled) { impl_->providerSignIn = enabled; }
 
 std::string EmbeddedBackend::completeProviderSignIn(const std::string& email) {
@@ -1826,6 +1828,15 @@ void EmbeddedBackend::declareTable(TableDef t) {
     if (!validName(c.name) && !(std::isdigit(static_cast<unsigned char>(c.name.front())) && validName("x" + c.name)))
       throw std::invalid_argument("invalid column name: " + t.name + "." + c.name);
   if (!t.column(t.primaryKey)) throw std::invalid_argument("table " + t.name + " has no primary key column");
+  if (t.isView()) {
+    // Made anew, so that a changed SELECT takes effect; the column list names what it gives.
+    std::string names;
+    for (const auto& c : t.columns) names += (names.empty() ? "" : ", ") + quoteIdent(c.name);
+    exec(impl_->db, "DROP VIEW IF EXISTS " + quoteIdent(t.name));
+    exec(impl_->db, "CREATE VIEW " + quoteIdent(t.name) + " (" + names + ") AS " + t.viewSelect);
+    impl_->tables.insert_or_assign(t.name, std::move(t));
+    return;
+  }
   std::string sql = "CREATE TABLE IF NOT EXISTS " + quoteIdent(t.name) + " (";
   bool first = true;
   for (const auto& c : t.columns) {
@@ -1938,10 +1949,46 @@ QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& s
   }
   if (spec.action == QuerySpec::Action::select) return impl_->select(caller, spec);
   std::vector<Change> changes;
-  QueryResult r = impl_->write(caller, spec, changes);
+  const bool outermost = impl_->writeDepth == 0;
+  ++impl_->writeDepth;
+  QueryResult r;
+  try {
+    r = impl_->write(caller, spec, changes);
+  } catch (...) {
+    --impl_->writeDepth;
+    if (outermost) impl_->innerChanges.clear();  // undone with the write
+    throw;
+  }
+  --impl_->writeDepth;
+  if (!outermost) {  // published with the outermost write
+    for (auto& c : changes) impl_->innerChanges.push_back(std::move(c));
+    return r;
+  }
   if (limit.owns) impl_->deadline.reset();
+  for (auto& c : impl_->innerChanges) changes.push_back(std::move(c));
+  impl_->innerChanges.clear();
   impl_->publish(changes);
   return r;
+}
+
+void EmbeddedBackend::transaction(const std::function<void()>& work) {
+  const bool outermost = impl_->writeDepth == 0;
+  exec(impl_->db, "SAVEPOINT grv_transaction");
+  ++impl_->writeDepth;
+  try {
+    work();
+  } catch (...) {
+    --impl_->writeDepth;
+    exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
+    if (outermost) impl_->innerChanges.clear();
+    throw;
+  }
+  --impl_->writeDepth;
+  exec(impl_->db, "RELEASE grv_transaction");
+  if (!outermost) return;
+  std::vector<Change> changes = std::move(impl_->innerChanges);
+  impl_->innerChanges.clear();
+  impl_->publish(changes);
 }
 
 Task<QueryResult> EmbeddedBackend::runQuery(QuerySpec spec) {

@@ -16,7 +16,12 @@
 // values always bound as parameters; unknown tables and columns fail as there ("42P01",
 // "42703", "PGRST204"). Named checks refuse a row with "23514" naming the check; rules
 // (TableDef::rule) stand for the database's own functions and may refuse with any code, such as
-// "P0001". A table request that runs past options.statementTimeout is cancelled with "57014".
+// "P0001". After-change hooks (TableDef::afterChange) run after each row is inserted, updated or
+// deleted, inside the same write: they keep other tables in step (a log of deletions, averages,
+// a last-modified stamp) and may refuse the change by throwing, which undoes the whole write.
+// Read-only views (TableDef::view) are relations defined by a SELECT over other tables: they are
+// read, filtered, ordered and embedded like tables, and every write to them is refused with
+// "55000". A table request that runs past options.statementTimeout is cancelled with "57014".
 //
 // Auth keeps accounts in the same database: passwords hashed with libsodium's crypto_pwhash
 // (interactive limits; inMemory() uses the minimum limits so that tests stay fast), anonymous
@@ -66,6 +71,21 @@ class EmbeddedBackend;
 // backend.query() with a service CallContext.
 using RowRule = std::function<void(EmbeddedBackend& backend, const CallContext& caller, const Json& row)>;
 
+// One row change, as after-change hooks and realtime listeners see it.
+struct RowChange {
+  std::string type;  // "INSERT", "UPDATE" or "DELETE"
+  std::string table;
+  Json newRow = Json::object();  // empty for a deletion
+  Json oldRow = Json::object();  // empty for an insertion
+};
+
+// Runs after a row was inserted (also by an upsert), updated or deleted, inside the write that
+// changed it and with that write's caller. It may read and write other tables through
+// backend.query() (a service CallContext bypasses ownership); their changes reach realtime
+// listeners with the write's own. Throwing a BackendException refuses the change: the whole
+// write is undone and the caller gets that error.
+using ChangeHook = std::function<void(EmbeddedBackend& backend, const CallContext& caller, const RowChange& change)>;
+
 enum class ColumnType { text, integer, real, boolean, json, timestamp, uuid };
 
 struct ColumnDef {
@@ -95,6 +115,10 @@ struct TableDef {
   std::vector<RowRule> rules;
   std::vector<std::string> publicColumnNames;  // empty: every column is shown to those who may read
   std::vector<std::string> backendColumns;     // columns that only the backend itself changes
+  std::vector<ChangeHook> changeHooks;
+  // Not empty: the relation is a read-only view defined by this SELECT (SQLite syntax, over
+  // declared tables); its declared columns name and type what the SELECT gives.
+  std::string viewSelect;
 
   explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
   TableDef& key(std::string column, ColumnType type = ColumnType::integer,
@@ -139,6 +163,16 @@ struct TableDef {
     publicColumnNames = std::move(columns);
     return *this;
   }
+  TableDef& afterChange(ChangeHook fn) {
+    changeHooks.push_back(std::move(fn));
+    return *this;
+  }
+  // Makes the relation a read-only view of `select`. Declare it after the tables it reads.
+  TableDef& view(std::string select) {
+    viewSelect = std::move(select);
+    return *this;
+  }
+  bool isView() const { return !viewSelect.empty(); }
   const ColumnDef* column(std::string_view column) const;
 };
 
@@ -198,7 +232,8 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   // A backend in memory with fast password hashing and storage in a fresh temporary folder.
   static std::unique_ptr<EmbeddedBackend> inMemory(Scheduler& scheduler, EmbeddedOptions options = {});
 
-  // Creates the table (or adds declared columns that the stored one lacks).
+  // Creates the table (or adds declared columns that the stored one lacks); a view is made anew
+  // from its SELECT each time.
   void declareTable(TableDef table);
   const TableDef* table(std::string_view name) const;
   void declareBucket(BucketDef bucket);
@@ -219,8 +254,6 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   void deleteAuthUser(const std::string& id);
   // The declared tables, by name.
   std::vector<std::string> tableNames() const;
-  // Runs `work` as one transaction: a failure it throws undoes every write it made, then goes on.
-  void transaction(const std::function<void()>& work);
 
   // A second client on the same database, with its own session (see BackendClient). It must
   // not outlive this backend.
@@ -253,6 +286,9 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
 
   // Runs a table request synchronously for the given caller (handlers use it).
   QueryResult query(const CallContext& caller, const QuerySpec& spec);
+  // Runs `work` (calls of query()) as one transaction: when it throws, every change it made is
+  // undone and the exception passes on; otherwise its changes reach realtime listeners together.
+  void transaction(const std::function<void()>& work);
   CallContext callerFor(const std::optional<std::string>& accessToken);
   std::string nowText() const;
 

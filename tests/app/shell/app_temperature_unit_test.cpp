@@ -2,8 +2,11 @@
 // are stored and heard by the views.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "app/3_domain/entities/plant.h"
+#include "app/app_services.h"
 #include "app/core/services/app_temperature_unit.h"
 #include "app/core/services/public_site.h"
 
@@ -120,6 +123,35 @@ TEST(PublicSite, AnHttpAddressFromTheConfigurationTheEnvironmentWinning) {
     qputenv(PublicSite::kKey, before);
   }
   PublicSite::unload();
+}
+
+// The start-up step of the plant views, as the App entry runs it: the site of plant links from
+// the configuration file, the pollination icons of the catalogue, and the stored unit.
+TEST(PlantDisplayStartUp, TakesTheSiteFromTheConfigurationInstallsTheIconsAndLoadsTheStoredUnit) {
+  TemperaturePrefsFixture f;
+  const QByteArray before = qgetenv(PublicSite::kKey);
+  qunsetenv(PublicSite::kKey);
+  const QString envFile = f.dir.filePath(".env");
+  {
+    QFile file(envFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PUBLIC_SITE_URL=https://plants.example.org/\n");
+  }
+  ASSERT_TRUE(f.store->setBool("temperature_fahrenheit", true));
+  Plant apple(1, "Apple", "Malus domestica");
+  apple.selffertilization = "4MF";
+  apple.blossom_color = "rosa";
+  setPollinationAssetPathFn(nullptr);
+  ASSERT_EQ(apple.getPollinationImg(), "");
+
+  startPlantDisplay(envFile.toStdString());
+  EXPECT_EQ(PublicSite::address(), "https://plants.example.org");
+  EXPECT_EQ(apple.getPollinationImg(), "assets/images/pollination4MFrosa.png");
+  EXPECT_EQ(AppTemperatureUnit::current(), TemperatureUnit::fahrenheit);
+
+  setPollinationAssetPathFn(nullptr);
+  PublicSite::unload();
+  if (!before.isEmpty()) qputenv(PublicSite::kKey, before);
 }
 
 }  // namespace

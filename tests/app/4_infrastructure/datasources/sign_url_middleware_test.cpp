@@ -138,11 +138,12 @@ TEST(PlantCatalogueTables, TheByIdsProcedureAnswersLocalisedRowsThatThePlantMode
   SignedCatalogue c;
   CallContext system;
   system.service = true;
-  for (auto [id, name] : std::vector<std::pair<int, const char*>>{{1, "Oak"}, {2, "Ash"}, {3, "Elm"}}) {
+  for (auto [id, name, latin] : std::vector<std::tuple<int, const char*, const char*>>{
+           {1, "Oak", "Quercus robur"}, {2, "Ash", "Fraxinus excelsior"}, {3, "Elm", "Ulmus glabra"}}) {
     QuerySpec insert;
     insert.table = "plants";
     insert.action = QuerySpec::Action::insert;
-    insert.values = {{"id", id}, {"name_common", name}, {"name_latin", "Quercus"}, {"growsize", 4},
+    insert.values = {{"id", id}, {"name_common", name}, {"name_latin", latin}, {"growsize", 4},
                      {"habitat", "woods"}, {"native_regions", Json::array({"DE"})}};
     c.backend->query(system, insert);
   }

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <set>
 
 #include "app/3_domain/entities/plant.h"
 #include "app/4_infrastructure/mappers/plant_codes.h"
 #include "app/4_infrastructure/mappers/plant_deep_link.h"
 #include "app/core/services/public_site.h"
+#include "platform/i18n/asset_root.h"
 #include "platform/i18n/translations.h"
+#include "platform/json/json.h"
 
 namespace grv {
 namespace {
@@ -78,6 +83,35 @@ TEST(PollinationIcon, CodeAndFirstBlossomColourChooseTheIcon) {
   }
   EXPECT_EQ(normalizeFertilizationCode(" 3SS"), "3SS");
   EXPECT_EQ(normalizeFertilizationCode("3ss"), "5U");
+}
+
+// The drawn pictures the views name: every pollination icon the chooser can give, and the icon
+// and growth-form mandala of every plant of the shipped seed catalogue, are among the assets.
+TEST(PollinationIcon, EveryIconTheChooserNamesAndEverySeedPlantsPicturesAreAmongTheAssets) {
+  const auto root = assetRoot();
+  ASSERT_TRUE(root.has_value());
+  auto assetExists = [&](const std::string& path) {
+    return path.starts_with("assets/") && std::filesystem::is_regular_file(*root / path.substr(7));
+  };
+  std::set<std::string> icons;
+  for (const char* code : {"1SF", "2PSF", "3SS", "4MF", "5S", "5U", "7U"}) {
+    for (const char* colour : {"blau", "braun", "braungelb", "gelb", "gruen", "hellgelb", "hellgruen", "lila", "orange",
+                               "pink", "rosa", "rot", "rotweiss", "weiss", "white", "green", "violett", "purple", ""})
+      icons.insert(pollinationAssetPath(code, std::string(colour)));
+  }
+  EXPECT_EQ(icons.size(), 51u);
+  for (const auto& icon : icons) EXPECT_TRUE(assetExists(icon)) << icon;
+
+  std::ifstream in(*root / "seed" / "plants.json", std::ios::binary);
+  const Json seed = Json::parse(in, nullptr, false);
+  ASSERT_TRUE(seed.is_object() && seed["plants"].is_array());
+  for (const Json& row : seed["plants"]) {
+    auto plant = Plant::fromMap(row);
+    ASSERT_TRUE(plant.has_value()) << row.value("name_latin", "?");
+    SCOPED_TRACE(plant->name_latin);
+    EXPECT_TRUE(assetExists(pollinationAssetPath(plant->selffertilization, plant->blossom_color)));
+    EXPECT_TRUE(assetExists(plant->getMandalaBgImg()));
+  }
 }
 
 TEST(PlantPollinationPicture, IsChosenByTheCatalogueOnceInstalled) {
