@@ -237,13 +237,16 @@ void PersistentPlantImage::setShown(Shown shown) {
   } else {
     spinnerTimer_.cancel();
   }
-  if (shown_ == Shown::placeholder && mandala_.isNull()) {
-    if (auto loaded = PlantMandalas::loaded(placeholder_.mandalaAsset)) {
+  const int mandalaPx = PlantMandalas::decodeWidthFor(width(), appDevicePixelRatio(this));
+  if (shown_ == Shown::placeholder && mandalaPx != mandalaPx_) {
+    mandalaPx_ = mandalaPx;
+    if (auto loaded = PlantMandalas::loaded(placeholder_.mandalaAsset, mandalaPx)) {
       mandala_ = *loaded;
     } else {
-      spawnFn([self = QPointer<PersistentPlantImage>(this), asset = placeholder_.mandalaAsset]() -> Task<void> {
-        QImage image = co_await PlantMandalas::load(asset);
-        if (!self || image.isNull()) co_return;
+      spawnFn([self = QPointer<PersistentPlantImage>(this), asset = placeholder_.mandalaAsset,
+               mandalaPx]() -> Task<void> {
+        QImage image = co_await PlantMandalas::load(asset, mandalaPx);
+        if (!self || self->mandalaPx_ != mandalaPx || image.isNull()) co_return;
         self->mandala_ = std::move(image);
         self->update();
       });

@@ -97,6 +97,7 @@ class PersistentPlantImage : public QWidget {
   std::string priorityUrl_;
   PlantPlaceholderLook placeholder_;
   QImage mandala_;
+  int mandalaPx_ = -1;  // the decode width the mandala was asked for
   PlantImageOptions options_;
 
   DecodeHints hints_;

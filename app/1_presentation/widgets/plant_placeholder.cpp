@@ -4,9 +4,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
+#include "app/1_presentation/core/images/decode_hints.h"
 #include "platform/async/background_executor.h"
 #include "platform/async/completer.h"
 #include "platform/i18n/asset_root.h"
@@ -26,6 +29,11 @@ std::map<std::string, std::shared_ptr<MandalaEntry>>& mandalaTable() {
   static std::map<std::string, std::shared_ptr<MandalaEntry>> table;
   return table;
 }
+
+// The width of the drawn mandalas as stored.
+constexpr int kMandalaStoredWidth = 512;
+
+std::string mandalaKey(const std::string& assetPath, int px) { return assetPath + "@" + std::to_string(px); }
 
 // "assets/images/x.png" inside the asset folder; empty when there is no asset folder.
 QString mandalaAssetFile(const std::string& assetPath) {
@@ -67,26 +75,39 @@ void paintPlantPlaceholder(QPainter& painter, const QRectF& box, const PlantPlac
   painter.restore();
 }
 
-std::optional<QImage> PlantMandalas::loaded(const std::string& assetPath) {
-  auto it = mandalaTable().find(assetPath);
+int PlantMandalas::decodeWidthFor(double logicalWidth, double ratio) {
+  if (!std::isfinite(logicalWidth) || logicalWidth <= 0) return 0;
+  const double pixels = logicalWidth * (std::isfinite(ratio) && ratio > 0 ? ratio : 1.0);
+  if (pixels >= kMandalaStoredWidth) return 0;
+  return std::min(kMandalaStoredWidth, 32 * static_cast<int>(std::ceil(pixels / 32.0)));
+}
+
+std::optional<QImage> PlantMandalas::loaded(const std::string& assetPath, int px) {
+  auto it = mandalaTable().find(mandalaKey(assetPath, px));
   if (it == mandalaTable().end()) return std::nullopt;
   return it->second->image;
 }
 
-Task<QImage> PlantMandalas::load(std::string assetPath) {
+Task<QImage> PlantMandalas::load(std::string assetPath, int px) {
   auto& table = mandalaTable();
+  const std::string key = mandalaKey(assetPath, px);
   std::shared_ptr<MandalaEntry> entry;
-  if (auto it = table.find(assetPath); it != table.end()) {
+  if (auto it = table.find(key); it != table.end()) {
     entry = it->second;
   } else {
     entry = std::make_shared<MandalaEntry>();
-    table.emplace(assetPath, entry);
-    spawnFn([entry, file = mandalaAssetFile(assetPath)]() -> Task<void> {
+    table.emplace(key, entry);
+    spawnFn([entry, file = mandalaAssetFile(assetPath), px]() -> Task<void> {
       QImage image;
       try {
-        auto decode = [file] {
+        auto decode = [file, px] {
           QImageReader reader(file);
           reader.setDecideFormatFromContent(true);
+          const QSize stored = reader.size();
+          if (px > 0 && stored.isValid() && stored.width() > px) {
+            const int height = std::max(1, static_cast<int>(std::lround(1.0 * stored.height() * px / stored.width())));
+            reader.setScaledSize(QSize(px, height));  // smooth scaling by the reader
+          }
           return reader.read();
         };
         BackgroundExecutor executor;
@@ -104,17 +125,29 @@ Task<QImage> PlantMandalas::load(std::string assetPath) {
 PlantPlaceholder::PlantPlaceholder(const Plant& plant, QWidget* parent)
     : QWidget(parent), look_(PlantPlaceholderLook::of(plant)) {
   logger().debug("Building placeholder for " + plant.name_latin + " (" + plant.growtype + ")");
-  if (auto image = PlantMandalas::loaded(look_.mandalaAsset)) {
+  requestMandala();
+}
+
+void PlantPlaceholder::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  requestMandala();
+}
+
+void PlantPlaceholder::requestMandala() {
+  const int px = PlantMandalas::decodeWidthFor(width(), appDevicePixelRatio(this));
+  if (px == mandalaPx_) return;
+  mandalaPx_ = px;
+  if (auto image = PlantMandalas::loaded(look_.mandalaAsset, px)) {
     mandala_ = *image;
-    if (mandala_.isNull()) logger().debug("Mandala image not found for growtype " + plant.growtype);
+    if (mandala_.isNull()) logger().debug("Mandala image not found for " + look_.mandalaAsset);
+    update();
     return;
   }
-  spawnFn([self = QPointer<PlantPlaceholder>(this), asset = look_.mandalaAsset,
-           growtype = plant.growtype]() -> Task<void> {
-    QImage image = co_await PlantMandalas::load(asset);
-    if (!self) co_return;
+  spawnFn([self = QPointer<PlantPlaceholder>(this), asset = look_.mandalaAsset, px]() -> Task<void> {
+    QImage image = co_await PlantMandalas::load(asset, px);
+    if (!self || self->mandalaPx_ != px) co_return;
     if (image.isNull()) {
-      logger().debug("Mandala image not found for growtype " + growtype);
+      logger().debug("Mandala image not found for " + asset);
       co_return;
     }
     self->mandala_ = std::move(image);
@@ -123,6 +156,7 @@ PlantPlaceholder::PlantPlaceholder(const Plant& plant, QWidget* parent)
 }
 
 void PlantPlaceholder::paintEvent(QPaintEvent*) {
+  requestMandala();  // a hidden widget hears of its size only when shown or drawn
   QPainter painter(this);
   paintPlantPlaceholder(painter, QRectF(rect()), look_, mandala_);
 }

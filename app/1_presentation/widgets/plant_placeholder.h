@@ -3,8 +3,10 @@
 // gradient in the plant's climate-zone colours and draws the mandala of the plant's growth form
 // on top, fitted to the width (nothing on top when the mandala asset is missing).
 //
-// The mandalas ("assets/images/mandala_bg_<B|S|K|W|P>.png") are decoded once per process, on the
-// background executor; a placeholder shows its gradient until its mandala is there.
+// The mandalas ("assets/images/mandala_bg_<B|S|K|W|P>.png") are decoded on the background
+// executor at about the width they are shown (their fine lines would break up if a large picture
+// were shrunk while painting), once per process and width; a placeholder shows its gradient until
+// its mandala is there.
 #include <QImage>
 #include <QWidget>
 #include <optional>
@@ -30,15 +32,20 @@ struct PlantPlaceholderLook {
 void paintPlantPlaceholder(QPainter& painter, const QRectF& box, const PlantPlaceholderLook& look,
                            const QImage& mandala);
 
-// The decoded growth-form mandalas, one load per asset for the process.
+// The decoded growth-form mandalas, one load per asset and width for the process.
 class PlantMandalas {
  public:
-  // The picture when it has been loaded (a null image when the asset is missing or unreadable);
-  // nothing while it is still loading or was never asked for.
-  static std::optional<QImage> loaded(const std::string& assetPath);
-  // Loads the asset once (later calls share the first load) and gives the picture, or a null
-  // image when it is missing.
-  static Task<QImage> load(std::string assetPath);
+  // The width in pixels to decode a mandala at for a box `logicalWidth` wide at the pixel
+  // `ratio`: rounded up to a multiple of 32, so that boxes of near sizes share one picture; 0
+  // (the picture as stored) for a box without width. Never wider than the stored picture.
+  static int decodeWidthFor(double logicalWidth, double ratio);
+  // The picture when it has been loaded at `px` (a null image when the asset is missing or
+  // unreadable); nothing while it is still loading or was never asked for.
+  static std::optional<QImage> loaded(const std::string& assetPath, int px = 0);
+  // Loads the asset at the width `px` (0: as stored; a wider stored picture is scaled down
+  // smoothly) once (later calls share the first load) and gives the picture, or a null image
+  // when it is missing.
+  static Task<QImage> load(std::string assetPath, int px = 0);
 };
 
 class PlantPlaceholder : public QWidget {
@@ -51,10 +58,15 @@ class PlantPlaceholder : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Asks for the mandala at the width of the box, unless it is there.
+  void requestMandala();
+
   PlantPlaceholderLook look_;
   QImage mandala_;
+  int mandalaPx_ = -1;  // the width it was asked for
 };
 
 }  // namespace grv

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/1_presentation/core/images/decode_hints.h"
 #include "app/1_presentation/garden/beds/bed_palette.h"
 #include "app/1_presentation/plants/crop_avatar.h"
 #include "app/1_presentation/plants/plant_image_widget.h"
@@ -73,9 +74,24 @@ TEST(PlantPlaceholder, DrawsTheMandalaWhenTheAssetIsThereAndOnlyTheGradientWhenN
   climber.growtype = "K";  // no such asset in this folder
   PlantPlaceholder plain(climber);
   plain.resize(80, 120);
-  ASSERT_TRUE(spinUntil([] { return PlantMandalas::loaded("assets/images/mandala_bg_K.png").has_value(); }));
+  plain.show();
+  const int px = PlantMandalas::decodeWidthFor(80, appDevicePixelRatio(&plain));
+  ASSERT_TRUE(spinUntil([px] { return PlantMandalas::loaded("assets/images/mandala_bg_K.png", px).has_value(); }));
   EXPECT_FALSE(plain.showsMandala());
   EXPECT_FALSE(colorNear(renderWidget(plain).pixelColor(40, 60), Qt::white));
+
+  // Mandalas are decoded at about the width they are drawn, in steps of 32 pixels, never wider
+  // than stored: thin lines stay whole in small boxes.
+  EXPECT_EQ(PlantMandalas::decodeWidthFor(56, 2), 128);
+  EXPECT_EQ(PlantMandalas::decodeWidthFor(64, 2), 128);
+  EXPECT_EQ(PlantMandalas::decodeWidthFor(0, 2), 0);
+  EXPECT_EQ(PlantMandalas::decodeWidthFor(300, 2), 0);
+  QImage large(512, 512, QImage::Format_ARGB32);
+  large.fill(QColor(255, 255, 255));
+  ASSERT_TRUE(large.save(assets.filePath("images/mandala_bg_B.png")));
+  spawnFn([]() -> Task<void> { (void)co_await PlantMandalas::load("assets/images/mandala_bg_B.png", 128); });
+  ASSERT_TRUE(spinUntil([] { return PlantMandalas::loaded("assets/images/mandala_bg_B.png", 128).has_value(); }));
+  EXPECT_EQ(PlantMandalas::loaded("assets/images/mandala_bg_B.png", 128)->size(), QSize(128, 128));
   setAssetRoot({});
 }
 
