@@ -12,10 +12,12 @@
 #include <QVBoxLayout>
 
 #include "app/1_presentation/plants/crop_avatar.h"
+#include "app/1_presentation/plants/info_header.h"
 #include "app/1_presentation/plants/plant_image_widget.h"
 #include "app/1_presentation/plants/plant_image_support.h"
 #include "app/theme.h"
 #include "event_loop_support.h"
+#include "platform/i18n/translations.h"
 #include "platform/ui/theme.h"
 
 namespace grv {
@@ -66,6 +68,7 @@ void savePlantViewPicture(const QImage& image, const QString& name) {
 TEST(PlantViewsRendered, PlaceholderPictureSpinnerAndCropAvatarsInBothThemes) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   ASSERT_NE(app, nullptr);
+  ASSERT_TRUE(translations().loadFromAssets("en").has_value());
   const QPalette paletteBefore = app->palette();
   const QString sheetBefore = app->styleSheet();
 
@@ -127,6 +130,9 @@ TEST(PlantViewsRendered, PlaceholderPictureSpinnerAndCropAvatarsInBothThemes) {
                        static_cast<QWidget*>(leaf), static_cast<QWidget*>(cover), static_cast<QWidget*>(none)})
       avatarRow->addWidget(w, 0, Qt::AlignVCenter);
     avatars->addLayout(avatarRow);
+    auto* header = new InfoHeader("tBD_C_FIELD_TREE_ZH", "tSUN3");  // a label long enough to wrap
+    header->setFixedWidth(200);
+    avatars->addWidget(header);
     row->addLayout(avatars);
     sheet.show();
 
@@ -137,6 +143,7 @@ TEST(PlantViewsRendered, PlaceholderPictureSpinnerAndCropAvatarsInBothThemes) {
     }));
     EXPECT_EQ(spinner->image()->shown(), Shown::spinner);
     EXPECT_EQ(picture->image()->decodeHints(), (DecodeHints{320, std::nullopt}));
+    EXPECT_GT(header->label()->height(), header->icon()->height() + 8) << "the label wraps beside its icon";
     spinUntil([] { return false; }, 100);  // let the last paints happen
 
     savePlantViewPicture(renderOnBackground(sheet, page), "sheet" + suffix);
@@ -145,6 +152,7 @@ TEST(PlantViewsRendered, PlaceholderPictureSpinnerAndCropAvatarsInBothThemes) {
     savePlantViewPicture(renderOnBackground(*spinner, page), "spinner" + suffix);
     savePlantViewPicture(renderOnBackground(*large, page), "crop_avatar_picture" + suffix);
     savePlantViewPicture(renderOnBackground(*leaf, page), "crop_avatar_leaf" + suffix);
+    savePlantViewPicture(renderOnBackground(*header, page), "info_header" + suffix);
 
     // The cached picture covers its box: the fruit in the middle, no page colour at the edges.
     const QImage shown = renderOnBackground(*picture, page);

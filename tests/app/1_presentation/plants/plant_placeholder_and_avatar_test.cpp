@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "app/1_presentation/core/images/decode_hints.h"
 #include "app/1_presentation/garden/beds/bed_palette.h"
 #include "app/1_presentation/plants/crop_avatar.h"
+#include "app/1_presentation/plants/info_header.h"
 #include "app/1_presentation/plants/plant_image_widget.h"
 #include "app/1_presentation/widgets/plant_placeholder.h"
 #include "event_loop_support.h"
 #include "plant_image_support.h"
 #include "platform/i18n/asset_root.h"
+#include "platform/i18n/translations.h"
 
 namespace grv {
 namespace {
@@ -124,6 +127,21 @@ TEST(CropAvatar, ARingInTheCropColourAroundThePlantsPictureOrALeaf) {
   EXPECT_TRUE(colorNear(shown.pixelColor(15, 0), BedPalette::crop(nullptr)));
   EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
   EXPECT_EQ(shown.pixelColor(3, 3).alpha(), 0);  // a corner of the picture's box: outside the circle
+}
+
+TEST(InfoHeader, TheTranslatedLabelWrapsBesideAnInfoIconThatExplainsTheField) {
+  InfoHeader header("tSUN3", "tMOIST4");
+  header.resize(120, 60);
+  header.show();
+  EXPECT_EQ(header.label()->text(), qtr("tSUN3"));
+  EXPECT_EQ(header.label()->property("textRole").toString(), "titleSmall");
+  EXPECT_TRUE(header.label()->wordWrap());
+  EXPECT_EQ(header.icon()->toolTip(), qtr("tMOIST4"));
+  EXPECT_EQ(header.icon()->size(), QSize(16, 16));
+  // The icon sits at the top right, 4 pixels after the label.
+  EXPECT_EQ(header.icon()->geometry().top(), 0);
+  EXPECT_EQ(header.icon()->geometry().right(), header.width() - 1);
+  EXPECT_EQ(header.icon()->geometry().left() - header.label()->geometry().right() - 1, InfoHeader::kGap);
 }
 
 }  // namespace
