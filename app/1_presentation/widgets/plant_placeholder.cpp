@@ -123,7 +123,7 @@ Task<QImage> PlantMandalas::load(std::string assetPath, int px) {
 }
 
 PlantPlaceholder::PlantPlaceholder(const Plant& plant, QWidget* parent)
-    : QWidget(parent), look_(PlantPlaceholderLook::of(plant)) {
+    : QWidget(parent), look_(PlantPlaceholderLook::of(plant)), growtype_(plant.growtype) {
   logger().debug("Building placeholder for " + plant.name_latin + " (" + plant.growtype + ")");
   requestMandala();
 }
@@ -139,7 +139,7 @@ void PlantPlaceholder::requestMandala() {
   mandalaPx_ = px;
   if (auto image = PlantMandalas::loaded(look_.mandalaAsset, px)) {
     mandala_ = *image;
-    if (mandala_.isNull()) logger().debug("Mandala image not found for " + look_.mandalaAsset);
+    if (mandala_.isNull()) logger().debug("Mandala image not found for growtype " + growtype_);
     update();
     return;
   }
@@ -147,7 +147,7 @@ void PlantPlaceholder::requestMandala() {
     QImage image = co_await PlantMandalas::load(asset, px);
     if (!self || self->mandalaPx_ != px) co_return;
     if (image.isNull()) {
-      logger().debug("Mandala image not found for " + asset);
+      logger().debug("Mandala image not found for growtype " + self->growtype_);
       co_return;
     }
     self->mandala_ = std::move(image);

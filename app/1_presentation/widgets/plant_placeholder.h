@@ -65,6 +65,7 @@ class PlantPlaceholder : public QWidget {
   void requestMandala();
 
   PlantPlaceholderLook look_;
+  std::string growtype_;
   QImage mandala_;
   int mandalaPx_ = -1;  // the width it was asked for
 };
