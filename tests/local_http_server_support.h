@@ -49,6 +49,12 @@ class LocalServer {
     return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: " + contentType + "\r\n" + headers +
            "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   }
+  // Stops listening and drops every open connection, also those it never answered.
+  void close() {
+    server_.close();
+    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) socket->abort();
+  }
+
   QUrl url(const std::string& path) const {
     return QUrl(QString::fromStdString("http://127.0.0.1:" + std::to_string(server_.serverPort()) + path));
   }

@@ -39,6 +39,13 @@ std::optional<PlantPictureFile> PlantImageRequests::finished(const std::string& 
   return it->second->result;
 }
 
+std::size_t PlantImageRequests::running() const {
+  std::size_t count = 0;
+  for (const auto& [key, entry] : table_)
+    if (!entry->result) ++count;
+  return count;
+}
+
 std::shared_ptr<PlantImageRequests::Entry> PlantImageRequests::cached(const std::string& key,
                                                                       std::function<Task<PlantPictureFile>()> request) {
   if (auto it = table_.find(key); it != table_.end()) return it->second;

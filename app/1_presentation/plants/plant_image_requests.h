@@ -47,6 +47,8 @@ class PlantImageRequests : public std::enable_shared_from_this<PlantImageRequest
   // The result of a finished request; nothing while it runs or when it was never started.
   std::optional<PlantPictureFile> finished(const std::string& key) const;
   bool started(const std::string& key) const { return table_.contains(key); }
+  // How many started requests have no result yet.
+  std::size_t running() const;
 
  private:
   struct Entry {

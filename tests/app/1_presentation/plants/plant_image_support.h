@@ -12,6 +12,7 @@
 #include "app/1_presentation/plants/plant_image_requests.h"
 #include "app/3_domain/entities/plant.h"
 #include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
+#include "event_loop_support.h"
 #include "local_http_server_support.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
@@ -54,6 +55,15 @@ struct PlantPictureServer {
       return std::optional<std::string>(LocalServer::reply(200, picture, "", "image/png"));
     };
   }
+
+  // A test ends with every picture request finished, so that none writes into a removed folder
+  // or logs into the next test: connections the server never answered are dropped first.
+  ~PlantPictureServer() {
+    server.close();
+    EXPECT_TRUE(spinUntil([this] { return requests->running() == 0; })) << "picture requests still running";
+  }
+  PlantPictureServer(const PlantPictureServer&) = delete;
+  PlantPictureServer& operator=(const PlantPictureServer&) = delete;
 
   std::string url(const std::string& pathAndQuery) const { return server.url(pathAndQuery).toString().toStdString(); }
   // A photo in the catalogue's store (signed), and the path of its thumbnail of `px` pixels.
