@@ -40,22 +40,18 @@ const std::map<std::string, std::set<std::string>, std::less<>>& pollinationIcon
   return table;
 }
 
-void replaceAllIn(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 // Lower case, umlauts (composed or as a letter and a combining diaeresis) as "ae", "oe", "ue",
 // "ß" as "ss".
 std::string foldBlossomColour(std::string_view text) {
   std::string folded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
-  replaceAllIn(folded, "a\u0308", "ae");
-  replaceAllIn(folded, "o\u0308", "oe");
-  replaceAllIn(folded, "u\u0308", "ue");
-  replaceAllIn(folded, "ä", "ae");
-  replaceAllIn(folded, "ö", "oe");
-  replaceAllIn(folded, "ü", "ue");
-  replaceAllIn(folded, "ß", "ss");
+  for (const auto& [from, to] : {std::pair<std::string_view, std::string_view>{"a\u0308", "ae"},
+                                 {"o\u0308", "oe"},
+                                 {"u\u0308", "ue"},
+                                 {"ä", "ae"},
+                                 {"ö", "oe"},
+                                 {"ü", "ue"},
+                                 {"ß", "ss"}})
+    folded = replacedAll(folded, from, to);
   return folded;
 }
 
@@ -144,6 +140,20 @@ bool canUserOverwritePlant(const Plant& plant, bool isAdmin) {
   if (isAdmin) return true;
   static const std::set<std::string, std::less<>> permissions = {"AI", "USER", "USER+AI", "EDIT"};
   return permissions.contains(text::trim(plant.read_permission));
+}
+
+std::string replacedAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, at)) {
+    out.append(text.substr(at, hit - at));
+    out.append(to);
+    at = hit + from.size();
+  }
+  out.append(text.substr(at));
+  return out;
 }
 
 }  // namespace grv

@@ -55,4 +55,7 @@ std::optional<int> plantThumbSizeFor(std::optional<int> width, std::optional<int
 // (trimmed, with case) is "AI", "USER", "USER+AI" or "EDIT".
 bool canUserOverwritePlant(const Plant& plant, bool isAdmin);
 
+// `text` with every `from` replaced by `to`, left to right (made anew, not replaced in place).
+std::string replacedAll(std::string_view text, std::string_view from, std::string_view to);
+
 }  // namespace grv

@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 
+#include "app/4_infrastructure/mappers/plant_codes.h"
 #include "app/core/services/public_site.h"
 
 namespace grv {
@@ -61,10 +62,7 @@ std::string PlantDeepLink::varietySlugify(std::string_view name) {
     t.merge(slugFoldingTable(kVarietyFoldMore, kVarietyFoldMoreTo));
     return t;
   }();
-  std::string withoutEszett(name);
-  for (std::size_t at = withoutEszett.find("ß"); at != std::string::npos; at = withoutEszett.find("ß", at + 2))
-    withoutEszett.replace(at, std::string_view("ß").size(), "ss");
-  std::string slug = foldToSlug(withoutEszett, table, '-');
+  std::string slug = foldToSlug(replacedAll(name, "ß", "ss"), table, '-');
   return slug.empty() ? "variety" : slug;
 }
 
