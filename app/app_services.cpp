@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "app/1_presentation/routes/app_link_navigator.h"
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/auth/auth_helper.h"
@@ -168,7 +169,8 @@ void startShellServices(Engine* engine) {
   if (!envFile || !MapTokens::loadFile(*envFile)) {
     logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
   }
-  setSupabaseClient(makeBackendClient(envFile));
+  // A client set before the start (a test's embedded backend in memory) is kept.
+  if (!hasSupabaseClient()) setSupabaseClient(makeBackendClient(envFile));
   if (engine) {
     MacWindowService::setMessenger(&engine->messenger());
     // Links of the app's URL scheme: sign-in callbacks and password resets.
@@ -253,6 +255,11 @@ QWidget* buildAppRoot(Engine* engine) {
   startShellServices(engine);
   QWidget* root = buildRootView(appRouter());
   pruneOldPlantPicturesAfterFirstFrame(*root, sl(), shellStartedAt.value_or(DateTime::now()));
+  // Links of the app's URL scheme reach their pages from now on: the start page (the router's
+  // first page) while it decides, then the reset and sign-in callback pages. Lives for the process.
+  static AppLinkNavigator* const linkNavigator =
+      new AppLinkNavigator(appLinks(), appRouter(), scheduler(), supabase().auth());
+  (void)linkNavigator;
   GrovanthelBinding::ensureInitialized().registerView(root);
   if (sl().isRegistered<ScaffoldMessengerKey>()) {
     sl().get<ScaffoldMessengerKey>()->host = root->findChild<ui::OverlayHost*>("root.overlay");

@@ -13,7 +13,9 @@ class DateTime;
 class Engine;
 class ServiceLocator;
 
-// Runs once; `engine` (may be null in tests) gives the channel to the program's window.
+// Runs once; `engine` (may be null in tests) gives the channel to the program's window. A backend
+// client set before (setSupabaseClient: a test's embedded backend in memory) is kept; else it is
+// made from the configuration.
 void startShellServices(Engine* engine);
 // Starts the services (when not yet done) and returns the root view over the app's router. When
 // the assets cannot be found or read, starts nothing, logs why at error level and returns a view

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 namespace grv::ui {
 
@@ -22,6 +23,15 @@ QFont TextStyle::font() const {
   f.setPixelSize(static_cast<int>(size + 0.5));
   f.setWeight(static_cast<QFont::Weight>(weight));
   return f;
+}
+
+QFont scaledFont(QFont font, double factor) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * factor + 0.5)));
+  } else if (font.pointSizeF() > 0) {
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() * factor));
+  }
+  return font;
 }
 
 QString TextStyle::css() const {

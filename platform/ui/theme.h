@@ -183,5 +183,8 @@ void applyTheme(QApplication& app, const Theme& theme);
 const Theme& currentTheme();
 // Marks a label with a text role and gives it the role's font (the style sheet gives the colour).
 void setTextRole(QWidget* widget, TextRole role, const Theme& theme);
+// `font` at `factor` times its size, whether the size is in pixels (the theme's fonts) or in
+// points; never below 1.
+QFont scaledFont(QFont font, double factor);
 
 }  // namespace grv::ui

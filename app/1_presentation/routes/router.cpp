@@ -12,7 +12,12 @@
 #include "app/1_presentation/signup/sign_in_page.h"
 #include "app/1_presentation/signup/sign_in_showcase.h"
 #include "app/1_presentation/signup/verification_pages.h"
+#include "app/1_presentation/splash/splash_page.h"
 #include "app/core/account_settings.h"
+#include "app/core/services/app_links.h"
+#include "app/core/supabase_client.h"
+#include "platform/async/scheduler.h"
+#include "platform/backend/backend_client.h"
 #include "app/services/global_error_handler.h"
 #include "platform/log/logger.h"
 
@@ -49,6 +54,21 @@ PageFactoryFor<R> pageFactory() {
   return placeholder<R>();
 }
 
+// The start page: it decides once the backend client knows its session.
+template <>
+PageFactoryFor<SplashRoute> pageFactory<SplashRoute>() {
+  return [] {
+    SplashPage::Deps deps;
+    deps.router = &appRouter();
+    deps.scheduler = &scheduler();
+    if (hasSupabaseClient()) {
+      deps.auth = &supabase().auth();
+      deps.links = appLinks();
+    }
+    return new SplashPage(std::move(deps));
+  };
+}
+
 // The account pages.
 template <>
 PageFactoryFor<SignInRoute> pageFactory<SignInRoute>() {
@@ -76,7 +96,15 @@ PageFactoryFor<SignInShowcaseRoute> pageFactory<SignInShowcaseRoute>() {
 }
 template <>
 PageFactoryFor<AuthCallbackRoute> pageFactory<AuthCallbackRoute>() {
-  return [] { return new AuthCallbackPage(processAccountPageDeps(), appRouter().currentPath()); };
+  return [] {
+    // The address with the callback's query: the router's own when it was opened by path with
+    // one, else the latest callback link of the app's URL scheme.
+    std::string address = appRouter().currentPath();
+    if (address.find_first_of("?#") == std::string::npos && hasSupabaseClient()) {
+      if (auto link = appLinks()->latestAuthCallback()) address = link->url;
+    }
+    return new AuthCallbackPage(processAccountPageDeps(), address);
+  };
 }
 template <>
 PageFactoryFor<ResetPasswordRoute> pageFactory<ResetPasswordRoute>() {

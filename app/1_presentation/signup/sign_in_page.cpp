@@ -100,10 +100,12 @@ void SignInPage::buildLayout(bool split) {
   auto* scroll = new QScrollArea(body_);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setStyleSheet("QScrollArea { background: transparent; }");
+  scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
   scroll->viewport()->setAutoFillBackground(false);
   auto* canvas = new QWidget;
-  canvas->setAttribute(Qt::WA_TranslucentBackground);
+  // No background of its own: the backdrop shows through. (Translucency is an attribute of
+  // windows; set on this widget before it has a parent, X11 leaves its area unpainted.)
+  canvas->setAutoFillBackground(false);
   auto* canvasRows = new QVBoxLayout(canvas);
   canvasRows->setContentsMargins(24, 24, 24, 24);
   canvasRows->addStretch(1);

@@ -164,9 +164,7 @@ SignInShowcase::SignInShowcase(bool autoStart, bool compact, QWidget* parent) : 
   unavailableLayout->addStretch(1);
   auto* cloud = new QLabel(QString::fromUtf8("\xE2\x98\x81"), unavailable_);  // cloud
   cloud->setAlignment(Qt::AlignCenter);
-  QFont big = cloud->font();
-  big.setPointSizeF(big.pointSizeF() * 3);
-  cloud->setFont(big);
+  cloud->setFont(ui::scaledFont(cloud->font(), 3));
   unavailableLayout->addWidget(cloud);
   auto* unavailableText = new QLabel(qtr("tDEMO_UNAVAILABLE"), unavailable_);
   unavailableText->setAlignment(Qt::AlignCenter);

@@ -59,7 +59,9 @@ QVBoxLayout* signupColumn(QWidget* parent, int maxWidth, int logoHeight, QScroll
   scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
   scroll->viewport()->setAutoFillBackground(false);
   auto* canvas = new QWidget;
-  canvas->setAttribute(Qt::WA_TranslucentBackground);
+  // No background of its own: the backdrop shows through. (Translucency is an attribute of
+  // windows; set on this widget before it has a parent, X11 leaves its area unpainted.)
+  canvas->setAutoFillBackground(false);
   auto* rows = new QVBoxLayout(canvas);
   rows->setContentsMargins(24, 24, 24, 24);
   rows->addStretch(1);
@@ -92,7 +94,7 @@ namespace {
 // A label that shrinks its font until its text fits on one line.
 class FitLabel : public QLabel {
  public:
-  FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+  FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent), base_(font()) {}
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -101,17 +103,28 @@ class FitLabel : public QLabel {
   }
   void changeEvent(QEvent* event) override {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !fitting_) fit();
+    if (event->type() == QEvent::FontChange && !fitting_) {
+      base_ = font();  // the font given from outside is the largest
+      fit();
+    }
   }
 
  private:
+  // The given font, made smaller step by step (not below 8) until the text fits the width.
   void fit() {
     if (width() <= 0) return;
     fitting_ = true;
     QFont f = base_;
-    if (f.pointSizeF() <= 0) f = base_ = font();
-    f.setPointSizeF(base_.pointSizeF());
-    while (f.pointSizeF() > 8 && QFontMetricsF(f).horizontalAdvance(text()) > width()) f.setPointSizeF(f.pointSizeF() - 1);
+    const bool pixels = f.pixelSize() > 0;
+    double size = pixels ? f.pixelSize() : f.pointSizeF();
+    while (size > 8 && QFontMetricsF(f).horizontalAdvance(text()) > width()) {
+      size -= 1;
+      if (pixels) {
+        f.setPixelSize(static_cast<int>(size));
+      } else {
+        f.setPointSizeF(size);
+      }
+    }
     setFont(f);
     fitting_ = false;
   }

@@ -14,6 +14,7 @@
 #include "app/1_presentation/signup/router_auth_flow_host.h"
 #include "app/1_presentation/signup/signup_backdrop.h"
 #include "app/2_application/auth/auth_helper.h"
+#include "platform/async/scheduler.h"
 #include "platform/backend/auth.h"
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
@@ -129,6 +130,44 @@ void OnboardingVerificationPage::resendPressed() {
   });
 }
 
+namespace {
+
+Task<void> finishBrowserSignIn(QPointer<AuthCallbackPage> self, std::shared_ptr<RouterAuthFlowHost> host,
+                               AuthClient* auth, Router* router, std::string address) {
+  bool ok = false;
+  try {
+    const QUrl url(QString::fromStdString(address));
+    QUrlQuery query(url.query());
+    if (!url.fragment().isEmpty()) {
+      for (const auto& [key, value] : QUrlQuery(url.fragment()).queryItems()) query.addQueryItem(key, value);
+    }
+    if (query.hasQueryItem("error_description")) {
+      throw std::runtime_error("AuthException: " + query.queryItemValue("error_description").toStdString());
+    }
+    if (!query.hasQueryItem("code")) throw std::runtime_error("No code detected in query parameters.");
+    const AuthResponse answer = co_await auth->exchangeCodeForSession(query.queryItemValue("code").toStdString());
+    ok = answer.session.has_value();
+  } catch (const std::exception& error) {
+    logger().info(std::string("Browser sign-in could not be completed: ") + error.what());
+  }
+  if (!self || !host->mounted()) co_return;
+  if (ok) {
+    AuthHelper::proceedToAppOrOnboarding(host);
+  } else {
+    if (auto* overlay = ui::OverlayHost::of(self)) overlay->showSnackbar(qtr("tLOGIN_FAILED"), std::chrono::seconds(4));
+    // A desktop window has no back gesture: instead of a spinner that never ends, the page
+    // gives way to the page below it, else to the sign-in page.
+    if (router->currentPage() != self) co_return;
+    if (router->depth() > 1) {
+      router->pop();
+    } else {
+      (void)router->replace(SignInRoute());
+    }
+  }
+}
+
+}  // namespace
+
 AuthCallbackPage::AuthCallbackPage(AccountPageDeps deps, std::string address, QWidget* parent) : QWidget(parent) {
   ui::setSemanticsId(this, "callback.page", false);
   auto* layout = new QVBoxLayout(this);
@@ -139,29 +178,11 @@ AuthCallbackPage::AuthCallbackPage(AccountPageDeps deps, std::string address, QW
   auto host = accountFlowHost(this, *deps.router, *deps.scheduler);
   QPointer<AuthCallbackPage> self = this;
   AuthClient* auth = deps.authClient;
-  spawnFn([self, host, auth, address]() -> Task<void> {
-    bool ok = false;
-    try {
-      const QUrl url(QString::fromStdString(address));
-      QUrlQuery query(url.query());
-      if (!url.fragment().isEmpty()) {
-        for (const auto& [key, value] : QUrlQuery(url.fragment()).queryItems()) query.addQueryItem(key, value);
-      }
-      if (query.hasQueryItem("error_description")) {
-        throw std::runtime_error("AuthException: " + query.queryItemValue("error_description").toStdString());
-      }
-      if (!query.hasQueryItem("code")) throw std::runtime_error("No code detected in query parameters.");
-      const AuthResponse answer = co_await auth->exchangeCodeForSession(query.queryItemValue("code").toStdString());
-      ok = answer.session.has_value();
-    } catch (const std::exception& error) {
-      logger().info(std::string("Browser sign-in could not be completed: ") + error.what());
-    }
-    if (!self || !host->mounted()) co_return;
-    if (ok) {
-      AuthHelper::proceedToAppOrOnboarding(host);
-    } else if (auto* overlay = ui::OverlayHost::of(self)) {
-      overlay->showSnackbar(qtr("tLOGIN_FAILED"), std::chrono::seconds(4));
-    }
+  Router* router = deps.router;
+  // On a later turn: the page is the router's top page by then, never inside the navigation that
+  // made it (an exchange refused at once would otherwise find the page not yet shown).
+  deps.scheduler->post([self, host, auth, router, address] {
+    if (self) spawn(finishBrowserSignIn(self, host, auth, router, address));
   });
 }
 

@@ -37,7 +37,8 @@ class OnboardingVerificationPage : public QWidget {
 };
 
 // Finishes a browser sign-in opened at "/auth-callback": the session from the app's current
-// address, then on like every sign-in; a failure says so and keeps the spinner.
+// address, then on like every sign-in; a failure says so and returns to the page below (else
+// to the sign-in page).
 class AuthCallbackPage : public QWidget {
  public:
   // `address`: the address the app was opened with (its query or fragment carries the code).

@@ -73,9 +73,13 @@ Task<HttpResponse> postDeletion(std::shared_ptr<BackendClient> client) {
 
 }  // namespace
 
+// g++ 12 at -O3 sees the default link's short string concatenation write past a string: false.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 std::shared_ptr<AuthRepositorySupabaseImpl> AuthRepositorySupabaseImpl::create(std::shared_ptr<BackendClient> client) {
   return create(std::move(client), Options{});
 }
+#pragma GCC diagnostic pop
 
 std::shared_ptr<AuthRepositorySupabaseImpl> AuthRepositorySupabaseImpl::create(std::shared_ptr<BackendClient> client,
                                                                                Options options) {

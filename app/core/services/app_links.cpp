@@ -62,6 +62,8 @@ struct AppLinks::Shared {
   std::vector<AppLink> waiting;  // published while nobody listened
   std::optional<AppLink> latestAuthCallback;
   std::string lastUrl;
+  bool attached = false;
+  Completer<bool> startTaken;  // the start links are published (or there are none)
 
   void publish(AppLink link) {
     if (published.hasListener()) published.add(link);
@@ -118,6 +120,7 @@ AppLinks::~AppLinks() = default;
 
 void AppLinks::attach(BinaryMessenger& messenger) {
   std::weak_ptr<Shared> weak = s_;
+  s_->attached = true;
   MethodChannel(kAppLinksPluginEventsChannel, messenger).setMethodCallHandler([weak](const MethodCall& call, MethodResult result) {
     auto s = weak.lock();
     const std::string* url = call.arguments.asString();
@@ -128,7 +131,13 @@ void AppLinks::attach(BinaryMessenger& messenger) {
     spawn(handleAppLink(s, *url));
     result.success();
   });
-  spawnFn([weak, channel = MethodChannel(kAppLinksPluginChannel, messenger)]() -> Task<void> {
+  spawnFn([weak, channel = MethodChannel(kAppLinksPluginChannel, messenger), taken = s_->startTaken]() -> Task<void> {
+    // Whichever way this ends, the start links have been taken.
+    struct Settle {
+      Completer<bool> taken;
+      ~Settle() { taken.complete(true); }
+    };
+    const Settle settle{taken};
     ChannelValue earlier;
     try {
       earlier = co_await channel.invokeMethod("listen");
@@ -149,6 +158,12 @@ void AppLinks::attach(BinaryMessenger& messenger) {
 }
 
 Task<void> AppLinks::handle(std::string url) { return handleAppLink(s_, std::move(url)); }
+
+Task<void> AppLinks::startLinksTaken() const {
+  auto s = s_;
+  if (!s->attached) co_return;
+  (void)co_await s->startTaken.future();
+}
 
 Stream<AppLink> AppLinks::links() const { return s_->published.stream(); }
 

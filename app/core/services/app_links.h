@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/completer.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
 
@@ -64,6 +65,10 @@ class AppLinks {
   void attach(BinaryMessenger& messenger);
   // Acts on one link as described at the top.
   Task<void> handle(std::string url);
+  // Waits until the links the program was started with (kept by its plug-in until the App
+  // listened) have been acted on and published; at once when attach() was never called. The
+  // start page decides only after them.
+  Task<void> startLinksTaken() const;
   // The links acted on (broadcast). Those that come while nobody listens wait for the first
   // listener.
   Stream<AppLink> links() const;

@@ -70,7 +70,7 @@ TEST(AppRouter, StartsOnTheSplashPageAtTheResetPasswordPath) {
   ASSERT_TRUE(f.router.replaceAllByPath("/").value());
   EXPECT_EQ(f.router.current()->name, "SplashRoute");
   EXPECT_EQ(f.router.currentPath(), "/reset-password");
-  EXPECT_EQ(f.router.currentPage()->property("screenName").toString(), "SplashPage");
+  EXPECT_EQ(f.router.currentPage()->objectName(), "splash.page");  // the start page, not a placeholder
 }
 
 TEST(AppRouter, WithoutSessionAGuardedPushReplacesTheTopPageWithSignIn) {

@@ -66,6 +66,17 @@ TEST(Theme, AppliesPaletteStyleSheetAndFont) {
   app->setPalette(before);
 }
 
+TEST(Theme, ScaledFontGrowsPixelAndPointSizes) {
+  QFont pixels;
+  pixels.setPixelSize(14);
+  EXPECT_EQ(scaledFont(pixels, 1.5).pixelSize(), 21);
+  EXPECT_EQ(scaledFont(pixels, 0.01).pixelSize(), 1);  // never below 1
+  QFont points;
+  points.setPointSizeF(10);
+  EXPECT_DOUBLE_EQ(scaledFont(points, 3).pointSizeF(), 30);
+  EXPECT_EQ(scaledFont(points, 3).pixelSize(), -1);  // stays in points
+}
+
 TEST(OverlayHost, SnackbarHidesAfterItsDuration) {
   FakeScheduler time;
   OverlayHost host(new QWidget, time);

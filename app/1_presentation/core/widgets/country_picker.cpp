@@ -33,9 +33,7 @@ Task<const Country*> pickCountry(QWidget* context) {
   auto* list = new QListWidget(sheet);
   ui::setSemanticsLabel(list, "country-picker.list", qtr("select_country"), false);
   list->setMinimumHeight(360);
-  QFont flagFont = list->font();
-  flagFont.setPointSizeF(flagFont.pointSizeF() * 1.15);
-  list->setFont(flagFont);
+  list->setFont(ui::scaledFont(list->font(), 1.15));
   layout->addWidget(list, 1);
   auto fill = [list](const QString& query) {
     list->clear();

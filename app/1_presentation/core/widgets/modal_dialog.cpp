@@ -10,6 +10,7 @@
 #include "platform/async/completer.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
+#include "platform/ui/theme.h"
 
 namespace grv {
 
@@ -47,9 +48,7 @@ OpenDialog openDialog(QWidget* context, DialogSpec spec) {
   auto* titleRow = new QHBoxLayout;
   if (!spec.icon.isEmpty()) {
     auto* icon = new QLabel(spec.icon, panel);
-    QFont f = icon->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    icon->setFont(f);
+    icon->setFont(ui::scaledFont(icon->font(), 1.6));
     if (spec.iconColor.isValid()) icon->setStyleSheet("color: " + spec.iconColor.name() + ";");
     titleRow->addWidget(icon);
   }

@@ -6,6 +6,7 @@
 
 #include "platform/i18n/translations.h"
 #include "platform/ui/semantics.h"
+#include "platform/ui/theme.h"
 
 namespace grv {
 
@@ -20,9 +21,7 @@ QWidget* makePageBar(QWidget* parent, const PageBarSpec& spec) {
   if (spec.onBack) {
     auto* back = new QToolButton(bar);
     back->setText(spec.closeIcon ? QString::fromUtf8("\xE2\x9C\x95") : QString::fromUtf8("\xE2\x86\x90"));
-    QFont f = back->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    back->setFont(f);
+    back->setFont(ui::scaledFont(back->font(), 1.5));
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);
     back->setStyleSheet(spec.lightIcon ? "QToolButton { color: white; background: transparent; border: none; }"

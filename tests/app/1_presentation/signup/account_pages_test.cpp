@@ -1,5 +1,6 @@
-// The account pages, headless: layouts, the guest button, the forms' checks, the reset pages,
-// the country list and the tour spotlight's geometry.
+// The account pages, headless, on the real sign-in repository over the embedded backend: layouts,
+// the guest button, the forms' checks and what they send, the reset pages, the country list and
+// the tour spotlight's geometry.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,72 +8,149 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
 #include "app/1_presentation/routes/router.h"
+#include "app/1_presentation/routes/router_gr.h"
 #include "app/1_presentation/signup/login_bottom_sheet.h"
 #include "app/1_presentation/signup/password_pages.h"
 #include "app/1_presentation/signup/profiling_page.h"
 #include "app/1_presentation/signup/register_page.h"
 #include "app/1_presentation/signup/sign_in_page.h"
 #include "app/2_application/auth/auth_flow.h"
-#include "app/3_domain/repositories/auth_repository.h"
+#include "app/2_application/auth/auth_helper.h"
+#include "app/2_application/auth/signupform_bloc.h"
+#include "app/4_infrastructure/backend/account_tables.h"
+#include "app/4_infrastructure/repositories/auth_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/user_repository_supabase_impl.h"
 #include "app/utils/country_list.h"
 #include "platform/async/scheduler.h"
+#include "platform/backend/embedded_backend.h"
 #include "platform/i18n/translations.h"
+#include "platform/prefs/preferences.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
+#include "tests/app/account_test_support.h"
 
 namespace grv {
 namespace {
 
-// An authentication repository that records calls and answers when the test says so.
-class RecordingAuthRepository : public AuthRepository {
+using accounttest::finish;
+using accounttest::settle;
+
+// The real repository, but the guest sign-in waits until the test lets it through.
+class HeldGuestSignIn final : public AuthRepository {
  public:
-  int anonymousCalls = 0;
-  Completion<AuthOutcome> pendingAnonymous;
-  std::vector<std::string> emailChecks;
-  AuthWatch watchAuthStateChange(std::function<void(const AuthChange&)>) override { return AuthWatch(); }
-  std::optional<SignedInUser> getSignedInUser() const override { return std::nullopt; }
-  void signOut(Completion<std::exception_ptr> done) override { done(nullptr); }
+  explicit HeldGuestSignIn(std::shared_ptr<AuthRepository> real) : real_(std::move(real)) {}
+  int guestSignIns = 0;
+  void release() {
+    auto held = std::move(held_);
+    held_ = nullptr;
+    if (held) real_->signInAnonymously(std::move(held));
+  }
+
+  AuthWatch watchAuthStateChange(std::function<void(const AuthChange&)> f) override {
+    return real_->watchAuthStateChange(std::move(f));
+  }
+  std::optional<SignedInUser> getSignedInUser() const override { return real_->getSignedInUser(); }
+  void signOut(Completion<std::exception_ptr> done) override { real_->signOut(std::move(done)); }
   void signInAnonymously(Completion<AuthOutcome> done) override {
-    ++anonymousCalls;
-    pendingAnonymous = std::move(done);
+    ++guestSignIns;
+    held_ = std::move(done);
   }
-  void sendPasswordResetEmail(std::string, Completion<AuthOutcome> done) override { done({}); }
-  void checkNicknameExists(std::string, Completion<bool> done) override { done(false); }
-  void checkEmailExists(std::string email, Completion<bool> done) override {
-    emailChecks.push_back(email);
-    done(email == "taken@example.org");
+  void sendPasswordResetEmail(std::string e, Completion<AuthOutcome> done) override {
+    real_->sendPasswordResetEmail(std::move(e), std::move(done));
   }
-  void deleteUserAccount(Completion<AuthOutcome> done) override { done({}); }
-  void mergeGuestIntoExistingAccount(std::string, std::string, Completion<AuthOutcome> done) override { done({}); }
-  void sendGuestMergePasswordLink(std::string, std::string, Completion<AuthOutcome> done) override { done({}); }
-  void updateLastLogin(std::string, Completion<std::exception_ptr> done) override { done(nullptr); }
+  void checkNicknameExists(std::string n, Completion<bool> done) override {
+    real_->checkNicknameExists(std::move(n), std::move(done));
+  }
+  void checkEmailExists(std::string e, Completion<bool> done) override { real_->checkEmailExists(std::move(e), std::move(done)); }
+  void deleteUserAccount(Completion<AuthOutcome> done) override { real_->deleteUserAccount(std::move(done)); }
+  void mergeGuestIntoExistingAccount(std::string e, std::string p, Completion<AuthOutcome> done) override {
+    real_->mergeGuestIntoExistingAccount(std::move(e), std::move(p), std::move(done));
+  }
+  void sendGuestMergePasswordLink(std::string e, std::string l, Completion<AuthOutcome> done) override {
+    real_->sendGuestMergePasswordLink(std::move(e), std::move(l), std::move(done));
+  }
+  void updateLastLogin(std::string id, Completion<std::exception_ptr> done) override {
+    real_->updateLastLogin(std::move(id), std::move(done));
+  }
+
+ private:
+  std::shared_ptr<AuthRepository> real_;
+  Completion<AuthOutcome> held_;
 };
+
+// The router's pages and the pages shown on their own side by side under one overlay host.
+QWidget* accountPagesContent(Router& router) {
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(router.host());
+  return content;
+}
 
 struct PageFixture {
   FakeScheduler time;
-  std::shared_ptr<RecordingAuthRepository> auth = std::make_shared<RecordingAuthRepository>();
-  AppRouter router{[] { return true; }};
-  QWidget* content = new QWidget;
+  QTemporaryDir folder;
+  std::shared_ptr<EmbeddedBackend> backend;
+  std::shared_ptr<AuthRepositorySupabaseImpl> repo;
+  std::shared_ptr<Preferences> preferences;
+  // The login guard reads the embedded backend's session.
+  AppRouter router{[this] { return backend && backend->auth().currentSession().has_value(); }};
+  QWidget* content = accountPagesContent(router);
   ui::OverlayHost host{content, time};
 
-  PageFixture() { router.setAnimationsEnabled(false); }
+  PageFixture() {
+    time.install();
+    EmbeddedOptions options;
+    options.autoConfirm = false;
+    backend = EmbeddedBackend::inMemory(time, options);
+    declareAccountTables(*backend);
+    repo = AuthRepositorySupabaseImpl::create(backend);
+    preferences = std::make_shared<Preferences>(folder.filePath("preferences.json").toStdString());
+    AuthHelper::Environment env;
+    env.auth = &backend->auth();
+    env.preferences = preferences;
+    env.refreshUser = []() -> Task<void> { co_return; };
+    AuthHelper::setEnvironment(env);
+    router.setAnimationsEnabled(false);
+    (void)router.replaceAll(SplashRoute());  // the page below the flows' destinations
+    host.resize(900, 700);
+    host.show();
+  }
+  ~PageFixture() {
+    AuthHelper::setEnvironment({});
+    setPasswordResetInProgress(false);
+  }
   AccountPageDeps deps() {
     AccountPageDeps d;
     d.router = &router;
     d.scheduler = &time;
-    d.auth = auth;
+    d.authClient = &backend->auth();
+    d.auth = repo;
+    d.users = std::make_shared<UserRepositorySupabaseImpl>(backend, preferences);
+    auto repository = repo;
+    AuthClient* client = &backend->auth();
+    d.newSignupForm = [repository, client] { return std::make_shared<SignupformBloc>(repository, client); };
     return d;
   }
-  // Puts the page on the overlay host at the given size.
+  // A registered account, confirmed; signed out.
+  std::string account(const std::string& email, const std::string& password, bool needsOnboarding = false) {
+    const auto id = finish(time, backend->auth().signUp(email, password, Json{{"needs_onboarding", needsOnboarding}})).user->id;
+    (void)finish(time, backend->auth().verifyOtp(OtpType::signup, email, backend->sentMails().back().token));
+    finish(time, backend->auth().signOut());
+    return id;
+  }
+  std::string route() const { return router.current() ? router.current()->name : ""; }
+  // Shows the page on its own beside the router's pages at the given size.
   template <class Page>
   Page* show(Page* page, QSize size = {900, 700}) {
     page->setParent(content);
-    host.resize(size);
-    host.show();
     page->show();
+    page->raise();
     page->resize(size);
     return page;
   }
@@ -80,6 +158,7 @@ struct PageFixture {
   W* find(QWidget* root, const char* id) {
     return qobject_cast<W*>(ui::findBySemanticsId(root, id));
   }
+  QString text(const char* key) const { return QString::fromStdString(tr(key)); }
 };
 
 TEST(SignInPage, SplitLayoutFromTwelveHundredBySixHundredForty) {
@@ -100,23 +179,32 @@ TEST(SignInPage, SplitLayoutFromTwelveHundredBySixHundredForty) {
   }
 }
 
-TEST(SignInPage, AGuestDoublePressStartsOneSignInAndShowsTheSpinnerUntilTheAnswer) {
+TEST(SignInPage, AGuestDoublePressStartsOneGuestSessionAndShowsTheSpinnerUntilTheAnswer) {
   PageFixture f;
-  auto* page = f.show(new SignInPage(f.deps()));
+  auto held = std::make_shared<HeldGuestSignIn>(f.repo);
+  AccountPageDeps deps = f.deps();
+  deps.auth = held;
+  auto* page = f.show(new SignInPage(deps));
   auto* guest = f.find<QPushButton>(page, "signin.guest");
   ASSERT_NE(guest, nullptr);
-  EXPECT_EQ(guest->accessibleName(), QString::fromStdString(tr("tGUEST_TRY_WITHOUT_ACCOUNT")));
+  EXPECT_EQ(guest->accessibleName(), f.text("tGUEST_TRY_WITHOUT_ACCOUNT"));
   guest->click();
   guest->click();
-  EXPECT_EQ(f.auth->anonymousCalls, 1);
+  EXPECT_EQ(held->guestSignIns, 1);
   EXPECT_TRUE(page->isBusy());
   EXPECT_FALSE(guest->isEnabled());
-  f.auth->pendingAnonymous(AuthOutcome{std::unexpected(auth::AuthFailure::server())});  // resumes the page at once
+  EXPECT_EQ(guest->accessibleName(), f.text("tLOADING"));
+
+  held->release();  // the backend's answer: a guest session
+  settle(f.time);
+  ASSERT_TRUE(f.backend->auth().currentUser());
+  EXPECT_TRUE(f.backend->auth().currentUser()->isAnonymous);
+  EXPECT_EQ(f.route(), "HomeRoute");
   EXPECT_FALSE(page->isBusy());
-  EXPECT_TRUE(guest->isEnabled());
+  EXPECT_EQ(held->guestSignIns, 1);
 }
 
-TEST(LoginBottomSheet, ChecksTheFieldsOnSubmitOnly) {
+TEST(LoginBottomSheet, ChecksTheFieldsOnSubmitOnlyThenSignsInWithTheTrimmedAddress) {
   struct Case {
     QString email, password;
     std::optional<std::string> emailKey, passwordKey;
@@ -135,27 +223,61 @@ TEST(LoginBottomSheet, ChecksTheFieldsOnSubmitOnly) {
     EXPECT_EQ(p ? std::optional<std::string>(*p) : std::nullopt, c.passwordKey);
   }
   PageFixture f;
-  auto* sheet = LoginBottomSheet::open(f.content, f.deps(), nullptr);
-  ASSERT_NE(sheet, nullptr);
-  f.find<QLineEdit>(sheet, "login-sheet.email")->setText("not an address");
-  EXPECT_EQ(sheet->emailError(), "");  // nothing while typing
-  f.find<QPushButton>(sheet, "login-sheet.sign-in")->click();
-  EXPECT_EQ(sheet->emailError(), QString::fromStdString(tr("invalid_email_format")));
-  EXPECT_EQ(sheet->passwordError(), QString::fromStdString(tr("please_enter_password")));
+  const std::string id = f.account("ada@example.org", "right-pass");
+  // Opened as a person does: the sign-in page's e-mail button.
+  auto* page = f.show(new SignInPage(f.deps()));
+  f.find<QPushButton>(page, "signin.email")->click();
+  ASSERT_EQ(f.host.modalCount(), 1);
+  QWidget* sheet = f.host.topModal();
+  auto* email = f.find<QLineEdit>(sheet, "login-sheet.email");
+  auto* password = f.find<QLineEdit>(sheet, "login-sheet.password");
+  auto* signIn = f.find<QPushButton>(sheet, "login-sheet.sign-in");
+  auto* form = dynamic_cast<LoginBottomSheet*>(sheet);
+  for (QWidget* w : sheet->findChildren<QWidget*>())
+    if (!form) form = dynamic_cast<LoginBottomSheet*>(w);
+  ASSERT_NE(form, nullptr);
+  email->setText("not an address");
+  EXPECT_EQ(form->emailError(), "");  // nothing while typing
+  signIn->click();
+  EXPECT_EQ(form->emailError(), f.text("invalid_email_format"));
+  EXPECT_EQ(form->passwordError(), f.text("please_enter_password"));
+
+  email->setText("  Ada@Example.org ");
+  password->setText("abcd");  // valid in form, refused by the backend
+  signIn->click();
+  settle(f.time);
+  EXPECT_EQ(form->emailError(), "");
+  EXPECT_EQ(form->error(), f.text("error_invalid_login"));
+  EXPECT_FALSE(f.backend->auth().currentUser());
+
+  password->setText("right-pass");
+  signIn->click();
+  settle(f.time);
+  ASSERT_TRUE(f.backend->auth().currentUser());
+  EXPECT_EQ(f.backend->auth().currentUser()->id, id);
+  EXPECT_EQ(f.host.modalCount(), 0);  // the sheet closed
+  EXPECT_EQ(f.route(), "HomeRoute");
 }
 
-TEST(RegisterPage, ConsentComesFirstThenTheFieldsAreCheckedAndTheAddressTrimmed) {
+TEST(RegisterPage, ConsentComesFirstThenTheFieldsAreCheckedAndTheTrimmedAddressRegistered) {
   PageFixture f;
+  (void)f.account("taken@example.org", "secret-pass-1");
   auto* page = f.show(new RegisterPage(f.deps()));
   auto* email = f.find<QLineEdit>(page, "register.email");
   auto* password = f.find<QLineEdit>(page, "register.password");
-  f.find<QPushButton>(page, "register.submit")->click();
-  EXPECT_EQ(f.host.snackbarText(), QString::fromStdString(tr("please_accept_terms")));
+  auto* submit = f.find<QPushButton>(page, "register.submit");
+  submit->click();
+  EXPECT_EQ(f.host.snackbarText(), f.text("please_accept_terms"));
   EXPECT_TRUE(f.find<QLabel>(page, "register.email.error")->isHidden());  // no field message yet
 
   f.find<QWidget>(page, "register.consent")->setProperty("checked", true);
+  email->setText("taken@example.org");
+  settle(f.time);
+  EXPECT_FALSE(page->validateForm());
+  EXPECT_EQ(f.find<QLabel>(page, "register.email.error")->text(), f.text("email_already_taken"));
+  email->setText("");  // clearing forgets the check's message
   email->setText("  Ada@Example.org ");
-  EXPECT_EQ(f.auth->emailChecks.back(), "Ada@Example.org");  // checked trimmed, case kept
+  settle(f.time);
   struct Case {
     QString password;
     bool valid;
@@ -164,15 +286,15 @@ TEST(RegisterPage, ConsentComesFirstThenTheFieldsAreCheckedAndTheAddressTrimmed)
     password->setText(c.password);
     EXPECT_EQ(page->validateForm(), c.valid) << c.password.toStdString();
   }
-  EXPECT_EQ(page->controller().email, "Ada@Example.org");
-  EXPECT_EQ(page->controller().password, "      ");
+  EXPECT_EQ(page->controller().email, "Ada@Example.org");  // trimmed, case kept
 
-  email->setText("taken@example.org");
-  EXPECT_FALSE(page->validateForm());
-  EXPECT_EQ(f.find<QLabel>(page, "register.email.error")->text(), QString::fromStdString(tr("email_already_taken")));
-  email->setText("");  // clearing forgets the check's message
-  email->setText("free@example.org");
-  EXPECT_TRUE(page->validateForm());
+  password->setText("secret-pass-2");
+  submit->click();
+  settle(f.time);
+  EXPECT_EQ(f.route(), "OnboardingVerificationRoute");
+  ASSERT_FALSE(f.backend->sentMails().empty());
+  EXPECT_EQ(f.backend->sentMails().back().to, "Ada@Example.org");  // trimmed, case kept
+  EXPECT_EQ(f.backend->sentMails().back().type, "signup");
 }
 
 TEST(ProfilingPage, NicknameAndBiographyRules) {
@@ -204,7 +326,39 @@ TEST(ProfilingPage, NicknameAndBiographyRules) {
   bio->setPlainText(QString(230, 'b'));
   EXPECT_EQ(bio->toPlainText().size(), 200);  // the field refuses the 201st character
   page->enterApp();                            // no country chosen
-  EXPECT_EQ(f.host.snackbarText(), QString::fromStdString(tr("please_select_country")));
+  EXPECT_EQ(f.host.snackbarText(), f.text("please_select_country"));
+}
+
+TEST(ProfilingPage, ANewAccountSavesItsProfileWithAFreeNicknameAndEntersTheApp) {
+  PageFixture f;
+  // Another account holds "Fern"; nicknames are unique in any case.
+  (void)f.account("fern@example.org", "secret-pass-1");
+  (void)finish(f.time, f.backend->auth().signInWithPassword("fern@example.org", "secret-pass-1"));
+  const std::string fernId = f.backend->auth().currentUser()->id;
+  (void)finish(f.time, f.backend->from("users").update(Json{{"nickname", "Fern"}}).eq("id", fernId).execute());
+  finish(f.time, f.backend->auth().signOut());
+
+  const std::string id = f.account("new@example.org", "secret-pass-2", true);
+  (void)finish(f.time, f.backend->auth().signInWithPassword("new@example.org", "secret-pass-2"));
+  auto* page = f.show(new OnboardingProfilingPage(f.deps(), nullptr));
+  settle(f.time);
+  ASSERT_FALSE(page->isLoading());
+  auto* nickname = f.find<QLineEdit>(page, "profiling.nickname");
+  nickname->setText("fern");
+  settle(f.time);
+  EXPECT_EQ(f.find<QLabel>(page, "profiling.nickname.error")->text(), f.text("nickname_already_taken"));
+
+  nickname->setText("  Bramble ");
+  f.find<QPlainTextEdit>(page, "profiling.bio")->setPlainText(QString(200, 'b'));
+  page->controller().country = CountryList::instance().byCode("NZ");
+  settle(f.time);
+  page->enterApp();
+  settle(f.time);
+  EXPECT_EQ(f.route(), "HomeRoute");
+  const Json row = finish(f.time, f.backend->from("users").select("nickname, bio, location_country").eq("id", id).single());
+  EXPECT_EQ(row.value("nickname", ""), "Bramble");
+  EXPECT_EQ(row.value("bio", "").size(), 200u);
+  EXPECT_EQ(row.value("location_country", ""), "NZ");
 }
 
 TEST(ProfilingPage, CountryFromTheProfileOrTheLocale) {
@@ -220,25 +374,64 @@ TEST(ProfilingPage, CountryFromTheProfileOrTheLocale) {
   EXPECT_EQ(flagEmoji("D1"), "");
 }
 
-TEST(ResetPages, TheResetPageHoldsTheFlagAndTheFormWantsSixCharacters) {
+TEST(ResetPages, TheResetPageWantsSixCharactersAndSetsTheNewPassword) {
   PageFixture f;
+  (void)f.account("ada@example.org", "old-pass-1");
+  finish(f.time, f.backend->auth().resetPasswordForEmail("ada@example.org"));
+  (void)finish(f.time, f.backend->auth().verifyOtp(OtpType::recovery, "ada@example.org", f.backend->sentMails().back().token));
   setPasswordResetInProgress(false);
   {
     auto* page = f.show(new ResetPasswordPage(f.deps(), "token"));
     EXPECT_TRUE(passwordResetInProgress());
-    f.find<QLineEdit>(page, "new-password.field")->setText("12345");
+    auto* field = f.find<QLineEdit>(page, "new-password.field");
+    field->setText("12345");
     f.find<QPushButton>(page, "new-password.submit")->click();
-    EXPECT_EQ(f.find<QLabel>(page, "new-password.error")->text(), QString::fromStdString(tr("error_weak_password")));
+    EXPECT_EQ(f.find<QLabel>(page, "new-password.error")->text(), f.text("error_weak_password"));
+    field->setText("new-pass-6");
+    f.find<QPushButton>(page, "new-password.submit")->click();
+    settle(f.time);
+    EXPECT_FALSE(passwordResetInProgress());
+    EXPECT_EQ(f.route(), "HomeRoute");
     delete page;
   }
   EXPECT_FALSE(passwordResetInProgress());
+  finish(f.time, f.backend->auth().signOut());
+  EXPECT_NO_THROW((void)finish(f.time, f.backend->auth().signInWithPassword("ada@example.org", "new-pass-6")));
+}
 
-  auto* fallback = f.show(new ResetPasswordFallbackPage(f.deps()));
-  EXPECT_FALSE(fallback->showsNewPasswordForm());
-  f.find<QLineEdit>(fallback, "reset-fallback.email")->setText("ada@example.org");
-  f.find<QPushButton>(fallback, "reset-fallback.verify")->click();  // no code
-  EXPECT_EQ(f.host.snackbarText(), QString::fromStdString(tr("tFillAllFields")));
-  EXPECT_EQ(f.find<QLineEdit>(fallback, "reset-fallback.email")->text(), "ada@example.org");
+TEST(ResetPages, TheFallbackPageVerifiesTheMailedCodeThenSetsTheNewPassword) {
+  PageFixture f;
+  (void)f.account("ada@example.org", "old-pass-1");
+  finish(f.time, f.backend->auth().resetPasswordForEmail("ada@example.org"));
+  const std::string code = f.backend->sentMails().back().token;
+
+  auto* page = f.show(new ResetPasswordFallbackPage(f.deps()));
+  EXPECT_FALSE(page->showsNewPasswordForm());
+  auto* email = f.find<QLineEdit>(page, "reset-fallback.email");
+  auto* token = f.find<QLineEdit>(page, "reset-fallback.token");
+  auto* verify = f.find<QPushButton>(page, "reset-fallback.verify");
+  email->setText(" ada@example.org ");
+  verify->click();  // no code
+  EXPECT_EQ(f.host.snackbarText(), f.text("tFillAllFields"));
+  EXPECT_EQ(email->text(), " ada@example.org ");  // kept
+
+  token->setText(code == "000000" ? "111111" : "000000");
+  verify->click();
+  settle(f.time);
+  EXPECT_EQ(f.host.snackbarText(), f.text("invalid_token"));
+  EXPECT_FALSE(page->showsNewPasswordForm());
+
+  token->setText(QString::fromStdString(code));
+  verify->click();
+  settle(f.time);
+  EXPECT_EQ(f.host.snackbarText(), f.text("tOtpLoginSuccess"));
+  ASSERT_TRUE(page->showsNewPasswordForm());
+  f.find<QLineEdit>(page, "new-password.field")->setText("new-pass-6");
+  f.find<QPushButton>(page, "new-password.submit")->click();
+  settle(f.time);
+  EXPECT_EQ(f.route(), "SignInRoute");
+  finish(f.time, f.backend->auth().signOut());
+  EXPECT_NO_THROW((void)finish(f.time, f.backend->auth().signInWithPassword("ada@example.org", "new-pass-6")));
 }
 
 TEST(Spotlight, CardSideArrowSideAndArrowClamp) {
