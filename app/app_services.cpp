@@ -12,6 +12,8 @@
 #include "app/services/guest_session_keeper.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/backend/plant_seed.h"
+#include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
+#include "app/4_infrastructure/mappers/plant_codes.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/services/connectivity_service.h"
 #include "app/1_presentation/routes/router_provider.h"
@@ -21,11 +23,13 @@
 #include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/core/services/app_links.h"
+#include "app/core/services/app_temperature_unit.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/cadastre_kill_switch.h"
 #include "app/core/services/device_info_cache.h"
 #include "app/core/services/mac_window_service.h"
 #include "app/core/services/map_tokens.h"
+#include "app/core/services/public_site.h"
 #include "app/core/services/update_device_infos.h"
 #include "app/injection.h"
 #include "app/root_view.h"
@@ -112,6 +116,31 @@ void connectAnalytics() {
 }
 
 AppLifecycleHandler* lifecycleHandler = nullptr;
+// When the start-up work began: files written from then on belong to this run.
+std::optional<DateTime> shellStartedAt;
+
+// Runs its work on the turn of the loop after the watched window's first paint, once, then
+// goes. Parented to the window, so it never outlives it.
+class FirstFrameWatch : public QObject {
+ public:
+  FirstFrameWatch(QWidget& window, std::function<void()> work) : QObject(&window), work_(std::move(work)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && work_) {
+      watched->removeEventFilter(this);
+      scheduler().post(std::move(work_));  // after the paint that is about to happen
+      work_ = nullptr;
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> work_;
+};
 AnalyticsRouteObserver* analyticsObserver = nullptr;
 
 }  // namespace
@@ -121,6 +150,9 @@ void startShellServices(Engine* engine) {
   if (started) return;
   started = true;
 
+  // Files written from here on belong to this run: the removal of old full-size plant pictures
+  // after the first frame spares them.
+  shellStartedAt = DateTime::now();
   GrovanthelBinding::ensureInitialized();
   // Diagnostics first: the error handler, the analytics queue, the release logger and the
   // loading watchdog live for the process.
@@ -160,6 +192,8 @@ void startShellServices(Engine* engine) {
   if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
   // The user's device-local preferences are there before the window shows.
   UserPreferences::instance().init(appPreferences());
+  // Plant links, pollination icons and the unit of every temperature shown.
+  startPlantDisplay(envFile);
   // A guest's session is kept in the secret store from now on, so a guest can come back.
   sl().get<GuestSessionKeeper>()->start();
   // The one authentication state of the app checks the session at once.
@@ -190,12 +224,28 @@ void startShellServices(Engine* engine) {
   appRouter().addObserver(analyticsObserver);
   startDeviceInfoReporter();
 
-  // After the first frame: restore and start sending the analytics queue, and report loads
-  // that the last session left unfinished.
+  // After the first frame: restore and start sending the analytics queue, and report loads that
+  // the last session left unfinished.
   scheduler().post([] {
     if (auto helper = AnalyticsHelper::instance()) spawn(helper->init());
     spawn(LoadingWatchdog::reportAbandonedFromLastSession());
   });
+}
+
+void startPlantDisplay(const std::optional<std::string>& envFile) {
+  PublicSite::loadFile(envFile);
+  setPollinationAssetPathFn(pollinationAssetPath);
+  // The user's choice, else the device's country.
+  AppTemperatureUnit::loadFromPrefs();
+}
+
+void pruneOldPlantPicturesAfterFirstFrame(QWidget& window, ServiceLocator& locator, const DateTime& startedAt) {
+  if (!locator.isRegistered<PersistentPlantImageCache>()) return;
+  auto start = [&locator, startedAt] {
+    if (locator.isRegistered<PersistentPlantImageCache>())
+      spawn(locator.get<PersistentPlantImageCache>()->pruneLegacyOriginals(startedAt));
+  };
+  new FirstFrameWatch(window, std::move(start));  // owned by the window, gone after its first frame
 }
 
 QWidget* buildAppRoot(Engine* engine) {
@@ -206,6 +256,7 @@ QWidget* buildAppRoot(Engine* engine) {
   }
   startShellServices(engine);
   QWidget* root = buildRootView(appRouter());
+  pruneOldPlantPicturesAfterFirstFrame(*root, sl(), shellStartedAt.value_or(DateTime::now()));
   // Links of the app's URL scheme reach their pages from now on: the start page (the router's
   // first page) while it decides, then the reset and sign-in callback pages. Lives for the process.
   static AppLinkNavigator* const linkNavigator =

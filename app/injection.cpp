@@ -30,6 +30,7 @@
 #include "app/4_infrastructure/repositories/review_repository_impl.h"
 #include "app/4_infrastructure/repositories/shop_product_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
+#include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/plant_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/plant_repository_local_impl.h"
@@ -173,6 +174,10 @@ void registerServices(ServiceLocator& locator) {
       [self] { return std::make_shared<GardenPlantEventsDao>(self->get<db::LocalDriftDatabase>()); });
 
   registerPlantCatalogue(locator);
+  // Plant pictures kept on disk ("plant_images" in the data folder), downloaded by the HTTP client.
+  locator.registerLazySingleton<PersistentPlantImageCache>([self] {
+    return std::make_shared<PersistentPlantImageCache>(PersistentPlantImageCache::defaultRoot(), self->get<HttpClient>());
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

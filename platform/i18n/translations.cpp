@@ -79,7 +79,7 @@ std::string Translations::tr(const std::string& key, const TranslationArgs& args
 
 std::string Translations::plural(const std::string& key, long long count, const TranslationArgs& args) const {
   TranslationArgs all = args;
-  all.emplace_back("count", formatInteger(count).toStdString());
+  all.emplace("count", formatInteger(count).toStdString());  // a given "count" is kept
   const Json* value = find(key);
   if (!value) return key;
   if (value->is_string()) return fillPlaceholders(value->get<std::string>(), all);

@@ -16,7 +16,9 @@
 
 namespace grv {
 
-using TranslationArgs = std::vector<std::pair<std::string, std::string>>;
+// Named arguments of a text: the same type as the domain's TranslationArgs, so that either
+// header may come first in a file.
+using TranslationArgs = std::map<std::string, std::string>;
 
 class Translations {
  public:

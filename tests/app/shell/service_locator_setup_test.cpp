@@ -12,18 +12,23 @@
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
+#include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/services/connectivity_service.h"
 #include "app/utils/language_service.h"
 #include "app/core/app_preferences.h"
 #include "app/core/grovanthel_binding.h"
+#include "app/app_services.h"
 #include "app/injection.h"
 #include "app/theme.h"
 #include "app/utils/analytics_helper.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/http/http_client.h"
 #include "platform/prefs/data_folder.h"
+#include "event_loop_support.h"
 #include "shell_services_support.h"
+
+#include <QWidget>
 
 using namespace grv;
 using shelltest::drive;
@@ -180,4 +185,33 @@ TEST(ServiceLocatorSetup, TheOldDatabaseIsResetInTheDataFolderBeforeItFirstOpens
   std::ofstream(kept) << "kept";
   (void)next.locator.get<db::LocalDriftDatabase>();
   EXPECT_EQ(readFile(kept), "kept");
+}
+
+TEST(ServiceLocatorSetup, OldFullSizePlantPicturesGoOnceTheWindowHasPaintedItsFirstFrame) {
+  LocatorFixture f;
+  const auto root = PersistentPlantImageCache::defaultRoot();
+  EXPECT_EQ(f.locator.get<PersistentPlantImageCache>()->root(), root);
+  std::filesystem::create_directories(root / "12");
+  const auto oldPicture = root / "12" / "priority.webp";
+  const auto oldThumb = root / "12" / "priority_t400.webp";
+  for (const auto& file : {oldPicture, oldThumb}) {
+    std::ofstream(file) << "picture";
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  // The start of this run; a minute back, since file times lag the precise clock by a few ms.
+  const DateTime startedAt = DateTime::now() - std::chrono::minutes(1);
+  const auto newPicture = root / "12" / "fruit.webp";  // written during this run
+  std::ofstream(newPicture) << "picture";
+
+  QWidget window;
+  window.resize(200, 100);
+  pruneOldPlantPicturesAfterFirstFrame(window, f.locator, startedAt);
+  spinUntil([] { return false; }, 200);
+  EXPECT_TRUE(std::filesystem::exists(oldPicture)) << "nothing before the window shows";
+
+  window.show();
+  EXPECT_TRUE(spinUntil([&] { return std::filesystem::exists(root / PersistentPlantImageCache::kPruneMarker); }));
+  EXPECT_FALSE(std::filesystem::exists(oldPicture));
+  EXPECT_TRUE(std::filesystem::exists(oldThumb));
+  EXPECT_TRUE(std::filesystem::exists(newPicture));
 }

@@ -28,6 +28,7 @@
 #include "app/utils/country_list.h"
 #include "platform/async/scheduler.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/i18n/translations.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
