@@ -98,8 +98,10 @@ struct TourFixture : ::testing::Test {
   void TearDown() override {
     userCubit->close();
     UserPreferences::instance().resetForTesting();
+    (void)store->flush();  // others may still share them: wait for their last write
     store.reset();
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
   void withNickname(std::optional<std::string> nickname) {
     CustomUser u;

@@ -82,8 +82,12 @@ struct AuthBlocFixture : ::testing::Test {
     bloc->close();
     users->close();
     UserPreferences::instance().resetForTesting();
+    // The user repository still shares the preferences: wait for their last write before the
+    // folder goes.
+    ASSERT_TRUE(preferences->flush().has_value());
     preferences.reset();
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
   void makeBloc() {
     AuthBlocServices services;

@@ -40,8 +40,10 @@ struct AuthHelperFixture : ::testing::Test {
   }
   void TearDown() override {
     AuthHelper::setEnvironment({});
+    (void)preferences->flush();  // others may still share them: wait for their last write
     preferences.reset();
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
   // A registered account, confirmed or not, with or without the onboarding flag; signed out.
   void account(const std::string& email, bool confirmed, bool needsOnboarding) {
