@@ -9,10 +9,6 @@ namespace grv {
 
 namespace {
 
-std::string translationErrorMessage(TranslationErrorReason reason, const std::optional<std::string>& error) {
-  return "TranslationRequestException(" + toString(reason) + ", " + error.value_or("null") + ")";
-}
-
 std::optional<std::string> optionalText(const Json& answer, const char* key) {
   const Json* v = field(answer, key);
   if (!v || v->is_null()) return std::nullopt;
@@ -28,9 +24,6 @@ ContentTranslation storedTranslationOf(const Json& row) {
 }
 
 }  // namespace
-
-TranslationRequestException::TranslationRequestException(TranslationErrorReason reason, std::optional<std::string> error)
-    : std::runtime_error(translationErrorMessage(reason, error)), reason_(reason), error_(std::move(error)) {}
 
 TranslationErrorReason translationRefusalReason(const Json& details, std::optional<int> status) {
   std::optional<std::string> error;
@@ -65,7 +58,8 @@ Task<ContentTranslation> ContentTranslationRemoteDataSource::translate(Translata
   if (!answer.is_object()) answer = Json::object();
   const Json* ok = field(answer, "ok");
   if (!ok || !ok->is_boolean() || !ok->get<bool>())
-    throw TranslationRequestException(translationRefusalReason(answer, std::nullopt), optionalText(answer, "error"));
+    throw TranslationRequestException(translationRefusalReason(answer, std::nullopt),
+                                      optionalText(answer, "error").value_or("null"));
   ContentTranslation t;
   t.sourceLanguage = optionalText(answer, "source_lang");
   const Json* same = field(answer, "same_language");

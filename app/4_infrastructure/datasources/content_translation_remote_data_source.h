@@ -1,6 +1,7 @@
 #pragma once
 // ContentTranslationRemoteDataSource: the server function "translate-content" (translates and
-// stores one content) and the table "content_translations" (translations stored before).
+// stores one content) and the table "content_translations" (translations stored before). A
+// refusal of the backend is a TranslationRequestException with its reason.
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/3_domain/core/failures/data_exceptions.h"
 #include "app/3_domain/entities/content_translation.h"
 #include "platform/async/task.h"
 #include "platform/json/json_fwd.h"
@@ -16,30 +18,20 @@ namespace grv {
 
 class BackendClient;
 
-// The backend refused a translation: why, and its error text (or none).
-class TranslationRequestException : public std::runtime_error {
- public:
-  TranslationRequestException(TranslationErrorReason reason, std::optional<std::string> error);
-  TranslationErrorReason reason() const { return reason_; }
-  const std::optional<std::string>& error() const { return error_; }
-
- private:
-  TranslationErrorReason reason_;
-  std::optional<std::string> error_;
-};
-
 // The reason of a refusal from the answer's details (its "error" word) and the status.
 TranslationErrorReason translationRefusalReason(const Json& details, std::optional<int> status);
 
 class ContentTranslationRemoteDataSource {
  public:
   explicit ContentTranslationRemoteDataSource(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
+  virtual ~ContentTranslationRemoteDataSource() = default;
 
   // Throws TranslationRequestException on a refusal, the client's error on anything else.
-  Task<ContentTranslation> translate(TranslatableSource source, std::string contentId, std::string targetLanguage);
+  virtual Task<ContentTranslation> translate(TranslatableSource source, std::string contentId,
+                                             std::string targetLanguage);
   // Content id -> stored translation; an empty id list asks nothing.
-  Task<std::map<std::string, ContentTranslation>> fetchStored(std::vector<std::string> contentIds,
-                                                               TranslatableSource source, std::string language);
+  virtual Task<std::map<std::string, ContentTranslation>> fetchStored(std::vector<std::string> contentIds,
+                                                                       TranslatableSource source, std::string language);
 
  private:
   std::shared_ptr<BackendClient> client_;
