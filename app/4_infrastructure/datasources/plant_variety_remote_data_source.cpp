@@ -103,7 +103,7 @@ Task<std::int64_t> PlantVarietyRemoteDataSource::insert(Json row) {
   const auto id = PlantVarietyModel::intN(idValue);
   if (!id) throw std::runtime_error("insert gave no variety id");
   logger().debug("[Variety] inserted id=" + std::to_string(*id));
-  co_return *id;
+  co_return std::int64_t(*id);
 }
 
 Task<void> PlantVarietyRemoteDataSource::update(std::int64_t varietyId, Json row) {
