@@ -28,9 +28,13 @@ CardCreditCache& cardCreditCache() {
   return cache;
 }
 
+// The credit of a row; none for a row that cannot be read, which is reported and skipped.
 CreditRef creditOfRow(const Json& row) {
   auto credit = PlantPhotoCredit::fromJson(row);
-  if (!credit) throw std::runtime_error("unreadable credit row: " + credit.error().message());
+  if (!credit) {
+    logger().error("A plant photo credit row was skipped", credit.error().message());
+    return CreditRef();
+  }
   return std::make_shared<const PlantPhotoCredit>(std::move(*credit));
 }
 
@@ -74,7 +78,8 @@ Task<std::map<std::int64_t, CreditRef>> PlantPhotoCreditService::cardCreditsFor(
       Json rows = co_await q.execute();
       std::vector<CreditRef> credits;
       if (rows.is_array())
-        for (const auto& row : rows) credits.push_back(creditOfRow(row));
+        for (const auto& row : rows)
+          if (auto credit = creditOfRow(row)) credits.push_back(std::move(credit));
       // Newest first: the first credit of a plant wins, and a cached one is never replaced.
       for (auto& credit : credits) cache.credits.try_emplace(credit->plantId, credit);
       for (auto id : toFetch) cache.fetched.insert(id);
