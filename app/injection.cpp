@@ -37,6 +37,13 @@
 #include "app/4_infrastructure/repositories/plant_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/services/connectivity_service.h"
+// Plant varieties, translations, assistant services and identification.
+#include "app/4_infrastructure/datasources/content_translation_remote_data_source.h"
+#include "app/4_infrastructure/datasources/plant_variety_remote_data_source.h"
+#include "app/4_infrastructure/repositories/content_translation_repository_impl.h"
+#include "app/4_infrastructure/repositories/plant_identification_repository_impl.h"
+#include "app/4_infrastructure/repositories/plant_variety_repository_impl.h"
+#include "app/4_infrastructure/services/plant_assistant_services.h"
 #include "app/services/platform_connectivity.h"
 #include "app/utils/language_service.h"
 #include "app/core/app_preferences.h"
@@ -66,6 +73,35 @@ std::shared_ptr<db::LocalDriftDatabase> openLocalDatabase() {
   // Signing out keeps the generic records that a queued write still has to send.
   database->setUserDataClearStep("client_records", OutboxRepository::clearClientRecordsNotQueued);
   return database;
+}
+
+// The catalogue's backend services: varieties, content translation, identification and the
+// assistant. Each is one object for the process, made on first use.
+void registerPlantBackendServices(ServiceLocator& locator) {
+  ServiceLocator* self = &locator;
+  locator.registerLazySingleton<ContentTranslationRemoteDataSource>(
+      [self] { return std::make_shared<ContentTranslationRemoteDataSource>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<ContentTranslationRepository>([self] {
+    return std::make_shared<ContentTranslationRepositoryImpl>(self->get<ContentTranslationRemoteDataSource>());
+  });
+  locator.registerLazySingleton<PlantVarietyRemoteDataSource>(
+      [self] { return std::make_shared<PlantVarietyRemoteDataSource>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantVarietyRepository>(
+      [self] { return std::make_shared<PlantVarietyRepositoryImpl>(self->get<PlantVarietyRemoteDataSource>()); });
+  locator.registerLazySingleton<SupabasePlantNETApi>(
+      [self] { return std::make_shared<SupabasePlantNETApi>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantIdentificationRepository>([self] {
+    return std::make_shared<PlantIdentificationRepositoryImpl>(self->get<SupabasePlantNETApi>(),
+                                                               self->get<ConnectivityStatus>());
+  });
+  locator.registerLazySingleton<AiPlantSearchService>(
+      [self] { return std::make_shared<AiPlantSearchService>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantQuestionService>(
+      [self] { return std::make_shared<PlantQuestionService>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantAIFetcher>(
+      [self] { return std::make_shared<PlantResolverFetcher>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<PlantAIRepository>(
+      [self] { return std::make_shared<PlantAIRepository>(self->get<PlantAIFetcher>(), PlantAIMapper::mapToPlant); });
 }
 
 Task<void> beforeExit(ServiceLocator* locator) {
@@ -178,6 +214,7 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<PersistentPlantImageCache>([self] {
     return std::make_shared<PersistentPlantImageCache>(PersistentPlantImageCache::defaultRoot(), self->get<HttpClient>());
   });
+  registerPlantBackendServices(locator);
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -105,6 +105,9 @@ class FilterSqlBuilder {
     for (std::size_t i = 0; i < alternatives.size(); ++i) out += (i ? " OR " : "") + alternatives[i];
     return out + ")";
   }
+#pragma GCC diagnostic push
+  // g++ 12 at -O3 takes the moved value variant for uninitialised (a false positive)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   template <class T>
   std::string inList(const std::string& columnSql, const std::vector<T>& values) {
     std::string out = columnSql + " IN (";
@@ -114,6 +117,7 @@ class FilterSqlBuilder {
 #pragma GCC diagnostic pop
     return out + ")";
   }
+#pragma GCC diagnostic pop
   // Binds the values in order and puts each "?" where `sql` has "#" (the operands of + are not
   // evaluated in a fixed order, so binding stays out of expressions).
   std::string withValues(std::string_view sql, std::vector<sqlite::Value> values) {
