@@ -8,12 +8,16 @@
 
 namespace grv {
 
+// One transaction for all of them: the database file is synced once, not once per statement,
+// which makes the first start of the program noticeably quicker.
 void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
-  declareAccountTables(backend);
-  declareGardenStoreTables(backend);
-  declarePlantCatalogueTables(backend);
-  declareReleaseTables(backend);
-  declareAnalyticsTables(backend);
+  backend.transaction([&backend] {
+    declareAccountTables(backend);
+    declareGardenStoreTables(backend);
+    declarePlantCatalogueTables(backend);
+    declareReleaseTables(backend);
+    declareAnalyticsTables(backend);
+  });
 }
 
 }  // namespace grv
