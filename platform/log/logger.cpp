@@ -79,6 +79,7 @@ void Logger::log(LogLevel level, std::string_view message, std::optional<std::st
   }
   LogRecord record{level, std::string(message), std::move(error), std::move(stackTrace), clock().now()};
   const bool mayLeave = build_ == LogBuild::debug || level >= LogLevel::error;
+  std::lock_guard write(writeMutex_);
   for (const auto& sink : sinks) {
     if (!sink->isLocal() && !mayLeave) continue;
     try {

@@ -110,6 +110,8 @@ class Logger {
  private:
   const LogBuild build_;
   mutable std::mutex mutex_;
+  // Records may come from any thread; sinks get them one at a time (recursive: a sink may log).
+  std::recursive_mutex writeMutex_;
   LogLevel level_;
   std::vector<std::shared_ptr<LogSink>> sinks_;
 };

@@ -16,6 +16,7 @@
 #include "platform/async/completer.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
+#include "platform/backend/backend_test_support.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/log/logger.h"
 #include "platform/secrets/secret_store.h"
@@ -27,34 +28,7 @@ namespace grv::accounttest {
 // loop meanwhile; rethrows its failure.
 template <class T>
 T finish(FakeScheduler& time, Task<T> task) {
-  std::optional<T> value;
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
-    try {
-      v.emplace(co_await std::move(t));
-    } catch (...) {
-      e = std::current_exception();
-    }
-    d = true;
-  }(std::move(task), value, error, done);
-  QElapsedTimer clock;
-  clock.start();
-  while (!done && clock.elapsed() < 5000) {
-    time.flush();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  if (!done) throw std::runtime_error("task did not finish in time");
-  if (error) std::rethrow_exception(error);
-  return std::move(*value);
-}
-
-inline void finish(FakeScheduler& time, Task<void> task) {
-  auto wrap = [](Task<void> t) -> Task<int> {
-    co_await std::move(t);
-    co_return 0;
-  };
-  (void)finish<int>(time, wrap(std::move(task)));
+  return testing::runTask(std::move(task), &time);
 }
 
 // Awaits a Completion-style call.

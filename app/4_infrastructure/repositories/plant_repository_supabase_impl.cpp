@@ -168,7 +168,8 @@ PlantRepositorySupabaseImpl::PlantRepositorySupabaseImpl(std::shared_ptr<Backend
 
 std::string PlantRepositorySupabaseImpl::langCode() const { return language_ ? language_->langCode() : "en"; }
 
-std::vector<Plant> PlantRepositorySupabaseImpl::convertRows(const Json& rows, const std::string& skippedPrefix) {
+std::vector<Plant> PlantRepositorySupabaseImpl::convertRows(const Json& rows, const std::string& skippedPrefix,
+                                                        std::vector<SkippedRow>& skipped) {
   std::vector<Plant> out;
   if (!rows.is_array()) return out;
   out.reserve(rows.size());
@@ -185,9 +186,13 @@ std::vector<Plant> PlantRepositorySupabaseImpl::convertRows(const Json& rows, co
                                   ? ", name=" + (name ? MapReader::textFormOf(*name) : std::string("null"))
                                   : std::string()) +
                              ")";
-    if (!isNetworkError(model.error().message())) logger().error(line, model.error().message());
+    if (!isNetworkError(model.error().message())) skipped.push_back(SkippedRow{line, model.error().message()});
   }
   return out;
+}
+
+void PlantRepositorySupabaseImpl::reportSkipped(const std::vector<SkippedRow>& skipped) {
+  for (const auto& row : skipped) logger().error(row.line, row.error);
 }
 
 Task<std::vector<Json>> PlantRepositorySupabaseImpl::signed_(Json rows) {
@@ -238,13 +243,21 @@ Task<Result<std::vector<Plant>, DBFailure>> PlantRepositorySupabaseImpl::fetchLo
   try {
     Json rows = co_await client_->rpc("get_plants_localized", std::move(params));
     auto signedRows = co_await signed_(std::move(rows));
-    // A whole catalogue is thousands of rows: they are read off the loop.
+    // A whole catalogue is thousands of rows: they are read off the loop, and what did not read
+    // is logged back here.
     BackgroundExecutor pool;
-    auto convert = [rows = std::make_shared<const Json>(std::move(signedRows))] {
-      return convertRows(*rows, "⚠️ Pflanze übersprungen (id=");
+    struct Converted {
+      std::vector<Plant> plants;
+      std::vector<SkippedRow> skipped;
     };
-    std::vector<Plant> plants = co_await pool.run(std::move(convert));
-    co_return plants;
+    auto convert = [rows = std::make_shared<const Json>(std::move(signedRows))] {
+      Converted out;
+      out.plants = convertRows(*rows, "⚠️ Pflanze übersprungen (id=", out.skipped);
+      return out;
+    };
+    Converted converted = co_await pool.run(std::move(convert));
+    reportSkipped(converted.skipped);
+    co_return std::move(converted.plants);
   } catch (const BackendException& e) {
     if (isPermissionRefusal(e)) co_return fail(DBFailure::insufficientPermissions());
     logger().error("❌ Fehler beim Laden lokalisierter Pflanzen", e.toString());
@@ -319,7 +332,9 @@ Task<Result<std::vector<Plant>, DBFailure>> PlantRepositorySupabaseImpl::getAllB
   try {
     Json rows = co_await client_->rpc("get_plants_localized_by_ids", std::move(params));
     auto signedRows = co_await signed_(std::move(rows));
-    auto plants = convertRows(Json(std::move(signedRows)), "⚠️ Plant skipped (id=");
+    std::vector<SkippedRow> skipped;
+    auto plants = convertRows(Json(std::move(signedRows)), "⚠️ Plant skipped (id=", skipped);
+    reportSkipped(skipped);
     std::stable_sort(plants.begin(), plants.end(), [](const Plant& a, const Plant& b) {
       return text::lower(a.name_common) < text::lower(b.name_common);
     });

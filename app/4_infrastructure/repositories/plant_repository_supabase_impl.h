@@ -64,7 +64,16 @@ class PlantRepositorySupabaseImpl : public PlantChangeNotices,
   Task<Result<Plant, DBFailure>> upsert(Plant plant);
 
   // The rows converted, each on its own; skipped rows reported with `skippedPrefix`.
-  static std::vector<Plant> convertRows(const Json& rows, const std::string& skippedPrefix);
+  // The plants of the rows; a row that does not read is left out and its line (message, error)
+  // added to `skipped`.
+  struct SkippedRow {
+    std::string line;
+    std::string error;
+  };
+  static std::vector<Plant> convertRows(const Json& rows, const std::string& skippedPrefix,
+                                        std::vector<SkippedRow>& skipped);
+  // Logs the lines of skipped rows (on the caller's thread: log sinks are not written from workers).
+  static void reportSkipped(const std::vector<SkippedRow>& skipped);
 
  private:
   std::string langCode() const;

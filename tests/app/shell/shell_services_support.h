@@ -13,6 +13,7 @@
 #include "app/core/analytics_bridge.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
+#include "platform/backend/backend_test_support.h"
 #include "platform/json/json.h"
 #include "platform/prefs/preferences.h"
 
@@ -21,34 +22,7 @@ namespace grv::shelltest {
 // Spins the Qt loop and fires what is due on `time` (without moving it) until the task ends.
 template <class T>
 T drive(FakeScheduler& time, Task<T> task, int ms = 5000) {
-  std::optional<T> value;
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
-    try {
-      v.emplace(co_await std::move(t));
-    } catch (...) {
-      e = std::current_exception();
-    }
-    d = true;
-  }(std::move(task), value, error, done);
-  QElapsedTimer clock;
-  clock.start();
-  while (!done && clock.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    time.flush();
-  }
-  if (!done) throw std::runtime_error("task did not finish in time");
-  if (error) std::rethrow_exception(error);
-  return std::move(*value);
-}
-
-inline void drive(FakeScheduler& time, Task<void> task, int ms = 5000) {
-  auto wrap = [](Task<void> t) -> Task<int> {
-    co_await std::move(t);
-    co_return 0;
-  };
-  drive<int>(time, wrap(std::move(task)), ms);
+  return testing::runTask(std::move(task), &time, ms);
 }
 
 // Lets posted work run: a few turns of the loop and of the due timers.

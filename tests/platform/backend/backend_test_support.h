@@ -5,13 +5,16 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 
 namespace grv::testing {
 
-// Runs the task, spinning the event loop (at most `ms` of wall time) until it ends.
+// Runs the task to its end, turning the Qt loop for at most `ms` of wall time and, given a fake
+// scheduler, firing what is due on it (without moving it) around each turn; rethrows its failure.
+// (QCoro::waitFor never returns from a task that fails before its first suspension.)
 template <class T>
-T run(Task<T> task, int ms = 5000) {
+T runTask(Task<T> task, FakeScheduler* time, int ms = 5000) {
   std::optional<T> value;
   std::exception_ptr error;
   bool done = false;
@@ -25,18 +28,30 @@ T run(Task<T> task, int ms = 5000) {
   }(std::move(task), value, error, done);
   QElapsedTimer clock;
   clock.start();
-  while (!done && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done && clock.elapsed() < ms) {
+    if (time) time->flush();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, time ? 5 : 20);
+    if (time) time->flush();
+  }
   if (!done) throw std::runtime_error("task did not finish in time");
   if (error) std::rethrow_exception(error);
   return std::move(*value);
 }
 
-inline void run(Task<void> task, int ms = 5000) {
+inline void runTask(Task<void> task, FakeScheduler* time, int ms = 5000) {
   auto wrap = [](Task<void> t) -> Task<int> {
     co_await std::move(t);
     co_return 0;
   };
-  run<int>(wrap(std::move(task)), ms);
+  (void)runTask<int>(wrap(std::move(task)), time, ms);
 }
+
+// Runs the task to its end on the Qt loop alone.
+template <class T>
+T run(Task<T> task, int ms = 5000) {
+  return runTask(std::move(task), nullptr, ms);
+}
+
+inline void run(Task<void> task, int ms = 5000) { runTask(std::move(task), nullptr, ms); }
 
 }  // namespace grv::testing

@@ -16,43 +16,16 @@
 #include "app/3_domain/repositories/garden_repository.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
+#include "platform/backend/backend_test_support.h"
 #include "platform/log/logger.h"
 
 namespace grv::outboxtest {
 
 // Runs the task to its end, turning the Qt loop (and firing what is due on `time`, without
-// moving it) meanwhile; rethrows its failure. (QCoro::waitFor never returns from a task that
-// fails before its first suspension.)
+// moving it) meanwhile; rethrows its failure.
 template <class T>
 T finish(Task<T> task, FakeScheduler* time = nullptr) {
-  std::optional<T> value;
-  std::exception_ptr error;
-  bool done = false;
-  auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
-    try {
-      v.emplace(co_await std::move(t));
-    } catch (...) {
-      e = std::current_exception();
-    }
-    d = true;
-  }(std::move(task), value, error, done);
-  QElapsedTimer clock;
-  clock.start();
-  while (!done && clock.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (time) time->flush();
-  }
-  if (!done) throw std::runtime_error("task did not finish in time");
-  if (error) std::rethrow_exception(error);
-  return std::move(*value);
-}
-
-inline void finish(Task<void> task, FakeScheduler* time = nullptr) {
-  auto wrap = [](Task<void> t) -> Task<int> {
-    co_await std::move(t);
-    co_return 0;
-  };
-  finish<int>(wrap(std::move(task)), time);
+  return testing::runTask(std::move(task), time);
 }
 
 class SettableUser final : public CurrentUserId {

@@ -1,4 +1,7 @@
 #pragma once
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
 // A plant catalogue on the embedded backend in memory and a local database, with the sources
 // and the multi-source repository wired as the app wires them. The backend procedures of the
 // catalogue that the sync calls are declared here in their smallest form: the localized reads
@@ -109,6 +112,17 @@ struct Catalogue {
     // Made before anyone signs in: the first change notice then starts no sync of its own.
     repo = PlantMultisourceRepository::create<PlantMultisourceRepositoryImpl>(*remote, std::move(sources));
     signIn("alice@example.org");
+  }
+
+  // Work still on its way (a sync that a change notice started, rows read on the thread pool,
+  // replies of the database thread) ends here, before the backend and the scheduler go.
+  ~Catalogue() {
+    for (int turn = 0; turn < 20; ++turn) {
+      QThreadPool::globalInstance()->waitForDone();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      time.flush();
+      QThread::msleep(1);
+    }
   }
 
   void signIn(const std::string& email) {
