@@ -144,7 +144,11 @@ std::vector<NoteModel> NoteSupabaseDataSource::decodeRows(const Json& rows) cons
   if (!rows.is_array()) throw std::runtime_error("the notes answer is no list but " + kindName(rows));
   for (const auto& row : rows) {
     auto read = decodeRow(row);
-    if (!read) throw std::runtime_error("unreadable note row: " + read.error().message());
+    if (!read) {
+      logger().warning("RemoteDS: skipping an unreadable note row (id " + readString(row, "id").value_or("none") + ")",
+                       read.error().message());
+      continue;
+    }
     out.push_back(std::move(*read));
   }
   return out;
@@ -165,7 +169,9 @@ std::optional<std::vector<NoteModel>> NoteSupabaseDataSource::cachedNotes(const 
   for (const auto& row : *rows) {
     auto read = decodeRow(row);
     if (!read) {
-      logger().warning("RemoteDS: skipping an unreadable cached note: " + read.error().message());
+      logger().warning("RemoteDS: skipping an unreadable cached note row (id " +
+                           readString(row, "id").value_or("none") + ")",
+                       read.error().message());
       continue;
     }
     if (noteMatches(*read, filter, user)) notes.push_back(std::move(*read));

@@ -10,6 +10,7 @@
 // cache answers: only for the user who is signed in (another user's cache counts as none), and
 // only with the rows that match the query's own filter.
 //
+// A row that cannot be read (of an answer or of the cache) is skipped and logged; the rest load.
 // Every failure is a ServerException whose message begins with the operation's prefix
 // ("Failed to add note: ", ...). Make it with std::make_shared.
 #include <cstdint>

@@ -95,7 +95,11 @@ Task<NoteMultisourceRepositoryImpl::Answer<Note>> NoteMultisourceRepositoryImpl:
       const NoteModel created = co_await remote_->addNote(NoteModel::fromEntity(note));
       const Note stored = created.toEntity();
       noteRepoRequire(co_await notes_->upsertNote(stored, true), "storing the created note");
-      if (stored.id != note.id) noteRepoRequire(co_await notes_->hardDelete(note.id), "dropping the temporary note");
+      if (stored.id != note.id) {
+        noteRepoRequire(co_await notes_->hardDelete(note.id), "dropping the temporary note");
+        // Its photos follow it; a queued photo upload finds the new id through its row.
+        noteRepoRequire(co_await photos_->relinkNote(note.id, stored.id), "moving the note's photos");
+      }
       logger().info("Note created remotely: " + stored.id);
       co_return stored;
     } catch (const ServerException& e) {
@@ -303,6 +307,13 @@ Task<void> NoteMultisourceRepositoryImpl::purgeOrphanedTempNotes() {
 Task<NoteMultisourceRepositoryImpl::Answer<NotePhoto>> NoteMultisourceRepositoryImpl::storeNotePhoto(
     NotePhotoUpload upload, bool queueOnFailure, std::optional<std::string> localOriginalPath) {
   auto self = shared_from_this();
+  if (isTemporaryId(upload.noteId) && upload.photoId) {
+    // A photo queued while its note waited for the backend: the note may have its id by now.
+    auto row = co_await photos_->getPhotoRow(*upload.photoId);
+    if (row && *row && !isTemporaryId((*row)->noteId)) upload.noteId = (*row)->noteId;
+  }
+  if (isTemporaryId(upload.noteId) && !queueOnFailure)
+    co_return fail(NoteFailure::server("note " + upload.noteId + " has no server id yet"));
   NotePhoto photo;
   photo.id = upload.photoId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
   photo.noteId = upload.noteId;
@@ -314,7 +325,9 @@ Task<NoteMultisourceRepositoryImpl::Answer<NotePhoto>> NoteMultisourceRepository
   upload.photoId = photo.id;
   std::exception_ptr unexpected;
   try {
-    noteRepoRequire(co_await photos_->upsertPhoto(photo, false, localOriginalPath), "saving the photo locally");
+    // The device file stays known (the original when given, else the file to upload).
+    std::optional<std::string> localPath = localOriginalPath ? localOriginalPath : std::optional(upload.localFilePath);
+    noteRepoRequire(co_await photos_->upsertPhoto(photo, false, std::move(localPath)), "saving the photo locally");
   } catch (...) {
     unexpected = std::current_exception();
   }

@@ -242,3 +242,103 @@ TEST(NoteRemote, AnUploadedPhotoIsStoredUnderUserNoteAndTimeAndSharedFilesAreKep
 
 }  // namespace
 }  // namespace grv::notestest
+
+namespace grv::notestest {
+namespace {
+
+TEST(NoteRepository, TaskChangesReachTheBackendAndTemporaryNotesOnlyRefreshTheirQueuedAdd) {
+  Journal j;
+  Note note = j.run(j.repo->storeNewNote(Journal::note("5f0c1a2e-0000-4000-8000-0000000000f1", j.alice, "Water"))).value();
+  note.task = NoteTask{"", note.id, false, DateTime::utc(2025, 6, 3), std::nullopt, RepeatInterval::daily, note.createdAt};
+  Note withTask = j.run(j.repo->storeNoteChange(note)).value();
+  ASSERT_TRUE(withTask.task);
+  EXPECT_EQ(j.backendRows("noteTasks").size(), 1u) << "a task the backend lacked is inserted";
+  withTask.task->isDone = true;
+  EXPECT_TRUE(j.run(j.repo->storeNoteChange(withTask)).value().task->isDone);
+  EXPECT_EQ(j.backendRows("noteTasks").size(), 1u) << "the existing task is updated";
+  withTask.task.reset();
+  EXPECT_FALSE(j.run(j.repo->storeNoteChange(withTask)).value().task);
+  EXPECT_TRUE(j.backendRows("noteTasks").empty()) << "a task the note dropped is deleted";
+
+  // Online, a note with a temporary id is not sent: its queued add carries the latest state.
+  const std::string tempId = "5f0c1a2e-0000-4000-8000-0000000000f2";
+  ASSERT_TRUE(j.run(j.localNotes->upsertNote(Journal::note(tempId, j.alice, "draft"), false)));
+  ASSERT_TRUE(j.run(j.repo->storeNoteChange(Journal::note(tempId, j.alice, "draft, edited"))));
+  EXPECT_EQ(j.backendRows("notes").size(), 1u);
+  const auto queued = j.queued();
+  ASSERT_EQ(queued.size(), 1u);
+  const auto* add = dynamic_cast<const PendingAddNoteOperation*>(queued[0].operation.get());
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->note().title, "draft, edited");
+  // Deleting it drops the queued add and never asks the backend.
+  j.backend->setUnreachable(true);
+  EXPECT_TRUE(j.run(j.repo->removeNote(tempId)));
+  EXPECT_TRUE(j.queued().empty());
+}
+
+TEST(NoteRepository, AReadProbesWhenTheLastStatusWasOfflineAndFallsBackToTheDevice) {
+  Journal j;
+  ASSERT_TRUE(j.run(j.repo->storeNewNote(Journal::note("5f0c1a2e-0000-4000-8000-0000000000f3", j.alice, "mine"))));
+  j.goOffline();
+  j.backend->setUnreachable(false);  // back, but nobody has probed yet
+  j.run(j.backend->from("notes").update(Json{{"title", "changed elsewhere"}}).eq("user_id", j.alice).execute());
+  EXPECT_EQ(j.titles(j.run(j.repo->fetchNotes({})).value()), (std::vector<std::string>{"changed elsewhere"}));
+  EXPECT_TRUE(j.connectivity->service->isOnline());
+
+  ASSERT_TRUE(j.prefs->remove(NoteSupabaseDataSource::kCacheKey));  // the backend access cannot answer either
+  j.backend->failNext("notes", 1);
+  grv::testing::ProcessLogCapture log;
+  EXPECT_EQ(j.titles(j.run(j.repo->fetchNotes({})).value()), (std::vector<std::string>{"changed elsewhere"}));
+  EXPECT_EQ(log.matching(LogLevel::info, "Remote getNotes failed (falling back to cache): ").size(), 1u);
+}
+
+TEST(NoteRemote, AnUnreadableRowIsSkippedAndLoggedAndTheRestLoad) {
+  Journal j;
+  ASSERT_TRUE(j.run(j.repo->storeNewNote(Journal::note("5f0c1a2e-0000-4000-8000-0000000000f4", j.alice, "good"))));
+  ASSERT_EQ(j.run(j.remote->getNotes({})).size(), 1u);
+  Json cache = j.prefs->getJson(NoteSupabaseDataSource::kCacheKey).value();
+  cache["rows"].push_back(Json{{"id", 99}, {"user_id", j.alice}, {"created_at", "not a time"}});
+  cache["rows"].push_back(Json{{"id", 98}, {"user_id", j.alice}, {"created_at", "2025-01-01T00:00:00Z"},
+                               {"notesPhotos", Json::array({Json{{"id", 1}, {"photo_path", ""}}})}});
+  ASSERT_TRUE(j.prefs->setJson(NoteSupabaseDataSource::kCacheKey, cache));
+  j.goOffline();
+  grv::testing::ProcessLogCapture log;
+  EXPECT_EQ(j.titles(j.run(j.remote->getNotes({}))), (std::vector<std::string>{"good"}));
+  EXPECT_EQ(log.matching(LogLevel::warning, "RemoteDS: skipping an unreadable cached note row").size(), 2u);
+}
+
+}  // namespace
+}  // namespace grv::notestest
+
+namespace grv::notestest {
+namespace {
+
+TEST(NoteRepository, APhotoOfANoteWrittenOfflineFollowsTheNoteToItsBackendId) {
+  Journal j;
+  j.goOffline();
+  const std::string tempId = "5f0c1a2e-0000-4000-8000-0000000000f5";
+  ASSERT_TRUE(j.run(j.repo->storeNewNote(Journal::note(tempId, j.alice, "new bed"))));
+  NotePhotoUpload upload;
+  upload.noteId = tempId;
+  upload.userId = j.alice;
+  upload.localFilePath = writePhotoFile(j, "new-bed.jpg", "bed");
+  const NotePhoto photo = j.run(j.repo->storeNotePhoto(upload)).value();
+  EXPECT_EQ(j.run(j.repo->readCachedNotes({})).value().at(0).photos.size(), 1u) << "listed at once";
+
+  j.goOnline();
+  j.run(j.replayer->processQueue());
+  EXPECT_TRUE(j.queued().empty());
+  const Json notes = j.backendRows("notes");
+  const Json photos = j.backendRows("notesPhotos");
+  ASSERT_EQ(notes.size(), 1u);
+  ASSERT_EQ(photos.size(), 1u);
+  EXPECT_EQ(photos[0]["note_id"], notes[0]["id"]);
+  const auto row = j.run(j.localPhotos->getPhotoRow(photo.id)).value();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->noteId, std::to_string(notes[0]["id"].get<std::int64_t>()));
+  EXPECT_TRUE(row->isSynced);
+  EXPECT_EQ(row->localPath, upload.localFilePath) << "the device file stays known";
+}
+
+}  // namespace
+}  // namespace grv::notestest
