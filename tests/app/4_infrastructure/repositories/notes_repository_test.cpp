@@ -160,9 +160,17 @@ TEST(NoteRepository, PlantCommentsShowEverybodysPublicNotesAndOnlyTheUsersOwnPri
   const auto bobs = sorted(j.run(j.repo->fetchNotes(comments)).value());
   EXPECT_EQ(std::count(bobs.begin(), bobs.end(), "alice private"), 0);
   EXPECT_EQ(std::count(bobs.begin(), bobs.end(), "bob public"), 1);
-  // Nor through the backend directly.
+  // Nor through the backend directly; and Alice's public note is Bob's to read, not to change.
   j.goOnline();
   for (const auto& row : j.backendRows("notes")) EXPECT_NE(row["title"], "alice private");
+  EXPECT_TRUE(j.run(j.backend->from("notes").update(Json{{"title", "mine now"}}).eq("title", "alice private").select().execute()).empty());
+  j.signInAs(j.alice);
+  Note alicesPublic = Journal::note("5f0c1a2e-0000-4000-8000-0000000000c4", j.alice, "alice public");
+  alicesPublic.isPublic = true;
+  const Note shared = j.run(j.repo->storeNewNote(alicesPublic)).value();
+  j.signInAs(j.bob);
+  EXPECT_TRUE(j.run(j.backend->from("notes").update(Json{{"title", "mine now"}}).eq("id", std::stoll(shared.id)).select().execute()).empty());
+  EXPECT_EQ(j.run(j.backend->from("notes").select("title").eq("id", std::stoll(shared.id)).single())["title"], "alice public");
 }
 
 TEST(NoteRemote, TheNotesCacheServesOnlyItsOwnUserAndTheQuerysFilter) {
@@ -228,6 +236,8 @@ TEST(NoteRemote, AnUploadedPhotoIsStoredUnderUserNoteAndTimeAndSharedFilesAreKep
   const NotePhotoModel copy = j.run(j.remote->addNotePhotoWithMeta(stored.photoPath, other.id, std::string("copy")));
   j.run(j.remote->deleteNotePhoto(copy.id));
   EXPECT_EQ(j.run(j.backend->storage("note-photo").download(stored.photoPath)), QByteArray("jpegdata"));
+  EXPECT_EQ(j.run(j.remote->gardenPhotoStorage(3)), 8);
+  EXPECT_EQ(j.run(j.remote->gardenPhotoStorage(4)), 0);
   j.run(j.remote->deleteNote(note.id));
   EXPECT_TRUE(j.backendRows("notesPhotos").empty());
   EXPECT_THROW(j.run(j.backend->storage("note-photo").download(stored.photoPath)), BackendException);
