@@ -54,6 +54,9 @@
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
+// garden content: notes
+#include "app/4_infrastructure/datasources/note_supabase_data_source.h"
+#include "app/4_infrastructure/repositories/note_multisource_repository_impl.h"
 
 namespace grv {
 
@@ -279,6 +282,20 @@ void registerPlantCatalogue(ServiceLocator& locator) {
   locator.registerLazySingleton<ShopProductRepository>([self] {
     return std::make_shared<ShopProductRepositorySupabaseImpl>(self->get<ShopProductRemoteDataSource>());
   });
+
+  // Garden content: notes (the outbox replays note writes through NoteRepository and asks
+  // NoteGardenPlantLinks about their garden-plant links).
+  locator.registerLazySingleton<NoteSupabaseDataSource>([self] {
+    return std::make_shared<NoteSupabaseDataSource>(self->get<BackendClient>(), self->get<ConnectivityStatus>(),
+                                                    self->get<CurrentUserId>(), appPreferences());
+  });
+  locator.registerLazySingleton<NoteMultisourceRepositoryImpl>([self] {
+    return std::make_shared<NoteMultisourceRepositoryImpl>(self->get<NoteSupabaseDataSource>(),
+                                                           self->get<NoteLocalDataSource>(),
+                                                           self->get<NotePhotoLocalDataSource>(), self);
+  });
+  locator.registerLazySingleton<NoteRepository>([self] { return self->get<NoteMultisourceRepositoryImpl>(); });
+  locator.registerLazySingleton<NoteGardenPlantLinks>([self] { return self->get<NoteMultisourceRepositoryImpl>(); });
 }
 
 Subscription startPlantCatalogueSync(ServiceLocator& locator) {

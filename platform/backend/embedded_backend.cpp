@@ -502,6 +502,8 @@ class EmbeddedBackend::Impl {
     if (!ctx.userId) return "0";
     if (!t.ownerColumn.empty()) {
       params.emplace_back(*ctx.userId);
+      if (!write && !t.publicFlagColumn.empty())
+        return "(" + quoteIdent(t.ownerColumn) + " = ? OR " + quoteIdent(t.publicFlagColumn) + " = 1)";
       return quoteIdent(t.ownerColumn) + " = ?";
     }
     if (!t.parentColumn.empty()) {
@@ -1181,6 +1183,7 @@ class EmbeddedBackend::Impl {
   bool rowVisibleTo(const TableDef& t, const Json& row, const CallContext& ctx) const {
     if (ctx.service || t.readAnon || (t.readAll && ctx.userId) || (t.writeAll && ctx.userId)) return true;
     if (!ctx.userId) return false;
+    if (!t.publicFlagColumn.empty() && row.value(t.publicFlagColumn, Json()) == Json(true)) return true;
     if (!t.ownerColumn.empty()) return row.value(t.ownerColumn, Json()) == Json(*ctx.userId);
     if (!t.parentColumn.empty()) {
       const Json parentKey = row.value(t.parentColumn, Json());

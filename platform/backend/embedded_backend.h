@@ -8,6 +8,8 @@
 //     change it, and a write that would give a row to someone else fails with code "42501";
 //   - parentColumn/parentTable: a row belongs to whoever owns the parent row it points to;
 //   - readAll / readAnon: every signed-in user (also: every caller) may read;
+//   - publicFlagColumn: every signed-in user may also read the rows whose flag is true (rows
+//     owned through such a row follow it);
 //   - writeAll: every signed-in user may write a table without owner;
 //   - publicColumns: of other users' rows (readAll) only these columns are shown, the rest read
 //     as null, and a filter or order on the rest sees only the caller's own rows.
@@ -109,6 +111,7 @@ struct TableDef {
   bool readAll = false;
   bool readAnon = false;
   bool writeAll = false;
+  std::string publicFlagColumn;
   std::vector<std::vector<std::string>> uniqueKeys;  // besides the primary key (upsert targets)
   // Named row checks; a row that fails one is refused with code "23514" naming the check.
   std::vector<std::pair<std::string, std::function<bool(const Json& row)>>> checks;
@@ -133,6 +136,11 @@ struct TableDef {
   TableDef& readableByAll(bool alsoWithoutSession = false) {
     readAll = true;
     readAnon = alsoWithoutSession;
+    return *this;
+  }
+  // Signed-in users may read other users' rows whose boolean column is true.
+  TableDef& readableWhen(std::string booleanColumn) {
+    publicFlagColumn = std::move(booleanColumn);
     return *this;
   }
   TableDef& ownedThrough(std::string column, std::string table) {

@@ -8,10 +8,12 @@
 // for a refusal).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/3_domain/core/completion.h"
 #include "app/3_domain/core/failures/content_failures.h"
 #include "app/3_domain/entities/note.h"
+#include "app/3_domain/entities/notes_filter.h"
 #include "platform/result/result.h"
 
 namespace grv {
@@ -38,6 +40,19 @@ class NoteRepository {
   // A full photo storage fails with the photo-quota failure.
   virtual void addNotePhoto(NotePhotoUpload photo, bool queueOnFailure,
                             Completion<Result<void, content::Failure>> done) = 0;
+
+  // Notes matching the filter with their photos: from the backend when it can be reached
+  // (merged into the device's copy), else from the device's copy.
+  virtual void getNotes(NotesFilter filter, Completion<Result<std::vector<Note>, content::Failure>> done) = 0;
+  // Notes matching the filter from the device's copy only.
+  virtual void getCachedNotes(NotesFilter filter, Completion<Result<std::vector<Note>, content::Failure>> done) = 0;
+  // Backend only: the stored task.
+  virtual void updateNoteTask(NoteTask task, Completion<Result<NoteTask, content::Failure>> done) = 0;
+  // Backend only: records a photo whose file is already in the photo storage.
+  virtual void addNotePhotoWithMeta(std::string photoPath, std::string noteId, std::optional<std::string> subtitle,
+                                    Completion<Result<NotePhoto, content::Failure>> done) = 0;
+  // Backend only: deletes the photo row (and its file when no other photo uses it).
+  virtual void deleteNotePhoto(std::string photoId, Completion<Result<void, content::Failure>> done) = 0;
 };
 
 // What a replayed note asks of the local note store before it is sent: a note may still link a

@@ -117,6 +117,15 @@ Task<DbResult<void>> NotePhotoLocalDataSource::setLocalPath(std::string id, std:
   co_return co_await updateRow(std::move(id), std::move(values));
 }
 
+Task<DbResult<void>> NotePhotoLocalDataSource::relinkNote(std::string oldNoteId, std::string newNoteId) {
+  auto write = [oldNoteId = std::move(oldNoteId), newNoteId = std::move(newNoteId)](Connection& c) -> DbResult<void> {
+    if (auto r = c.execute("UPDATE \"note_photos\" SET \"note_id\" = ? WHERE \"note_id\" = ?", {newNoteId, oldNoteId}); !r)
+      return fail(r.error());
+    return {};
+  };
+  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+}
+
 Task<DbResult<void>> NotePhotoLocalDataSource::clearLocalPath(std::string id) {
   db::NotePhotosCompanion values;
   values.localPath = std::optional<std::string>();

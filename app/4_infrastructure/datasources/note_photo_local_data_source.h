@@ -57,6 +57,8 @@ class NotePhotoLocalDataSource : public std::enable_shared_from_this<NotePhotoLo
   Task<db::DbResult<std::vector<NotePhotoExportRow>>> photosForGarden(std::int64_t gardenId,
                                                                       std::vector<std::int64_t> gardenPlantIds);
   Task<db::DbResult<void>> hardDelete(std::string id);
+  // Moves the photos of note oldNoteId (a temporary id) to newNoteId (the backend's id).
+  Task<db::DbResult<void>> relinkNote(std::string oldNoteId, std::string newNoteId);
   Task<db::DbResult<void>> clearLocalPath(std::string id);
   // Forgets the backend copy: no remote path, unsynced, no size.
   Task<db::DbResult<void>> clearRemote(std::string id);

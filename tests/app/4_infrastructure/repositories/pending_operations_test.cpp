@@ -307,6 +307,16 @@ class FakeNotes final : public NoteRepository, public NoteGardenPlantLinks {
     if (failure) return done(std::unexpected(*failure));
     done({});
   }
+  void getNotes(NotesFilter, Completion<Result<std::vector<Note>, content::Failure>> done) override { done(sent); }
+  void getCachedNotes(NotesFilter, Completion<Result<std::vector<Note>, content::Failure>> done) override {
+    done(sent);
+  }
+  void updateNoteTask(NoteTask task, Completion<Result<NoteTask, content::Failure>> done) override { done(task); }
+  void addNotePhotoWithMeta(std::string, std::string, std::optional<std::string>,
+                            Completion<Result<NotePhoto, content::Failure>> done) override {
+    done(NotePhoto{});
+  }
+  void deleteNotePhoto(std::string, Completion<Result<void, content::Failure>> done) override { done({}); }
   void currentGardenPlantLink(std::string, Completion<std::optional<std::string>> done) override { done(currentLink); }
   void hasLocalGardenPlant(std::int64_t, Completion<bool> done) override { done(plantExists); }
 };
