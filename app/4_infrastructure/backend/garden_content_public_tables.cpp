@@ -286,11 +286,11 @@ Json explorableGardens(EmbeddedBackend& backend, const CallContext&, const Json&
   return backend.query(publicContentService(), q).data;
 }
 
-std::string publicContentToken() {
-  static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+std::string publicContentToken(int length = kPublicContentShareTokenLength,
+                               std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") {
   std::string token;
-  for (int i = 0; i < kPublicContentShareTokenLength; ++i)
-    token += kAlphabet[QRandomGenerator::system()->bounded(static_cast<quint32>(kAlphabet.size()))];
+  for (int i = 0; i < length; ++i)
+    token += alphabet[QRandomGenerator::system()->bounded(static_cast<quint32>(alphabet.size()))];
   return token;
 }
 
