@@ -48,6 +48,7 @@
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
 // garden content: plant of the day and the public side of gardens
+#include "app/4_infrastructure/datasources/map_snapshot_store.h"
 #include "app/4_infrastructure/repositories/day_plants_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/day_plants_repositories.h"
 #include "app/4_infrastructure/repositories/garden_backend_services.h"
@@ -204,6 +205,7 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<GardenLikeRepository>([] { return std::make_shared<GardenLikeRepositorySupabaseImpl>(supabaseClient()); });
   locator.registerLazySingleton<GardenShareRepository>(
       [] { return std::make_shared<GardenShareRepositorySupabaseImpl>(supabaseClient()); });
+  locator.registerLazySingleton<GardenSnapshotStore>([] { return std::make_shared<MapSnapshotStore>(); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
