@@ -10,10 +10,10 @@
 //   "garden_shares"        share tokens of gardens (32 random letters and digits);
 //   "garden_showcases"     the gardens shown as showcase, in their order;
 //   "garden_roadmap_rewards"  the gardens whose roadmap reward was paid;
-//   "public_gardens"       view: the gardens that are not "private", with the owner's nickname and
-//                          avatar, their counts, the plants and the vision they share (geodata
-//                          and plant positions only at "public4_geodata", the vision from
-//                          "public2_vision" on);
+//   "public_gardens"       view: the gardens that are not "private", with the owner's nickname
+//                          and avatar (unless the owner hides them: "show_owner"), their counts,
+//                          the plants and the vision they share (geodata and plant positions
+//                          only at "public4_geodata", the vision from "public2_vision" on);
 //   bucket "garden-models" public; a garden's folder is written by the garden's owner only.
 // "gardens" gains "lat" and "lon" (a garden's position without drawn geodata).
 // Procedures: "get_plant_of_the_day" (one catalogue plant per UTC day, the same all day; null
@@ -96,7 +96,8 @@ Json publicContentGarden(EmbeddedBackend& backend, const Json& gardenId) {
 // ---- the public garden view ----
 
 constexpr const char* kPublicGardensSelect =
-    "SELECT g.id, g.name, u.nickname, u.avatar_url, g.postal_code, g.tags, "
+    "SELECT g.id, g.name, CASE WHEN COALESCE(g.show_owner, 1) THEN u.nickname END, "
+    "CASE WHEN COALESCE(g.show_owner, 1) THEN u.avatar_url END, g.postal_code, g.tags, "
     "(SELECT COUNT(*) FROM garden_likes l WHERE l.garden_id = g.id), g.views_count, g.public_visibility, "
     "g.country_code, g.garden_type, g.hardiness_zone, g.size, g.public_description, "
     "(SELECT json_group_array(name_latin) FROM (SELECT DISTINCT p.name_latin FROM \"gardenPlants\" gp "

@@ -50,14 +50,6 @@ std::optional<Json> shareMap(const Json& value) {
   return std::nullopt;
 }
 
-std::vector<Json> shareRows(const Json* value) {
-  std::vector<Json> rows;
-  if (!value || !value->is_array()) return rows;
-  for (const auto& r : *value)
-    if (r.is_object()) rows.push_back(r);
-  return rows;
-}
-
 std::int64_t shareCount(const Json& map, const char* key) {
   const Json* v = field(map, key);
   if (!v || v->is_null()) return 0;
@@ -265,13 +257,10 @@ Task<Result<std::optional<GardenShare>, DBFailure>> GardenShareRepositorySupabas
     Json params = {{"p_id", token}};
     const auto map = shareMap(co_await client_->rpc("claim_garden_share", std::move(params)));
     if (!map) co_return std::optional<GardenShare>();
-    GardenShare share;
-    share.id = token;
-    share.name = shareName(*map);
-    const Json* garden = field(*map, "garden");
-    share.garden = (garden ? shareMap(*garden) : std::nullopt).value_or(Json::object());
-    share.layers = shareRows(field(*map, "layers"));
-    share.plants = shareRows(field(*map, "plants"));
+    GardenShare share = GardenShare::fromClaim(token, *map);
+    share.name = shareName(*map);  // also the text form of a name that is not text
+    if (const Json* garden = field(*map, "garden"); garden && garden->is_string())
+      share.garden = shareMap(*garden).value_or(Json::object());
     co_return std::optional<GardenShare>(std::move(share));
   } catch (...) {
     logger().error("claim_garden_share failed for " + token, describeException(std::current_exception()), currentStackTrace());

@@ -177,6 +177,8 @@ TEST_F(PublicRepoFixture, ShowcaseKeepsTheProceduresOrderAndLeavesOutGardensThat
   ASSERT_TRUE(full);
   EXPECT_EQ(full->ownerNickname, "fern");
   EXPECT_FALSE(run(repo.getPublicGardenById(hidden))) << "a private garden is not public";
+  const auto anonymous = garden("Anonymous", {{"public_visibility", "public1_view"}, {"show_owner", false}});
+  EXPECT_FALSE(run(repo.getPublicGardenById(anonymous))->ownerNickname) << "an owner who hides stays hidden";
 }
 
 TEST_F(PublicRepoFixture, ListsReadOnlyTheCardColumnsAndSearchSkipsBlankQueries) {
@@ -194,7 +196,12 @@ TEST_F(PublicRepoFixture, ListsReadOnlyTheCardColumnsAndSearchSkipsBlankQueries)
   for (int rows : {3, 50}) {
     backend->registerRpc("get_explorable_gardens", [rows](EmbeddedBackend&, const CallContext&, const Json&) {
       Json out = Json::array();
+      // g++ 12 at -O3 takes the short concatenation for an impossible copy (a false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wrestrict"
       for (int i = 1; i <= rows; ++i) out.push_back({{"id", i}, {"name", "G" + std::to_string(i)}});
+#pragma GCC diagnostic pop
       return out;
     });
     EXPECT_EQ(run(repo.loadExplorableGardens()).size(), static_cast<std::size_t>(std::min(rows, 7)));
