@@ -57,6 +57,14 @@
 // garden content: notes
 #include "app/4_infrastructure/datasources/note_supabase_data_source.h"
 #include "app/4_infrastructure/repositories/note_multisource_repository_impl.h"
+// garden content: plant of the day and the public side of gardens
+#include "app/4_infrastructure/datasources/map_snapshot_store.h"
+#include "app/4_infrastructure/repositories/day_plants_multisource_repository_impl.h"
+#include "app/4_infrastructure/repositories/day_plants_repositories.h"
+#include "app/4_infrastructure/repositories/garden_backend_services.h"
+#include "app/4_infrastructure/repositories/garden_public_face_repositories.h"
+#include "app/4_infrastructure/repositories/public_garden_repository_impl.h"
+#include "app/4_infrastructure/repositories/recent_garden_events_repository.h"
 
 namespace grv {
 
@@ -218,6 +226,26 @@ void registerServices(ServiceLocator& locator) {
     return std::make_shared<PersistentPlantImageCache>(PersistentPlantImageCache::defaultRoot(), self->get<HttpClient>());
   });
   registerPlantBackendServices(locator);
+
+  // Garden content, public side: plant of the day, garden models, roadmap rewards, visions,
+  // public gardens, their events, statistics, likes and shares.
+  locator.registerLazySingleton<DayPlantsRepository>([self] {
+    auto plants = self->get<PlantRepository>();
+    return std::make_shared<DayPlantsMultisourceRepositoryImpl>(std::make_shared<DayPlantsRepositoryLocalImpl>(plants),
+                                                                std::make_shared<DayPlantsRepositorySupabaseImpl>(supabaseClient(), plants));
+  });
+  locator.registerLazySingleton<GardenModelStorageService>([] { return std::make_shared<GardenModelStorageService>(supabaseClient()); });
+  locator.registerLazySingleton<GardenRoadmapRewardService>([] { return std::make_shared<GardenRoadmapRewardService>(supabaseClient()); });
+  locator.registerLazySingleton<GardenVisionRepository>([] { return std::make_shared<GardenVisionRepositoryImpl>(supabaseClient()); });
+  locator.registerLazySingleton<PublicGardenRepositoryImpl>([] { return std::make_shared<PublicGardenRepositoryImpl>(supabaseClient()); });
+  locator.registerLazySingleton<RecentGardenEventsRepository>(
+      [] { return std::make_shared<RecentGardenEventsRepository>(supabaseClient()); });
+  locator.registerLazySingleton<PublicGardenStatsRepository>(
+      [] { return std::make_shared<PublicGardenStatsRepositoryImpl>(supabaseClient()); });
+  locator.registerLazySingleton<GardenLikeRepository>([] { return std::make_shared<GardenLikeRepositorySupabaseImpl>(supabaseClient()); });
+  locator.registerLazySingleton<GardenShareRepository>(
+      [] { return std::make_shared<GardenShareRepositorySupabaseImpl>(supabaseClient()); });
+  locator.registerLazySingleton<GardenSnapshotStore>([] { return std::make_shared<MapSnapshotStore>(); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -931,10 +931,16 @@ class EmbeddedBackend::Impl {
 
   // A user's write may not change a column that only the backend sets (`before`: the stored row,
   // or null for a new one, which must keep the defaults).
-  void checkBackendColumns(const TableDef& t, const Json& after, const Json& before, const CallContext& ctx) const {
+  // given: a new row's values as the caller sent them; a column it leaves to a generated
+  // default (a uuid, the time) keeps what the backend made.
+  void checkBackendColumns(const TableDef& t, const Json& after, const Json& before, const CallContext& ctx,
+                           const Json* given = nullptr) const {
     if (ctx.service) return;
     for (const auto& name : t.backendColumns) {
       const ColumnDef& c = requireColumn(t, name);
+      if (!before.is_object() && given && !given->contains(name) && c.defaultKind != ColumnDef::Default::none &&
+          c.defaultKind != ColumnDef::Default::value)
+        continue;
       const Json was = before.is_object() ? before.value(name, Json())
                        : c.defaultKind == ColumnDef::Default::value ? normalised(t, Json{{name, c.defaultValue}})[name]
                                                                   : Json(nullptr);
@@ -1076,7 +1082,7 @@ class EmbeddedBackend::Impl {
       Json merged = existing ? existing->second : Json::object();
       for (const auto& [k, v] : (existing ? given : row).items()) merged[k] = v;
       const Json after = normalised(t, merged);
-      checkBackendColumns(t, after, existing ? existing->second : Json(nullptr), ctx);
+      checkBackendColumns(t, after, existing ? existing->second : Json(nullptr), ctx, &given);
       checkRow(t, after, ctx);
 
       std::string names, marks;

@@ -4,6 +4,7 @@ namespace grv {
 
 void declareGardenContentTables(EmbeddedBackend& backend) {
   declareGardenContentNotesTables(backend);
+  declareGardenContentPublicTables(backend);
 }
 
 }  // namespace grv

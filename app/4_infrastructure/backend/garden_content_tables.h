@@ -20,4 +20,8 @@ class EmbeddedBackend;
 void declareGardenContentTables(EmbeddedBackend& backend);
 void declareGardenContentNotesTables(EmbeddedBackend& backend);
 
+// The public side of gardens: visions, statistics, likes, shares, invitations, the public
+// garden view, the plant of the day, roadmap rewards and the stored 3D models.
+void declareGardenContentPublicTables(EmbeddedBackend& backend);
+
 }  // namespace grv
