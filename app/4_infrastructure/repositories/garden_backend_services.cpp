@@ -7,11 +7,6 @@
 
 namespace grv {
 
-GardenModelTooLargeException::GardenModelTooLargeException(std::int64_t bytes)
-    : std::runtime_error("GardenModelTooLargeException: " + std::to_string(bytes) + " bytes (at most " +
-                         std::to_string(GardenModelStorageService::kMaxBytes) + ")"),
-      bytes_(bytes) {}
-
 namespace {
 
 // The number before the first "." of a legacy name; 0 when unreadable.

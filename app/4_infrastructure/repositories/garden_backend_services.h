@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "app/3_domain/repositories/garden_public_repositories.h"
+#include "app/3_domain/core/failures/data_exceptions.h"
 #include "platform/async/task.h"
 #include "platform/time/date_time.h"
 
@@ -19,14 +20,6 @@ namespace grv {
 
 class BackendClient;
 
-class GardenModelTooLargeException : public std::runtime_error {
- public:
-  explicit GardenModelTooLargeException(std::int64_t bytes);
-  std::int64_t bytes() const { return bytes_; }
-
- private:
-  std::int64_t bytes_;
-};
 
 struct SharedGardenModel {
   std::string url;
@@ -37,7 +30,7 @@ struct SharedGardenModel {
 class GardenModelStorageService {
  public:
   static constexpr const char* kBucket = "garden-models";
-  static constexpr std::int64_t kMaxBytes = 52428800;  // 50 MiB
+  static constexpr std::int64_t kMaxBytes = GardenModelTooLargeException::kLimitBytes;  // 50 MiB
 
   explicit GardenModelStorageService(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
   // Stores the model as "<garden id>/garden.glb" and returns its public URL; removes the garden's
