@@ -47,6 +47,9 @@
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
+// Garden content: client register, photos, plant events and groups.
+#include "app/4_infrastructure/datasources/supabase_client_remote.h"
+#include "app/4_infrastructure/repositories/client_repository_impl.h"
 
 namespace grv {
 
@@ -178,6 +181,17 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<PersistentPlantImageCache>([self] {
     return std::make_shared<PersistentPlantImageCache>(PersistentPlantImageCache::defaultRoot(), self->get<HttpClient>());
   });
+
+  // Garden content: the client register (also the outbox's replay of its queued writes).
+  locator.registerLazySingleton<ClientRepositoryImpl>([self] {
+    ClientRepositoryImpl::Options options;
+    options.locator = self;
+    return std::make_shared<ClientRepositoryImpl>(self->get<ClientLocalDataSource>(),
+                                                  std::make_shared<SupabaseClientRemote>(supabaseClient()),
+                                                  supabaseClient(), options);
+  });
+  locator.registerLazySingleton<ClientRepository>([self] { return self->get<ClientRepositoryImpl>(); });
+  locator.registerLazySingleton<ClientRecordReplay>([self] { return self->get<ClientRepositoryImpl>(); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
