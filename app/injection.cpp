@@ -50,6 +50,8 @@
 // Garden content: client register, photos, plant events and groups.
 #include "app/4_infrastructure/datasources/supabase_client_remote.h"
 #include "app/4_infrastructure/repositories/client_repository_impl.h"
+#include "app/4_infrastructure/repositories/garden_plant_event_repository_impl.h"
+#include "app/4_infrastructure/repositories/garden_plant_group_repository_impl.h"
 
 namespace grv {
 
@@ -192,6 +194,13 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<ClientRepository>([self] { return self->get<ClientRepositoryImpl>(); });
   locator.registerLazySingleton<ClientRecordReplay>([self] { return self->get<ClientRepositoryImpl>(); });
+  // Plant events and groups: local first, mirrored to the backend.
+  locator.registerLazySingleton<GardenPlantEventRepository>(
+      [self] { return std::make_shared<GardenPlantEventRepositoryImpl>(self->get<GardenPlantEventsDao>(), supabaseClient()); });
+  locator.registerLazySingleton<GardenPlantGroupRepository>([self] {
+    return std::make_shared<GardenPlantGroupRepositoryImpl>(self->get<GroupDao>(), supabaseClient(),
+                                                            self->get<db::LocalDriftDatabase>());
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
