@@ -130,6 +130,11 @@ void declareGardenContentClientsTables(EmbeddedBackend& backend) {
                            .col("type", ClientsType::text)
                            .col("note", ClientsType::text));
 
+  // Note photos and drone photos: each object is its uploader's.
+  BucketDef photos;
+  photos.name = "note-photo";
+  backend.declareBucket(std::move(photos));
+
   // Read-only event views: the caller's own events, and those of gardens that are not private.
   backend.declareTable(plantEventsView("gp_events_view_private").ownedBy("user_id").view(plantEventsViewSelect("1")));
   backend.declareTable(plantEventsView("public_gp_events_view")

@@ -10,6 +10,7 @@
 //   "groups"                  named groups of garden plants, owned through "gardenid";
 //   "gp_events_view_private"  the caller's own plant events with their plant and garden;
 //   "public_gp_events_view"   the events of plants in gardens that are not private.
+// Storage: the private bucket "note-photo" (note photos and drone photos).
 namespace grv {
 
 class EmbeddedBackend;

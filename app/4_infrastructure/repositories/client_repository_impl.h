@@ -14,7 +14,7 @@
 
 #include "app/3_domain/repositories/client_repository.h"
 #include "app/4_infrastructure/repositories/pending_operations.h"
-#include "platform/sqlite/connection.h"
+#include "app/4_infrastructure/daos/local_drift_database.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 
