@@ -52,6 +52,9 @@
 #include "app/4_infrastructure/repositories/client_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_plant_event_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_plant_group_repository_impl.h"
+#include "app/4_infrastructure/daos/garden_layer_dao_local.h"
+#include "app/4_infrastructure/datasources/photo_storage_service.h"
+#include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 
 namespace grv {
 
@@ -200,6 +203,22 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<GardenPlantGroupRepository>([self] {
     return std::make_shared<GardenPlantGroupRepositoryImpl>(self->get<GroupDao>(), supabaseClient(),
                                                             self->get<db::LocalDriftDatabase>());
+  });
+  // Garden photos: kept originals in the data folder, the photo manager's repository (the notes'
+  // backend access and the map snapshots join it where they are registered).
+  locator.registerLazySingleton<PhotoStorageService>([] { return std::make_shared<PhotoStorageService>(appDataFolder()); });
+  locator.registerLazySingleton<GardenPhotoRepository>([self] {
+    GardenPhotoRepositoryImpl::Sources sources;
+    sources.photos = self->get<NotePhotoLocalDataSource>();
+    if (self->isRegistered<GardenPhotoNoteBackend>()) sources.notes = self->get<GardenPhotoNoteBackend>();
+    if (self->isRegistered<GardenPhotoSnapshots>()) sources.snapshots = self->get<GardenPhotoSnapshots>();
+    sources.storage = self->get<PhotoStorageService>();
+    sources.layers = std::make_shared<GardenLayerDaoLocal>(self->get<db::LocalDriftDatabase>());
+    sources.database = self->get<db::LocalDriftDatabase>();
+    sources.backend = supabaseClient();
+    sources.http = self->get<HttpClient>();
+    sources.locator = self;
+    return std::make_shared<GardenPhotoRepositoryImpl>(std::move(sources));
   });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });

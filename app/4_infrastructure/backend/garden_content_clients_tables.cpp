@@ -45,6 +45,34 @@ TableDef plantEventsView(const char* name) {
   return view;
 }
 
+// "garden_drone_images": the drone image layers of a garden the caller may see, with their photo
+// reference ("path"), whether it is a stored object ("in_cloud"), its size when known and time.
+Json gardenDroneImages(EmbeddedBackend& backend, const CallContext& caller, const Json& params) {
+  const Json* garden = field(params, "p_garden_id");
+  if (!garden || !garden->is_number_integer())
+    throw BackendException::service(400, "22023", "garden_drone_images needs an integer p_garden_id");
+  if (!caller.userId && !caller.service)
+    throw BackendException::service(401, "42501", "permission denied for function garden_drone_images");
+  QuerySpec read;
+  read.table = "garden_layers";
+  read.columns = "id, title, subtitle, created_at";
+  read.filters = {Filter::where("garden_id", FilterOp::eq, *garden), Filter::where("type", FilterOp::eq, "drone_image")};
+  Json out = Json::array();
+  for (const Json& layer : backend.query(caller, read).data) {
+    const Json& subtitle = layer["subtitle"];
+    const bool stored = subtitle.is_string() && !subtitle.get<std::string>().empty() && subtitle.get<std::string>()[0] != '/';
+    Json row = Json::object();
+    row["layer_id"] = layer["id"];
+    row["title"] = layer["title"];
+    row["path"] = subtitle.is_string() ? subtitle : Json("");
+    row["size_bytes"] = nullptr;
+    row["in_cloud"] = stored;
+    row["created_at"] = layer["created_at"];
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
 bool clientsNonEmptyText(const Json& value) { return value.is_string() && !value.get<std::string>().empty(); }
 
 }  // namespace
@@ -134,6 +162,7 @@ void declareGardenContentClientsTables(EmbeddedBackend& backend) {
   BucketDef photos;
   photos.name = "note-photo";
   backend.declareBucket(std::move(photos));
+  backend.registerRpc("garden_drone_images", gardenDroneImages);
 
   // Read-only event views: the caller's own events, and those of gardens that are not private.
   backend.declareTable(plantEventsView("gp_events_view_private").ownedBy("user_id").view(plantEventsViewSelect("1")));

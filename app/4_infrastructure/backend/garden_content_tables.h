@@ -11,6 +11,8 @@
 //   "gp_events_view_private"  the caller's own plant events with their plant and garden;
 //   "public_gp_events_view"   the events of plants in gardens that are not private.
 // Storage: the private bucket "note-photo" (note photos and drone photos).
+// Procedure "garden_drone_images" (p_garden_id): the garden's drone image layers with "layer_id",
+// "title", "path" (the layer's photo reference), "size_bytes", "in_cloud", "created_at".
 namespace grv {
 
 class EmbeddedBackend;
