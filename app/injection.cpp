@@ -216,7 +216,6 @@ void registerServices(ServiceLocator& locator) {
     sources.layers = std::make_shared<GardenLayerDaoLocal>(self->get<db::LocalDriftDatabase>());
     sources.database = self->get<db::LocalDriftDatabase>();
     sources.backend = supabaseClient();
-    sources.http = self->get<HttpClient>();
     sources.locator = self;
     return std::make_shared<GardenPhotoRepositoryImpl>(std::move(sources));
   });

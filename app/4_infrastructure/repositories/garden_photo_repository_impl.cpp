@@ -15,10 +15,10 @@
 #include "app/services/connectivity_service.h"
 #include "app/utils/network_error_classifier.h"
 #include "app/utils/sanitize_file_name.h"
+#include "app/utils/timeout_guard.h"
 #include "platform/async/background_executor.h"
 #include "platform/backend/backend_client.h"
 #include "platform/di/service_locator.h"
-#include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 
 namespace grv {
@@ -322,15 +322,14 @@ Task<Result<GardenPhotoItem, content::Failure>> GardenPhotoRepositoryImpl::save(
       co_return photoFailure(PhotoFailure::invalidInput("not a safe storage path"));
     const std::string name = sanitizeFileName(item.id);
     if (name.empty()) co_return photoFailure(PhotoFailure::invalidInput("no file name for photo " + item.id));
+    // Read through the storage service of the backend client (the same owner check as a signed
+    // address, and it works with the embedded backend too), at most 60 s.
     StorageBucket bucket = s_.backend->storage(kNotePhotoBucket);
-    const std::string url = co_await bucket.createSignedUrl(*item.remotePath, 600);
-    HttpRequest request;
-    request.url = QUrl(QString::fromStdString(url));
-    request.timeout = std::chrono::seconds(60);
-    const HttpResponse response = co_await s_.http->send(std::move(request));
-    if (response.status != 200) co_return photoFailure(PhotoFailure::server("HTTP " + std::to_string(response.status)));
+    Task<QByteArray> download = bucket.download(*item.remotePath);
+    Task<QByteArray> bounded = timeoutGuard<QByteArray>(std::move(download), std::chrono::seconds(60),
+                                                        "note photo download", {}, &s_.backend->scheduler());
+    const QByteArray body = co_await std::move(bounded);
     const fs::path file = s_.storage->folder() / (name + "." + photoExtension(*item.remotePath));
-    const QByteArray body = response.body;
     auto write = [file, body]() {
       fs::create_directories(file.parent_path());
       QSaveFile out(QString::fromStdString(file.string()));

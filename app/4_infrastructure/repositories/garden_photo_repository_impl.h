@@ -21,7 +21,6 @@ namespace grv {
 
 class BackendClient;
 class GardenLayerDaoLocal;
-class HttpClient;
 class NotePhotoLocalDataSource;
 class PhotoStorageService;
 class ServiceLocator;
@@ -68,7 +67,6 @@ class GardenPhotoRepositoryImpl final : public GardenPhotoRepository,
     std::shared_ptr<GardenLayerDaoLocal> layers;
     std::shared_ptr<db::LocalDriftDatabase> database;
     std::shared_ptr<BackendClient> backend;
-    std::shared_ptr<HttpClient> http;
     ServiceLocator* locator = nullptr;  // the connectivity service (none: online)
   };
   explicit GardenPhotoRepositoryImpl(Sources sources);

@@ -45,7 +45,6 @@ struct PhotoManager {
     sources.layers = std::make_shared<GardenLayerDaoLocal>(store.db);
     sources.database = store.db;
     sources.backend = store.backend;
-    sources.http = std::make_shared<HttpClient>();
     sources.locator = &store.locator;
     repo = std::make_shared<GardenPhotoRepositoryImpl>(sources);
     store.storeLocalGarden(7);
@@ -203,6 +202,23 @@ TEST(GardenPhotoRepository, DroneImagesMoveBetweenTheCloudAndTheDevice) {
   auto uncloud = m.finish(m.repo->removeRemote(**removed));
   ASSERT_TRUE(uncloud);
   EXPECT_TRUE(m.store.backendRows("garden_layers").empty());
+}
+
+TEST(GardenPhotoRepository, ANotePhotoSavedToTheDeviceIsNamedByItsSanitisedIdAndTheRemoteExtension) {
+  PhotoManager m;
+  const std::string remote = m.store.alice + "/7/plan";
+  m.finish(m.store.backend->storage("note-photo").upload(remote, QByteArray("jpeg bytes")));
+  m.addScreenshot("../../p1", DateTime::utc(2025, 6, 1));
+  GardenPhotoItem item;
+  item.id = "../../p1";
+  item.remotePath = remote;
+  auto saved = m.finish(m.repo->save(item));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->localPath, (m.root / "note_photos" / "p1.jpg").string());
+  EXPECT_EQ(saved->localBytes, 10);
+  EXPECT_EQ(m.finish(m.sources.photos->getPhotoRow("../../p1")).value()->localPath, saved->localPath);
+  item.remotePath = "../other/p.jpg";
+  EXPECT_EQ(m.finish(m.repo->save(item)).error(), content::Failure::invalidInput("not a safe storage path"));
 }
 
 TEST(GardenPhotoRepository, GardensWithoutIdAndNotesWithoutServerId) {
