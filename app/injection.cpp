@@ -65,6 +65,14 @@
 #include "app/4_infrastructure/repositories/garden_public_face_repositories.h"
 #include "app/4_infrastructure/repositories/public_garden_repository_impl.h"
 #include "app/4_infrastructure/repositories/recent_garden_events_repository.h"
+// Garden content: client register, photos, plant events and groups.
+#include "app/4_infrastructure/datasources/supabase_client_remote.h"
+#include "app/4_infrastructure/repositories/client_repository_impl.h"
+#include "app/4_infrastructure/repositories/garden_plant_event_repository_impl.h"
+#include "app/4_infrastructure/repositories/garden_plant_group_repository_impl.h"
+#include "app/4_infrastructure/daos/garden_layer_dao_local.h"
+#include "app/4_infrastructure/datasources/photo_storage_service.h"
+#include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 
 namespace grv {
 
@@ -246,6 +254,39 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<GardenShareRepository>(
       [] { return std::make_shared<GardenShareRepositorySupabaseImpl>(supabaseClient()); });
   locator.registerLazySingleton<GardenSnapshotStore>([] { return std::make_shared<MapSnapshotStore>(); });
+
+  // Garden content: the client register (also the outbox's replay of its queued writes).
+  locator.registerLazySingleton<ClientRepositoryImpl>([self] {
+    ClientRepositoryImpl::Options options;
+    options.locator = self;
+    return std::make_shared<ClientRepositoryImpl>(self->get<ClientLocalDataSource>(),
+                                                  std::make_shared<SupabaseClientRemote>(supabaseClient()),
+                                                  supabaseClient(), options);
+  });
+  locator.registerLazySingleton<ClientRepository>([self] { return self->get<ClientRepositoryImpl>(); });
+  locator.registerLazySingleton<ClientRecordReplay>([self] { return self->get<ClientRepositoryImpl>(); });
+  // Plant events and groups: local first, mirrored to the backend.
+  locator.registerLazySingleton<GardenPlantEventRepository>(
+      [self] { return std::make_shared<GardenPlantEventRepositoryImpl>(self->get<GardenPlantEventsDao>(), supabaseClient()); });
+  locator.registerLazySingleton<GardenPlantGroupRepository>([self] {
+    return std::make_shared<GardenPlantGroupRepositoryImpl>(self->get<GroupDao>(), supabaseClient(),
+                                                            self->get<db::LocalDriftDatabase>());
+  });
+  // Garden photos: kept originals in the data folder, the photo manager's repository (the notes'
+  // backend access and the map snapshots join it where they are registered).
+  locator.registerLazySingleton<PhotoStorageService>([] { return std::make_shared<PhotoStorageService>(appDataFolder()); });
+  locator.registerLazySingleton<GardenPhotoRepository>([self] {
+    GardenPhotoRepositoryImpl::Sources sources;
+    sources.photos = self->get<NotePhotoLocalDataSource>();
+    if (self->isRegistered<GardenPhotoNoteBackend>()) sources.notes = self->get<GardenPhotoNoteBackend>();
+    if (self->isRegistered<GardenPhotoSnapshots>()) sources.snapshots = self->get<GardenPhotoSnapshots>();
+    sources.storage = self->get<PhotoStorageService>();
+    sources.layers = std::make_shared<GardenLayerDaoLocal>(self->get<db::LocalDriftDatabase>());
+    sources.database = self->get<db::LocalDriftDatabase>();
+    sources.backend = supabaseClient();
+    sources.locator = self;
+    return std::make_shared<GardenPhotoRepositoryImpl>(std::move(sources));
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -170,11 +170,13 @@ FunctionResponse accountAnswer(int status, Json body) {
   return r;
 }
 
-// The tables whose rows belong to an account directly (rows owned through a parent follow it).
+// The tables whose rows belong to an account directly (rows owned through a parent follow it);
+// a view's rows are its tables', so views are left out.
 std::vector<const TableDef*> ownedTables(EmbeddedBackend& backend) {
   std::vector<const TableDef*> out;
   for (const auto& name : backend.tableNames())
-    if (const TableDef* t = backend.table(name); t && !t->ownerColumn.empty() && name != "users") out.push_back(t);
+    if (const TableDef* t = backend.table(name); t && !t->ownerColumn.empty() && !t->isView() && name != "users")
+      out.push_back(t);
   return out;
 }
 

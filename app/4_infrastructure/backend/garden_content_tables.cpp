@@ -5,6 +5,7 @@ namespace grv {
 void declareGardenContentTables(EmbeddedBackend& backend) {
   declareGardenContentNotesTables(backend);
   declareGardenContentPublicTables(backend);
+  declareGardenContentClientsTables(backend);
 }
 
 }  // namespace grv

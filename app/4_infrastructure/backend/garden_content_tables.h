@@ -13,6 +13,17 @@
 //   "note_photo_path_usage"  procedure: the number of photo rows whose "photo_path" is "p_path";
 //   "garden_photo_storage"   procedure: {"used_bytes"}: the bytes of the photos of the caller's
 //                            notes of garden "p_garden_id".
+//
+// Client register (owned through "user_id"; record ids are texts the device makes):
+//   "clients", "client_notes", "client_time_entries", "garden_log".
+// Plant events and groups:
+//   "gardenPlant_events"      dated events of a garden plant, owned through "gardenplant_id";
+//   "groups"                  named groups of garden plants, owned through "gardenid";
+//   "gp_events_view_private"  the caller's own plant events with their plant and garden;
+//   "public_gp_events_view"   the events of plants in gardens that are not private.
+// Storage: drone photos go to the notes' private bucket "note-photo".
+// Procedure "garden_drone_images" (p_garden_id): the garden's drone image layers with "layer_id",
+// "title", "path" (the layer's photo reference), "size_bytes", "in_cloud", "created_at".
 namespace grv {
 
 class EmbeddedBackend;
@@ -23,5 +34,6 @@ void declareGardenContentNotesTables(EmbeddedBackend& backend);
 // The public side of gardens: visions, statistics, likes, shares, invitations, the public
 // garden view, the plant of the day, roadmap rewards and the stored 3D models.
 void declareGardenContentPublicTables(EmbeddedBackend& backend);
+void declareGardenContentClientsTables(EmbeddedBackend& backend);
 
 }  // namespace grv

@@ -8,7 +8,7 @@
 #include "app/3_domain/core/parse_failure.h"
 #include "app/3_domain/repositories/app_status.h"
 #include "app/3_domain/repositories/bed_planner_repository.h"
-#include "app/3_domain/repositories/client_repository.h"
+#include "app/3_domain/repositories/client_record_replay.h"
 #include "app/3_domain/repositories/garden_repository.h"
 #include "app/3_domain/repositories/relate_highscore_repository.h"
 #include "app/4_infrastructure/models/garden_model.h"
@@ -658,7 +658,7 @@ PendingOperationPtr PendingClientUpsertOperation::fromMap(const Json& payload) {
 Json PendingClientUpsertOperation::toMap() const { return pendingRecordPayload(entity_, id_); }
 
 Task<void> PendingClientUpsertOperation::execute(ReplayContext context) const {
-  auto repo = replayTarget<ClientRepository>(context, kType, "ClientRepository");
+  auto repo = replayTarget<ClientRecordReplay>(context, kType, "ClientRecordReplay");
   std::function<void(std::function<void(std::exception_ptr)>)> call = [repo, entity = entity_, id = id_](auto done) {
     repo->replayUpsert(entity, id, std::move(done));
   };
@@ -673,7 +673,7 @@ PendingOperationPtr PendingClientDeleteOperation::fromMap(const Json& payload) {
 Json PendingClientDeleteOperation::toMap() const { return pendingRecordPayload(entity_, id_); }
 
 Task<void> PendingClientDeleteOperation::execute(ReplayContext context) const {
-  auto repo = replayTarget<ClientRepository>(context, kType, "ClientRepository");
+  auto repo = replayTarget<ClientRecordReplay>(context, kType, "ClientRecordReplay");
   std::function<void(std::function<void(std::exception_ptr)>)> call = [repo, entity = entity_, id = id_](auto done) {
     repo->replayDelete(entity, id, std::move(done));
   };

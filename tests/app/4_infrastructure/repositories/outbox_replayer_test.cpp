@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/3_domain/core/failures/data_exceptions.h"
-#include "app/3_domain/repositories/client_repository.h"
+#include "app/3_domain/repositories/client_record_replay.h"
 #include "app/4_infrastructure/daos/local_db_support.h"
 #include "app/4_infrastructure/daos/table_statements.h"
 #include "app/services/connectivity_service.h"
@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using outboxtest::finish;
 
-class FailingRecords final : public ClientRepository {
+class FailingRecords final : public ClientRecordReplay {
  public:
   std::exception_ptr error;
   int calls = 0;
@@ -55,7 +55,7 @@ struct ReplayerFixture {
     database = std::make_shared<db::LocalDriftDatabase>(db::testing::memoryOptions(&time));
     outbox = std::make_shared<OutboxRepository>(database, user, &log.log);
     locator.registerSingleton<GardenRepository>(gardens);
-    locator.registerSingleton<ClientRepository>(records);
+    locator.registerSingleton<ClientRecordReplay>(records);
     replayer = std::make_shared<OutboxReplayer>(connectivity, &locator, outbox, time, &log.log);
     statusWatch = replayer->statusStream().listen([this](const SyncStatus& s) { statuses.push_back(s); });
   }

@@ -9,7 +9,7 @@
 
 #include "app/3_domain/core/failures/data_exceptions.h"
 #include "app/3_domain/repositories/bed_planner_repository.h"
-#include "app/3_domain/repositories/client_repository.h"
+#include "app/3_domain/repositories/client_record_replay.h"
 #include "app/3_domain/repositories/relate_highscore_repository.h"
 #include "json_text_support.h"
 #include "outbox_support.h"
@@ -426,7 +426,7 @@ TEST(PendingOperations, BedPlannerErrorsDropOnlyPermanentRefusals) {
   }
 }
 
-class FakeClientRecords final : public ClientRepository {
+class FakeClientRecords final : public ClientRecordReplay {
  public:
   std::exception_ptr error;
   void replayUpsert(std::string, std::string, Completion<std::exception_ptr> done) override { done(error); }
@@ -451,7 +451,7 @@ TEST(PendingOperations, KindsWithoutTheirRepositoryWaitWithoutCostAndRecordsPass
 
   ReplayFixture f;
   auto records = std::make_shared<FakeClientRecords>();
-  f.locator.registerSingleton<ClientRepository>(records);
+  f.locator.registerSingleton<ClientRecordReplay>(records);
   records->error = std::make_exception_ptr(OutboxDropException("course c-1 no longer exists locally"));
   EXPECT_EQ(outcomeOf(PendingClientUpsertOperation("course", "c-1"), f.context()),
             "drop: course c-1 no longer exists locally");
