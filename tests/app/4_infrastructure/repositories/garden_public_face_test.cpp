@@ -16,21 +16,31 @@ using publictest::PublicSide;
 // ---- recent events ----
 
 // The two event views, as tables the test fills (their rows come from the event stores).
+// The event views read stand-in tables here, which take rows of any shape (malformed ones too).
+TableDef eventViewColumns(const std::string& name) {
+  TableDef t(name);
+  t.key("row_id")
+      .col("id", ColumnType::json)
+      .col("event_date", ColumnType::json)
+      .col("event_type", ColumnType::text)
+      .col("note", ColumnType::text)
+      .col("gardenplant_id", ColumnType::json)
+      .col("garden_id", ColumnType::json)
+      .col("plant_id", ColumnType::integer)
+      .col("garden_name", ColumnType::text)
+      .col("source", ColumnType::text)
+      .readableByAll(true);
+  return t;
+}
+
+std::string eventStandIn(const std::string& view) { return "standin_" + view; }
+
 void declareEventViews(EmbeddedBackend& backend) {
   for (const char* name : {"public_gp_events_view", "gp_events_view_private"}) {
-    TableDef t(name);
-    t.key("row_id")
-        .col("id", ColumnType::json)
-        .col("event_date", ColumnType::json)
-        .col("event_type", ColumnType::text)
-        .col("note", ColumnType::text)
-        .col("gardenplant_id", ColumnType::json)
-        .col("garden_id", ColumnType::json)
-        .col("plant_id", ColumnType::integer)
-        .col("garden_name", ColumnType::text)
-        .col("source", ColumnType::text)
-        .readableByAll(true);
-    backend.declareTable(std::move(t));
+    backend.declareTable(eventViewColumns(eventStandIn(name)));
+    backend.declareTable(eventViewColumns(name).view(
+        "SELECT row_id, id, event_date, event_type, note, gardenplant_id, garden_id, plant_id, garden_name, source FROM \"" +
+        eventStandIn(name) + "\""));
   }
 }
 
@@ -50,7 +60,7 @@ std::vector<std::int64_t> gardensOf(const std::vector<RecentGardenEvent>& events
 struct EventsFixture : ::testing::Test, PublicSide {
   RecentGardenEventsRepository repo{backend};
   EventsFixture() { declareEventViews(*backend); }
-  void add(const char* view, const Json& rows) { (void)insertAsSystem(view, rows); }
+  void add(const char* view, const Json& rows) { (void)insertAsSystem(eventStandIn(view), rows); }
 };
 
 TEST_F(EventsFixture, TheFeedHoldsTheNewestEventOfEachGardenAndIsCached) {
