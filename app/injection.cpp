@@ -44,6 +44,8 @@
 #include "app/core/grovanthel_binding.h"
 #include "app/theme.h"
 #include "app/utils/analytics_helper.h"
+// Garden content: beds, map drafts, the demo garden, animals.
+#include "app/4_infrastructure/repositories/bed_planner_repository_impl.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
@@ -178,6 +180,15 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<PersistentPlantImageCache>([self] {
     return std::make_shared<PersistentPlantImageCache>(PersistentPlantImageCache::defaultRoot(), self->get<HttpClient>());
   });
+
+  // Garden content: beds (the store, also the outbox's bed replay target), map drafts, the demo
+  // garden, animals.
+  locator.registerLazySingleton<BedPlannerRepositoryImpl>([self] {
+    return std::make_shared<BedPlannerRepositoryImpl>(self->get<BackendClient>(), self->get<db::LocalDriftDatabase>(),
+                                                      self->get<OutboxRepository>(), appPreferences());
+  });
+  locator.registerLazySingleton<BedPlannerStore>([self] { return self->get<BedPlannerRepositoryImpl>(); });
+  locator.registerLazySingleton<BedPlannerRepository>([self] { return self->get<BedPlannerRepositoryImpl>(); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
