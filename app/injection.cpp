@@ -46,6 +46,7 @@
 #include "app/utils/analytics_helper.h"
 // Garden content: beds, map drafts, the demo garden, animals.
 #include "app/4_infrastructure/repositories/bed_planner_repository_impl.h"
+#include "app/4_infrastructure/repositories/demo_garden_repository_impl.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
@@ -189,6 +190,9 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<BedPlannerStore>([self] { return self->get<BedPlannerRepositoryImpl>(); });
   locator.registerLazySingleton<BedPlannerRepository>([self] { return self->get<BedPlannerRepositoryImpl>(); });
+  locator.registerLazySingleton<DemoGardenRepository>([self] {
+    return std::make_shared<DemoGardenRepositoryImpl>(self->get<BackendClient>(), self->get<LanguageService>());
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
