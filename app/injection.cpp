@@ -45,8 +45,10 @@
 #include "app/theme.h"
 #include "app/utils/analytics_helper.h"
 // Garden content: beds, map drafts, the demo garden, animals.
+#include "app/4_infrastructure/repositories/animal_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/bed_planner_repository_impl.h"
 #include "app/4_infrastructure/repositories/demo_garden_repository_impl.h"
+#include "app/4_infrastructure/repositories/map_draft_repository_supabase_impl.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
@@ -190,9 +192,18 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<BedPlannerStore>([self] { return self->get<BedPlannerRepositoryImpl>(); });
   locator.registerLazySingleton<BedPlannerRepository>([self] { return self->get<BedPlannerRepositoryImpl>(); });
+  locator.registerLazySingleton<MapDraftRepository>([self] {
+    return std::make_shared<MapDraftRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<PlantRepository>(),
+                                                            self->get<GardenRepository>());
+  });
   locator.registerLazySingleton<DemoGardenRepository>([self] {
     return std::make_shared<DemoGardenRepositoryImpl>(self->get<BackendClient>(), self->get<LanguageService>());
   });
+  locator.registerLazySingleton<AnimalRepository>([self] {
+    return std::make_shared<AnimalRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<LanguageService>());
+  });
+  locator.registerLazySingleton<GardenAnimalRepository>(
+      [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

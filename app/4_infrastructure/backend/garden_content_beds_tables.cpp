@@ -74,11 +74,12 @@ Json claimMapDraft(EmbeddedBackend& backend, const CallContext& caller, const Js
   const Json row = draftRow(backend, id);
   if (!row.is_object()) return nullptr;
   refuseOthersDraft(row, caller);
-  if (caller.userId && field(row, "claimed_by") && row["claimed_by"].is_null()) {
+  if (const Json* by = field(row, "claimed_by"); caller.userId && (!by || by->is_null())) {
     QuerySpec claim;
     claim.table = "map_drafts";
     claim.action = QuerySpec::Action::update;
-    claim.values = {{"claimed_by", *caller.userId}};
+    claim.values = Json::object();
+    claim.values["claimed_by"] = *caller.userId;
     claim.filters = {Filter::where("id", FilterOp::eq, id)};
     backend.query(bedsSystem(), claim);
   }
@@ -103,7 +104,8 @@ Json markMapDraftGarden(EmbeddedBackend& backend, const CallContext& caller, con
   QuerySpec mark;
   mark.table = "map_drafts";
   mark.action = QuerySpec::Action::update;
-  mark.values = {{"garden_id", *garden}};
+  mark.values = Json::object();
+  mark.values["garden_id"] = *garden;
   mark.filters = {Filter::where("id", FilterOp::eq, id)};
   backend.query(bedsSystem(), mark);
   return nullptr;
