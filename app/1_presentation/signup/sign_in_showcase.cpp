@@ -136,9 +136,14 @@ class DemoGardenPreview : public QWidget {
     // Metres per degree at the garden's latitude, so that the drawing keeps its proportions.
     const double metresY = 111'320.0;
     const double metresX = metresY * std::cos((minY + maxY) / 2 * 3.14159265358979 / 180);
-    const double widthM = std::max((maxX - minX) * metresX, 1.0), heightM = std::max((maxY - minY) * metresY, 1.0);
+    // Room for the widest crown on every side.
+    double crownM = 0;
+    for (const GardenPlant& plant : demo_->garden.gardenPlants) crownM = std::max(crownM, plant.diameter.value_or(1.0) / 2);
+    const double widthM = std::max((maxX - minX) * metresX, 1.0) + 2 * crownM;
+    const double heightM = std::max((maxY - minY) * metresY, 1.0) + 2 * crownM;
     const double scale = std::min((width() - 40) / widthM, (height() - 40) / heightM);
-    const double offX = (width() - widthM * scale) / 2, offY = (height() - heightM * scale) / 2;
+    const double offX = (width() - widthM * scale) / 2 + crownM * scale;
+    const double offY = (height() - heightM * scale) / 2 + crownM * scale;
     auto toScreen = [&](const std::array<double, 2>& a) {
       return QPointF(offX + (a[0] - minX) * metresX * scale, offY + (maxY - a[1]) * metresY * scale);
     };

@@ -3,6 +3,9 @@
 // another user's animals out of reach.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/models/animal_model.h"
 #include "app/4_infrastructure/repositories/animal_repository_supabase_impl.h"
@@ -145,7 +148,27 @@ TEST(AnimalRepository, TheCatalogueIsOrderedAndMatchedOnTheAnswer) {
   EXPECT_TRUE(log.has("AnimalRepository.getAll failed", LogLevel::error));
 }
 
+// A local zone away from UTC for the test's length, so that a time written without its zone shows.
+class AwayFromUtc {
+ public:
+  AwayFromUtc() : previous_(std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt) {
+    setenv("TZ", "America/Los_Angeles", 1);
+    tzset();
+  }
+  ~AwayFromUtc() {
+    if (previous_) setenv("TZ", previous_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  AwayFromUtc(const AwayFromUtc&) = delete;
+  AwayFromUtc& operator=(const AwayFromUtc&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 TEST(AnimalRepository, GardenAnimalWritesAreAnnouncedAndUpdatesStampUtc) {
+  AwayFromUtc zone;
   AnimalFixture f;
   const auto stored = f.run(f.repo->insert(f.hens(f.garden)));
   ASSERT_TRUE(stored);
