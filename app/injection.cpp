@@ -51,6 +51,11 @@
 #include "app/core/grovanthel_binding.h"
 #include "app/theme.h"
 #include "app/utils/analytics_helper.h"
+// Garden content: beds, map drafts, the demo garden, animals.
+#include "app/4_infrastructure/repositories/animal_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/bed_planner_repository_impl.h"
+#include "app/4_infrastructure/repositories/demo_garden_repository_impl.h"
+#include "app/4_infrastructure/repositories/map_draft_repository_supabase_impl.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
@@ -287,6 +292,27 @@ void registerServices(ServiceLocator& locator) {
     sources.locator = self;
     return std::make_shared<GardenPhotoRepositoryImpl>(std::move(sources));
   });
+
+  // Garden content: beds (the store, also the outbox's bed replay target), map drafts, the demo
+  // garden, animals.
+  locator.registerLazySingleton<BedPlannerRepositoryImpl>([self] {
+    return std::make_shared<BedPlannerRepositoryImpl>(self->get<BackendClient>(), self->get<db::LocalDriftDatabase>(),
+                                                      self->get<OutboxRepository>(), appPreferences());
+  });
+  locator.registerLazySingleton<BedPlannerStore>([self] { return self->get<BedPlannerRepositoryImpl>(); });
+  locator.registerLazySingleton<BedPlannerRepository>([self] { return self->get<BedPlannerRepositoryImpl>(); });
+  locator.registerLazySingleton<MapDraftRepository>([self] {
+    return std::make_shared<MapDraftRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<PlantRepository>(),
+                                                            self->get<GardenRepository>());
+  });
+  locator.registerLazySingleton<DemoGardenRepository>([self] {
+    return std::make_shared<DemoGardenRepositoryImpl>(self->get<BackendClient>(), self->get<LanguageService>());
+  });
+  locator.registerLazySingleton<AnimalRepository>([self] {
+    return std::make_shared<AnimalRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<LanguageService>());
+  });
+  locator.registerLazySingleton<GardenAnimalRepository>(
+      [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/1_presentation/core/widgets/asset_image.h"
 #include "app/1_presentation/core/widgets/page_bar.h"
 #include "app/1_presentation/signup/signup_backdrop.h"
+#include "app/3_domain/repositories/demo_garden_repository.h"
 #include "app/core/demo_mode.h"
+#include "platform/di/service_locator.h"
 #include "platform/async/scheduler.h"
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
@@ -96,6 +100,97 @@ class ShowcaseTeaser : public QWidget {
 };
 }  // namespace
 
+// The demo garden seen from above: its layers as outlines and lines, its plants as dots sized by
+// their crown, fitted into the widget.
+class DemoGardenPreview : public QWidget {
+ public:
+  explicit DemoGardenPreview(QWidget* parent) : QWidget(parent) { ui::setSemanticsId(this, "showcase.demo.map", false); }
+  void setGarden(std::shared_ptr<const DemoGardenData> demo) {
+    demo_ = std::move(demo);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& colors = ui::currentTheme().colors;
+    QPainterPath clip;
+    clip.addRoundedRect(rect(), 18, 18);
+    p.setClipPath(clip);
+    p.fillRect(rect(), QColor("#E8F0DC"));
+    if (!demo_) return;
+    std::vector<std::array<double, 2>> all;
+    for (const GardenLayer& layer : demo_->layers)
+      for (const auto& point : layer.points()) all.push_back(point);
+    for (const GardenPlant& plant : demo_->garden.gardenPlants)
+      if (auto point = plantPoint(plant)) all.push_back(*point);
+    if (all.empty()) return;
+    double minX = all[0][0], maxX = minX, minY = all[0][1], maxY = minY;
+    for (const auto& a : all) {
+      minX = std::min(minX, a[0]);
+      maxX = std::max(maxX, a[0]);
+      minY = std::min(minY, a[1]);
+      maxY = std::max(maxY, a[1]);
+    }
+    // Metres per degree at the garden's latitude, so that the drawing keeps its proportions.
+    const double metresY = 111'320.0;
+    const double metresX = metresY * std::cos((minY + maxY) / 2 * 3.14159265358979 / 180);
+    // Room for the widest crown on every side.
+    double crownM = 0;
+    for (const GardenPlant& plant : demo_->garden.gardenPlants) crownM = std::max(crownM, plant.diameter.value_or(1.0) / 2);
+    const double widthM = std::max((maxX - minX) * metresX, 1.0) + 2 * crownM;
+    const double heightM = std::max((maxY - minY) * metresY, 1.0) + 2 * crownM;
+    const double scale = std::min((width() - 40) / widthM, (height() - 40) / heightM);
+    const double offX = (width() - widthM * scale) / 2 + crownM * scale;
+    const double offY = (height() - heightM * scale) / 2 + crownM * scale;
+    auto toScreen = [&](const std::array<double, 2>& a) {
+      return QPointF(offX + (a[0] - minX) * metresX * scale, offY + (maxY - a[1]) * metresY * scale);
+    };
+    for (const GardenLayer& layer : demo_->layers) {
+      const auto& points = layer.points();
+      if (points.empty()) continue;
+      QPolygonF shape;
+      for (const auto& point : points) shape << toScreen(point);
+      QColor color(QString::fromStdString(layer->color.value_or("#8D6E63")));
+      if (!color.isValid()) color = QColor("#8D6E63");
+      const bool area = points.size() >= 3 && layer->geodata && layer->geodata->find("Polygon") != std::string::npos;
+      if (area) {
+        QColor fill = color;
+        fill.setAlphaF(std::clamp(layer->opacity.value_or(0.5), 0.1, 1.0) * 0.6);
+        p.setPen(QPen(color.darker(120), 1.5));
+        p.setBrush(fill);
+        p.drawPolygon(shape);
+      } else {
+        p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(shape);
+      }
+    }
+    for (const GardenPlant& plant : demo_->garden.gardenPlants) {
+      const auto point = plantPoint(plant);
+      if (!point) continue;
+      const double radius = std::max(3.0, plant.diameter.value_or(1.0) / 2 * scale);
+      QColor crown = colors.primary.isValid() ? colors.primary : QColor("#2E7D32");
+      crown.setAlphaF(0.55);
+      p.setPen(QPen(crown.darker(140), 1));
+      p.setBrush(crown);
+      p.drawEllipse(toScreen(*point), radius, radius);
+    }
+  }
+
+ private:
+  static std::optional<std::array<double, 2>> plantPoint(const GardenPlant& plant) {
+    if (!plant.geoData || !plant.geoData->is_object()) return std::nullopt;
+    const auto at = plant.geoData->find("coordinates");
+    if (at == plant.geoData->end() || !at->is_array() || at->size() < 2 || !(*at)[0].is_number() ||
+        !(*at)[1].is_number())
+      return std::nullopt;
+    return std::array<double, 2>{(*at)[0].get<double>(), (*at)[1].get<double>()};
+  }
+  std::shared_ptr<const DemoGardenData> demo_;
+};
+
 SignInShowcase::SignInShowcase(bool autoStart, bool compact, QWidget* parent) : QWidget(parent), autoStart_(autoStart) {
   ui::setSemanticsId(this, "showcase", false);
   const int inset = compact ? 14 : 28;
@@ -173,7 +268,7 @@ SignInShowcase::SignInShowcase(bool autoStart, bool compact, QWidget* parent) : 
   unavailableLayout->addWidget(unavailableText);
   auto* retry = new QPushButton(qtr("tDEMO_RETRY"), unavailable_);
   ui::setSemanticsLabel(retry, "showcase.retry", retry->text());
-  connect(retry, &QPushButton::clicked, this, [this] { loadDemo(); });
+  connect(retry, &QPushButton::clicked, this, [this] { loadDemo(true); });
   auto* retryRow = new QHBoxLayout;
   retryRow->addStretch(1);
   retryRow->addWidget(retry);
@@ -181,6 +276,25 @@ SignInShowcase::SignInShowcase(bool autoStart, bool compact, QWidget* parent) : 
   unavailableLayout->addLayout(retryRow);
   unavailableLayout->addStretch(1);
   stage_->addWidget(unavailable_);
+
+  loading_ = new QWidget(stage_);
+  auto* loadingLayout = new QVBoxLayout(loading_);
+  auto* loadingText = new QLabel(qtr("tDEMO_LOADING"), loading_);
+  loadingText->setAlignment(Qt::AlignCenter);
+  ui::setSemanticsLabel(loadingText, "showcase.loading", loadingText->text(), false);
+  loadingLayout->addWidget(loadingText);
+  stage_->addWidget(loading_);
+
+  loaded_ = new QWidget(stage_);
+  auto* loadedLayout = new QVBoxLayout(loaded_);
+  loadedLayout->setContentsMargins(0, 0, 0, 0);
+  preview_ = new DemoGardenPreview(loaded_);
+  loadedLayout->addWidget(preview_, 1);
+  summary_ = new QLabel(loaded_);
+  summary_->setWordWrap(true);
+  ui::setSemanticsId(summary_, "showcase.demo.summary", false);
+  loadedLayout->addWidget(summary_);
+  stage_->addWidget(loaded_);
   layout->addWidget(stage_, 1);
 
   layout->addSpacing(compact ? 10 : 16);
@@ -233,14 +347,39 @@ void SignInShowcase::select(ShowcaseView view) {
   render();
 }
 
-void SignInShowcase::loadDemo() {
-  // The demo garden is not available in this build: the stage says so and offers to retry.
+void SignInShowcase::loadDemo(bool retry) {
+  if (demo_ || loadingDemo_) return render();
+  auto repository = sl().isRegistered<DemoGardenRepository>() ? sl().get<DemoGardenRepository>() : nullptr;
+  if (!repository) return render();  // nothing can load it: the stage says it is not available
+  if (retry) repository->resetCache();
+  loadingDemo_ = true;
+  render();
+  QPointer<SignInShowcase> self = this;
+  repository->load([self](std::optional<DemoGardenData> demo) {
+    if (!self) return;
+    self->loadingDemo_ = false;
+    self->showDemo(demo ? std::make_shared<const DemoGardenData>(std::move(*demo)) : nullptr);
+  });
+}
+
+void SignInShowcase::showDemo(std::shared_ptr<const DemoGardenData> demo) {
+  demo_ = std::move(demo);
+  if (demo_) {
+    logger().info("Sign-in showcase shows the demo garden \"" + demo_->garden.name + "\"");
+    preview_->setGarden(demo_);
+    summary_->setText(qtr("tDEMO_LOADED_SUMMARY", {{"name", demo_->garden.name},
+                                                   {"plants", std::to_string(demo_->garden.gardenPlants.size())},
+                                                   {"layers", std::to_string(demo_->layers.size())}}));
+    summary_->setAccessibleName(summary_->text());
+  }
   render();
 }
 
 void SignInShowcase::render() {
   for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setChecked(kShowcaseViews[i] == view_);
-  stage_->setCurrentWidget(live_ ? unavailable_ : teaser_);
+  QWidget* stage = teaser_;
+  if (live_) stage = loadingDemo_ ? loading_ : demo_ ? loaded_ : unavailable_;
+  stage_->setCurrentWidget(stage);
   captionTitle_->setText(qtr(showcaseTitleKey(view_)));
   captionTitle_->setAccessibleName(captionTitle_->text());
   captionBody_->setText(qtr(showcaseBodyKey(view_)));

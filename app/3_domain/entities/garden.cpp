@@ -24,7 +24,7 @@ ParseFailure wrongKind(std::string_view key, std::string_view expected, const Js
 
 // The text form of any value: text as it is, anything else as its JSON text (bad UTF-8 inside
 // becomes U+FFFD there, never an exception).
-std::string textForm(const Json& v) { return v.is_string() ? v.get<std::string>() : toJsonText(v); }
+std::string gardenTextForm(const Json& v) { return v.is_string() ? v.get<std::string>() : toJsonText(v); }
 
 // "geo_data" and "site_data": text must decode to an object, a map is taken, anything else is none.
 ParseResult<std::optional<Json>> objectColumn(const Json& map, std::string_view key) {
@@ -42,7 +42,7 @@ ParseResult<std::optional<Json>> objectColumn(const Json& map, std::string_view 
 
 std::vector<std::string> trimmedTexts(const Json& list) {
   std::vector<std::string> out;
-  for (const Json& e : list) out.push_back(text::trim(textForm(e)));
+  for (const Json& e : list) out.push_back(text::trim(gardenTextForm(e)));
   return out;
 }
 
@@ -151,8 +151,8 @@ ParseResult<Garden> Garden::fromMap(const Json& map) {
     g.siteData = std::move(*site);
   }
 
-  if (const Json* v = field(map, "contest_id")) g.contestId = textForm(*v);
-  if (const Json* v = field(map, "survival_run_id")) g.survivalRunId = textForm(*v);
+  if (const Json* v = field(map, "contest_id")) g.contestId = gardenTextForm(*v);
+  if (const Json* v = field(map, "survival_run_id")) g.survivalRunId = gardenTextForm(*v);
   if (const Json* v = field(map, "is_contest_template")) g.isContestTemplate = v->is_boolean() && v->get<bool>();
   if (const Json* v = field(map, "contest_kept")) g.contestKept = v->is_boolean() && v->get<bool>();
 
@@ -180,7 +180,7 @@ ParseResult<Garden> Garden::fromMap(const Json& map) {
 
   if (const Json* tags = field(map, "tags")) {
     if (!tags->is_array()) return fail(wrongKind("tags", "list", *tags));
-    for (const Json& t : *tags) g.tags.push_back(textForm(t));
+    for (const Json& t : *tags) g.tags.push_back(gardenTextForm(t));
   }
   std::optional<std::int64_t> likes, views;
   GRV_TRY(likes, strictInt(map, "likes_count"));

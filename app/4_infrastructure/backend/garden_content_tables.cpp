@@ -6,6 +6,7 @@ void declareGardenContentTables(EmbeddedBackend& backend) {
   declareGardenContentNotesTables(backend);
   declareGardenContentPublicTables(backend);
   declareGardenContentClientsTables(backend);
+  declareGardenContentBedsTables(backend);
 }
 
 }  // namespace grv

@@ -76,4 +76,24 @@ Task<DbResult<int>> GardenLayerDaoLocal::replaceLayersForGarden(std::int64_t gar
   co_return pruned;
 }
 
+Task<DbResult<std::optional<db::GardenLayerRow>>> GardenLayerDaoLocal::getLayer(std::int64_t id) {
+  auto* db = db_.get();
+  auto query = [db, id](Connection& c) -> DbResult<std::optional<db::GardenLayerRow>> {
+    auto rows = c.select(db::selectAllSql(db->gardenLayers(), "\"id\" = ?"), {id});
+    if (!rows) return fail(rows.error());
+    if (rows->empty()) return std::optional<db::GardenLayerRow>();
+    auto row = db->gardenLayers().map(rows->front());
+    if (!row) return fail(row.error());
+    return std::optional<db::GardenLayerRow>(std::move(*row));
+  };
+  co_return co_await db_->connection().read(shared_from_this(), std::move(query));
+}
+
+Task<DbResult<void>> GardenLayerDaoLocal::setRawJson(std::int64_t id, std::string rawJson) {
+  auto write = [id, rawJson = std::move(rawJson)](Connection& c) {
+    return c.execute("UPDATE \"garden_layers\" SET \"raw_json\" = ? WHERE \"id\" = ?", {rawJson, id});
+  };
+  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+}
+
 }  // namespace grv

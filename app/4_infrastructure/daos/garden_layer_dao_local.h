@@ -6,6 +6,8 @@
 // Make it with std::make_shared: calls keep the store alive while they wait.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/4_infrastructure/daos/local_drift_database.h"
@@ -27,6 +29,10 @@ class GardenLayerDaoLocal : public std::enable_shared_from_this<GardenLayerDaoLo
   // then the garden's other rows are deleted (other gardens' rows are untouched). Returns the
   // number of rows deleted.
   Task<db::DbResult<int>> replaceLayersForGarden(std::int64_t gardenId, std::vector<models::GardenLayer> layers);
+  // The cached row with this id (none when there is none).
+  Task<db::DbResult<std::optional<db::GardenLayerRow>>> getLayer(std::int64_t id);
+  // Writes the kept row's JSON text of the cached row with this id; no other column changes.
+  Task<db::DbResult<void>> setRawJson(std::int64_t id, std::string rawJson);
 
  private:
   std::shared_ptr<db::LocalDriftDatabase> db_;
