@@ -35,7 +35,11 @@ Json notePhotoPathUsage(EmbeddedBackend& backend, const CallContext& caller, con
   const Json& path = notesParameter(params, "p_path", "note_photo_path_usage");
   QuerySpec q;
   q.table = "notesPhotos";
+// g++ 12 at -O3 misreads the short text copied into the fresh spec as read uninitialized: false.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   q.columns = "id";
+#pragma GCC diagnostic pop
   q.filters = {Filter::where("photo_path", FilterOp::eq, path)};
   q.count = true;
   return backend.query(notesSystemCaller(), q).count.value_or(0);
