@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "app/3_domain/core/text_util.h"
 #include "app/4_infrastructure/models/plant_model.h"
+#include "app/4_infrastructure/models/public_garden_records.h"
 #include "app/utils/language_service.h"
 #include "app/utils/network_error_classifier.h"
 #include "platform/backend/backend_client.h"
@@ -16,70 +18,17 @@ constexpr const char* kDemoImageColumns[] = {"image_card",   "image_bark",   "im
                                              "image_blossom_feminine", "image_blossom_masculine", "image_fruit",
                                              "image_fruit_tree"};
 
-std::string demoTrim(std::string_view text) {
-  std::size_t a = 0, b = text.size();
-  while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-  while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
-  return std::string(text.substr(a, b - a));
-}
-
-// One entry of a public garden's plants as a light garden plant: the catalogue id and the Latin
-// name only. None for an entry without a whole-number "plant_id".
-std::optional<GardenPlant> demoLightPlant(const Json& entry) {
-  const Json* id = field(entry, "plant_id");
-  if (!id || !id->is_number_integer()) return std::nullopt;
-  const Json* latin = field(entry, "name_latin");
-  const std::string name = latin && latin->is_string() ? latin->get<std::string>() : "Unknown";
-  GardenPlant plant;
-  plant.gardenId = -1;
-  plant.plant = PlantRef(Plant(id->get<std::int64_t>(), name, name));
-  if (const Json* v = field(entry, "variety"); v && v->is_string()) plant.variant = v->get<std::string>();
-  else if (const Json* n = field(entry, "nickname"); n && n->is_string()) plant.variant = n->get<std::string>();
-  if (const Json* c = field(entry, "copies"); c && c->is_number()) plant.copies = readInt(*c).value_or(1);
-  if (const Json* d = field(entry, "diameter"); d && d->is_number()) plant.diameter = d->get<double>();
-  if (const Json* age = field(entry, "age_years"); age && age->is_number())
-    if (auto whole = truncateToInt64(age->get<double>())) plant.germYear = DateTime::now().year() - *whole;
-  if (const Json* layer = field(entry, "layer"); layer && layer->is_string())
-  {
-    std::string code = layer->get<std::string>();
-    for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    plant.layer = plantLayerFromString(code);
-  }
-  if (const Json* status = field(entry, "status"); status && status->is_string())
-    plant.plantStatus = plantStatusFromCode(status->get<std::string>()).value_or(PlantStatus::planted);
-  if (const Json* geo = field(entry, "geodata"); geo && geo->is_object()) plant.geoData = *geo;
-  if (const Json* available = field(entry, "available"); available && available->is_boolean())
-    plant.isPlanted = available->get<bool>();
-  plant.quantityInCache = 1;
-  return plant;
-}
-
-std::vector<GardenPlant> demoLightPlants(const Json& publicPlants, Logger& log) {
-  std::vector<GardenPlant> out;
-  if (!publicPlants.is_array() && !publicPlants.is_object()) return out;
-  for (const Json& entry : publicPlants) {
-    if (!entry.is_object()) continue;
-    if (auto plant = demoLightPlant(entry)) out.push_back(std::move(*plant));
-    else log.warning("Failed to map public garden plant", toJsonText(entry));
-  }
-  return out;
-}
-
-Garden demoGardenOf(const Json& record, std::vector<GardenPlant> plants) {
+// The demo garden from its public garden record and its hydrated plants.
+Garden demoGardenOf(const PublicGardenWithUser& record, std::vector<GardenPlant> plants) {
   Garden g;
-  g.id = readInt(record, "id");
-  g.name = readString(record, "name").value_or("");
-  g.gardenType = gardenTypeFromString(readString(record, "garden_type"));
-  g.hardinessZone = readInt(record, "hardiness_zone");
-  g.size = readInt(record, "size");
-  if (const Json* geo = field(record, "geo_data")) {
-    if (geo->is_object()) g.geoData = *geo;
-    else if (geo->is_string())
-      if (auto decoded = parseJson(geo->get<std::string>()); decoded && decoded->is_object()) g.geoData = *decoded;
-  }
-  g.publicVisibility = readString(record, "public_visibility").value_or("private");
-  const auto country = readString(record, "country_code");
-  g.countryCode = country && !country->empty() ? *country : "DE";
+  g.id = record.id;
+  g.name = record.name;
+  if (record.gardenType) g.gardenType = *record.gardenType;
+  g.hardinessZone = record.hardinessZone;
+  g.size = record.size;
+  g.geoData = record.geoData();
+  if (!record.publicVisibility.empty()) g.publicVisibility = record.publicVisibility;
+  g.countryCode = record.countryCode && !record.countryCode->empty() ? *record.countryCode : "DE";
   g.gardenPlants = std::move(plants);
   return g;
 }
@@ -125,8 +74,8 @@ Task<std::optional<DemoGardenData>> DemoGardenRepositoryImpl::fetch() {
     if (!answer.is_object()) throw std::runtime_error("the answer is not an object");
     const Json* record = field(answer, "garden");
     if (!record || record->is_null()) co_return std::nullopt;
-    if (!record->is_object()) throw std::runtime_error("\"garden\" is not an object");
-    std::vector<GardenPlant> light = demoLightPlants(record->value("public_plants", Json()), *log_);
+    const PublicGardenWithUser garden = PublicGardenWithUser::fromJson(*record);
+    std::vector<GardenPlant> light = PublicGardenPlantMapper::fromPublicPlants(garden.publicPlants());
     Json rows = answer.value("plants", Json::array());
     std::vector<GardenPlant> plants = co_await hydratePlants(std::move(light), std::move(rows));
 
@@ -146,7 +95,7 @@ Task<std::optional<DemoGardenData>> DemoGardenRepositoryImpl::fetch() {
         data.layers.push_back(std::move(*layer));
       }
     }
-    data.garden = demoGardenOf(*record, std::move(plants));
+    data.garden = demoGardenOf(garden, std::move(plants));
     log_->info("Demo garden loaded: \"" + data.garden.name + "\" — " + std::to_string(data.garden.gardenPlants.size()) +
                " plants, " + std::to_string(data.layers.size()) + " layers");
     co_return std::optional<DemoGardenData>(std::move(data));
@@ -168,7 +117,7 @@ void DemoGardenRepositoryImpl::addPublicImageUrls(Json& rows) const {
       std::string_view list = value->get_ref<const std::string&>();
       while (!list.empty()) {
         const auto comma = list.find(',');
-        const std::string file = demoTrim(list.substr(0, comma));
+        const std::string file = text::trim(list.substr(0, comma));
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
         if (file.empty()) continue;
         const std::string path = id + "/" + column + "/" + file;

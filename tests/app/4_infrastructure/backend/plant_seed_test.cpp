@@ -9,6 +9,7 @@
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/backend/plant_seed.h"
 #include "app/4_infrastructure/models/plant_model.h"
+#include "app/4_infrastructure/models/public_garden_records.h"
 #include "platform/backend/backend_test_support.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/i18n/asset_root.h"
@@ -167,6 +168,9 @@ TEST(PlantSeed, TheDemoGardenIsAnsweredWithSeedPlantsAndReadableLayers) {
   }
   EXPECT_GE(species.size(), 20u);
   EXPECT_LE(species.size(), 30u);
+  // The demo garden is read as a public garden record: every entry of the seed must pass its reader.
+  const PublicGardenWithUser record = PublicGardenWithUser::fromJson(garden);
+  EXPECT_EQ(PublicGardenPlantMapper::fromPublicPlants(record.publicPlants()).size(), garden["public_plants"].size());
   ASSERT_EQ(answer["plants"].size(), species.size());
   for (const auto& row : answer["plants"]) EXPECT_TRUE(PlantModel::fromMap(row).has_value()) << row["name_latin"];
 

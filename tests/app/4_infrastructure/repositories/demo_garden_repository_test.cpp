@@ -144,5 +144,32 @@ TEST(DemoGarden, PlantsAreHydratedWithTheirPublicPicturesAndUnreadableEntriesLef
   EXPECT_EQ(again->garden.gardenPlants[1].plant->name_common, "Malus domestica") << "not among the rows: light";
 }
 
+// The answer's garden is read like every public garden record: its JSON columns may come as
+// text, and a key of the wrong kind makes the demo garden unavailable.
+TEST(DemoGarden, TheGardenIsReadAsAPublicGardenRecord) {
+  DemoFixture f;
+  f.answer["garden"]["geo_data"] = R"({"coordinates": [9.47, 51.31]})";
+  f.answer["garden"]["public_plants"] =
+      R"([{"plant_id": 8, "name_latin": "Malus domestica", "price": 12}, {"plant_id": 7, "status": "Dead"}])";
+  f.answer["garden"]["country_code"] = "AT";
+  const auto demo = f.run(f.repo->load());
+  ASSERT_TRUE(demo);
+  const Garden& g = demo->garden;
+  EXPECT_EQ(g.countryCode, "AT");
+  EXPECT_EQ(g.publicVisibility, "public4_geodata");
+  ASSERT_TRUE(g.geoData);
+  EXPECT_EQ((*g.geoData)["coordinates"][0], 9.47);
+  ASSERT_EQ(g.gardenPlants.size(), 2u) << "the plants of a JSON text, in its order";
+  EXPECT_EQ(g.gardenPlants[0].plant->id, 8);
+  EXPECT_EQ(g.gardenPlants[0].moreInfo, J(R"({"price": 12, "pot": null})"));
+  EXPECT_EQ(g.gardenPlants[1].plantStatus, PlantStatus::planted) << "a status code in another case";
+
+  LogCapture log;
+  f.answer["garden"]["id"] = "one";
+  f.repo->resetCache();
+  EXPECT_FALSE(f.run(f.repo->load()));
+  EXPECT_TRUE(log.has("Failed to load the demo garden", LogLevel::error));
+}
+
 }  // namespace
 }  // namespace grv
