@@ -35,7 +35,10 @@ Json notePhotoPathUsage(EmbeddedBackend& backend, const CallContext& caller, con
   const Json& path = notesParameter(params, "p_path", "note_photo_path_usage");
   QuerySpec q;
   q.table = "notesPhotos";
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // g++ 12 at -O3: a short string assignment, falsely
   q.columns = "id";
+#pragma GCC diagnostic pop
   q.filters = {Filter::where("photo_path", FilterOp::eq, path)};
   q.count = true;
   return backend.query(notesSystemCaller(), q).count.value_or(0);
