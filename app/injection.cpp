@@ -78,6 +78,7 @@
 #include "app/4_infrastructure/daos/garden_layer_dao_local.h"
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
+#include "app/4_infrastructure/repositories/garden_photo_sources.h"
 
 namespace grv {
 
@@ -277,14 +278,19 @@ void registerServices(ServiceLocator& locator) {
     return std::make_shared<GardenPlantGroupRepositoryImpl>(self->get<GroupDao>(), supabaseClient(),
                                                             self->get<db::LocalDriftDatabase>());
   });
-  // Garden photos: kept originals in the data folder, the photo manager's repository (the notes'
-  // backend access and the map snapshots join it where they are registered).
+  // Garden photos: kept originals in the data folder, the photo manager's repository with the
+  // notes' backend access, the note repository (a snapshot's note) and the map snapshots.
   locator.registerLazySingleton<PhotoStorageService>([] { return std::make_shared<PhotoStorageService>(appDataFolder()); });
+  locator.registerLazySingleton<GardenPhotoNoteBackend>(
+      [self] { return std::make_shared<NoteGardenPhotoBackend>(self->get<NoteSupabaseDataSource>()); });
+  locator.registerLazySingleton<GardenPhotoSnapshots>(
+      [self] { return std::make_shared<SnapshotStoreGardenPhotos>(self->get<GardenSnapshotStore>()); });
   locator.registerLazySingleton<GardenPhotoRepository>([self] {
     GardenPhotoRepositoryImpl::Sources sources;
     sources.photos = self->get<NotePhotoLocalDataSource>();
     if (self->isRegistered<GardenPhotoNoteBackend>()) sources.notes = self->get<GardenPhotoNoteBackend>();
     if (self->isRegistered<GardenPhotoSnapshots>()) sources.snapshots = self->get<GardenPhotoSnapshots>();
+    if (self->isRegistered<NoteRepository>()) sources.noteRepository = self->get<NoteRepository>();
     sources.storage = self->get<PhotoStorageService>();
     sources.layers = std::make_shared<GardenLayerDaoLocal>(self->get<db::LocalDriftDatabase>());
     sources.database = self->get<db::LocalDriftDatabase>();

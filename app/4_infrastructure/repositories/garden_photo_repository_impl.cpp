@@ -1,12 +1,14 @@
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 
 #include <QSaveFile>
+#include <QUuid>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
 #include <set>
 
 #include "app/3_domain/core/failures/data_exceptions.h"
+#include "app/3_domain/repositories/note_repository.h"
 #include "app/4_infrastructure/daos/garden_layer_dao_local.h"
 #include "app/4_infrastructure/datasources/drone_photo_storage_helper.h"
 #include "app/4_infrastructure/datasources/image_compression_helper.h"
@@ -17,6 +19,7 @@
 #include "app/utils/sanitize_file_name.h"
 #include "app/utils/timeout_guard.h"
 #include "platform/async/background_executor.h"
+#include "platform/async/completer.h"
 #include "platform/backend/backend_client.h"
 #include "platform/di/service_locator.h"
 #include "platform/log/logger.h"
@@ -413,14 +416,32 @@ Task<Result<GardenPhotoItem, content::Failure>> GardenPhotoRepositoryImpl::uploa
     co_return photoFailure(PhotoFailure::invalidInput("no device original"));
   try {
     if (item.source == GardenPhotoSource::droneImage) co_return co_await uploadDrone(std::move(item), std::move(garden), user->id);
-    if (item.source == GardenPhotoSource::snapshot)
-      co_return photoFailure(PhotoFailure::server("snapshot uploads are not available yet"));
-    if (!photoWholeNumber(item.noteId)) co_return photoFailure(PhotoFailure::server("note not synced yet"));
-    if (!s_.notes) co_return photoFailure(PhotoFailure::server("note photo uploads are not available"));
-    const bool screenshot = item.kind == NotePhotoKind::screenshot;
+    const bool snapshot = item.source == GardenPhotoSource::snapshot;
+    if (snapshot) {
+      if (!s_.notes || !s_.noteRepository || !s_.snapshots)
+        co_return photoFailure(PhotoFailure::server("snapshot uploads are not available"));
+      // Only a file the snapshot store holds under that snapshot is read.
+      bool known = false;
+      if (item.gardenId && item.snapshotName) {
+        const std::vector<GardenPhotoSnapshot> saved = co_await s_.snapshots->list(*item.gardenId);
+        known = std::ranges::any_of(saved, [&item](const GardenPhotoSnapshot& snap) {
+          return snap.id == *item.snapshotName && snap.filePath == *item.localPath;
+        });
+      }
+      if (!known) co_return photoFailure(PhotoFailure::invalidInput("no device original"));
+    } else {
+      if (!photoWholeNumber(item.noteId)) co_return photoFailure(PhotoFailure::server("note not synced yet"));
+      if (!s_.notes) co_return photoFailure(PhotoFailure::server("note photo uploads are not available"));
+    }
+    const bool screenshot = snapshot || item.kind == NotePhotoKind::screenshot;
     auto compressed = co_await ImageCompressionHelper::compressImage(*item.localPath, screenshot ? 1920 : 1280,
                                                                      screenshot ? 800 : 500);
     const std::string file = compressed ? compressed->string() : *item.localPath;
+    if (snapshot) {
+      auto uploaded = co_await uploadSnapshot(std::move(item), std::move(garden), user->id, file);
+      if (compressed) co_await ImageCompressionHelper::deleteTempFile(compressed->string());
+      co_return uploaded;
+    }
     NotePhoto stored = co_await s_.notes->addNotePhoto(*item.noteId, file, user->id, item.subtitle, item.kind);
     if (compressed) co_await ImageCompressionHelper::deleteTempFile(compressed->string());
     auto marked = co_await s_.photos->markSynced(item.id, stored.photoPath, stored.sizeBytes);
@@ -435,6 +456,67 @@ Task<Result<GardenPhotoItem, content::Failure>> GardenPhotoRepositoryImpl::uploa
     logger().error("Photo manager: upload failed", errorText(std::current_exception()));
     co_return photoFailure(PhotoFailure::server(errorText(std::current_exception())));
   }
+}
+
+Task<Result<GardenPhotoItem, content::Failure>> GardenPhotoRepositoryImpl::uploadSnapshot(GardenPhotoItem item,
+                                                                                          GardenPhotoScope garden,
+                                                                                          std::string userId,
+                                                                                          std::string file) {
+  auto self = shared_from_this();
+  auto repository = s_.noteRepository;
+  Note note;
+  note.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+  note.userId = userId;
+  note.title = item.title;
+  note.createdAt = DateTime::now().toUtc();
+  const std::optional<std::int64_t> gardenId = garden.gardenId ? garden.gardenId : item.gardenId;
+  if (gardenId) note.gardenId = std::to_string(*gardenId);
+  using NoteAnswer = Result<Note, content::Failure>;
+  std::function<void(std::function<void(NoteAnswer)>)> add = [repository, note](std::function<void(NoteAnswer)> done) {
+    repository->addNote(note, false, std::move(done));
+  };
+  const NoteAnswer saved = co_await awaitCallback<NoteAnswer>(std::move(add));
+  if (!saved) co_return std::unexpected(saved.error());
+  if (!photoWholeNumber(saved->id)) co_return photoFailure(PhotoFailure::server("note not synced yet"));
+
+  NotePhoto stored;
+  std::exception_ptr attachFailure;
+  try {
+    stored = co_await s_.notes->addNotePhoto(saved->id, std::move(file), std::move(userId), item.title,
+                                             NotePhotoKind::screenshot);
+  } catch (...) {
+    attachFailure = std::current_exception();
+  }
+  if (attachFailure) {
+    // The note without its picture is not kept.
+    using DeleteAnswer = Result<void, content::Failure>;
+    const std::string noteId = saved->id;
+    std::function<void(std::function<void(DeleteAnswer)>)> remove = [repository, noteId](std::function<void(DeleteAnswer)> done) {
+      repository->deleteNote(noteId, false, std::move(done));
+    };
+    const DeleteAnswer removed = co_await awaitCallback<DeleteAnswer>(std::move(remove));
+    if (!removed) logger().error("Photo manager: the snapshot's note " + noteId + " was not deleted again", removed.error().toString());
+    std::rethrow_exception(attachFailure);
+  }
+  // The device keeps the photo with the snapshot file as its copy, so the next list shows one picture.
+  std::optional<std::string> snapshotFile = item.localPath;
+  std::optional<std::string> remotePath = stored.photoPath;
+  auto kept = co_await s_.photos->upsertPhoto(stored, true, std::move(snapshotFile), std::move(remotePath));
+  if (!kept) logger().error("Photo manager: the uploaded snapshot's photo " + stored.id + " was not stored on the device",
+                            kept.error().toString());
+  GardenPhotoItem uploaded;
+  uploaded.id = stored.id;
+  uploaded.source = GardenPhotoSource::notePhoto;
+  uploaded.kind = NotePhotoKind::screenshot;
+  uploaded.title = item.title;
+  uploaded.subtitle = item.title;
+  uploaded.noteId = saved->id;
+  uploaded.localPath = item.localPath;
+  uploaded.remotePath = stored.photoPath;
+  uploaded.cloudBytes = stored.sizeBytes;
+  uploaded.localBytes = item.localBytes;
+  uploaded.createdAt = item.createdAt;
+  co_return uploaded;
 }
 
 Task<Result<GardenPhotoItem, content::Failure>> GardenPhotoRepositoryImpl::uploadDrone(GardenPhotoItem item,

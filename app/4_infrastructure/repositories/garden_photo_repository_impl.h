@@ -22,6 +22,7 @@ namespace grv {
 class BackendClient;
 class GardenLayerDaoLocal;
 class NotePhotoLocalDataSource;
+class NoteRepository;
 class PhotoStorageService;
 class ServiceLocator;
 namespace db {
@@ -62,6 +63,7 @@ class GardenPhotoRepositoryImpl final : public GardenPhotoRepository,
   struct Sources {
     std::shared_ptr<NotePhotoLocalDataSource> photos;
     std::shared_ptr<GardenPhotoNoteBackend> notes;      // none: cloud note photo work answers ServerFailure
+    std::shared_ptr<NoteRepository> noteRepository;     // makes a snapshot's note (none: snapshot uploads answer ServerFailure)
     std::shared_ptr<PhotoStorageService> storage;
     std::shared_ptr<GardenPhotoSnapshots> snapshots;   // none: no snapshots
     std::shared_ptr<GardenLayerDaoLocal> layers;
@@ -96,6 +98,9 @@ class GardenPhotoRepositoryImpl final : public GardenPhotoRepository,
   Task<std::vector<GardenPhotoItem>> droneItems(std::int64_t gardenId);
   Task<void> deleteDroneLayer(std::int64_t layerId);
   Task<void> setDroneLayerPath(std::int64_t layerId, std::string storagePath);
+  // A snapshot goes to the cloud as a note of its own with the file as its screenshot photo.
+  Task<Result<GardenPhotoItem, content::Failure>> uploadSnapshot(GardenPhotoItem item, GardenPhotoScope garden,
+                                                                 std::string userId, std::string file);
   Task<Result<GardenPhotoItem, content::Failure>> uploadDrone(GardenPhotoItem item, GardenPhotoScope garden,
                                                               std::string userId);
 
