@@ -22,33 +22,11 @@ using shelltest::drive;
 namespace {
 
 // The app's registrations over the embedded backend with every declared table, signed in and online.
-struct GardenPhotoServicesLocator {
-  FakeScheduler time;
-  QTemporaryDir home;
-  QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
-  shelltest::TempPrefs prefsFile;
-  std::shared_ptr<Preferences> prefs = prefsFile.open();
-  ServiceLocator locator;
-  GardenPhotoServicesLocator() {
-    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
-    declareEmbeddedBackendTables(*backend);
-    setAppPreferences(prefs);
-    setSupabaseClient(backend);
-    drive(time, init(&locator));
+struct GardenPhotoServicesLocator : shelltest::RegisteredApp {
+  GardenPhotoServicesLocator() : RegisteredApp([](EmbeddedBackend& b) { declareEmbeddedBackendTables(b); }) {
     drive(time, backend->auth().signUp("photos@example.org", "secret-1"));
     EXPECT_TRUE(drive(time, locator.get<ConnectivityService>()->probe()));
     for (int turn = 0; turn < 20; ++turn) shelltest::settle(time);
-  }
-  ~GardenPhotoServicesLocator() {
-    GrovanthelBinding::setBeforeExitCallback({});
-    setSupabaseClient(nullptr);
-    setAppPreferences(nullptr);
-    if (oldDataHome.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", oldDataHome);
-    }
   }
   template <class T>
   T await(const std::function<void(std::function<void(T)>)>& start) {

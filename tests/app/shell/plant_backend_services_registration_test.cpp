@@ -21,31 +21,8 @@ using shelltest::drive;
 namespace {
 
 // The app's registrations over the embedded backend with every declared table.
-struct PlantServicesLocator {
-  FakeScheduler time;
-  QTemporaryDir home;
-  QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
-  shelltest::TempPrefs prefsFile;
-  std::shared_ptr<Preferences> prefs = prefsFile.open();
-  ServiceLocator locator;
-  PlantServicesLocator() {
-    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
-    declareEmbeddedBackendTables(*backend);
-    setAppPreferences(prefs);
-    setSupabaseClient(backend);
-    drive(time, init(&locator));
-  }
-  ~PlantServicesLocator() {
-    GrovanthelBinding::setBeforeExitCallback({});
-    setSupabaseClient(nullptr);
-    setAppPreferences(nullptr);
-    if (oldDataHome.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", oldDataHome);
-    }
-  }
+struct PlantServicesLocator : shelltest::RegisteredApp {
+  PlantServicesLocator() : RegisteredApp([](EmbeddedBackend& b) { declareEmbeddedBackendTables(b); }) {}
   template <class T>
   T await(const std::function<void(std::function<void(T)>)>& start) {
     std::optional<T> value;

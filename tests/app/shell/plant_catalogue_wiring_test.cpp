@@ -20,38 +20,29 @@ using shelltest::drive;
 
 namespace {
 
+// The plants on the backend.
+std::int64_t countSeedPlants(EmbeddedBackend& b) {
+  CallContext system;
+  system.service = true;
+  QuerySpec q;
+  q.table = "plants";
+  q.count = true;
+  return b.query(system, q).count.value_or(0);
+}
+
 // The app's registrations over the embedded backend in memory with its tables and the shipped
 // seed, as the program makes them without a backend address.
-struct SeededCatalogueApp {
-  FakeScheduler time;
-  QTemporaryDir home;
-  QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
-  shelltest::TempPrefs prefsFile;
-  std::shared_ptr<Preferences> prefs = prefsFile.open();
-  ServiceLocator locator;
-  std::int64_t seedPlants = 0;
+struct SeededCatalogueApp : shelltest::RegisteredApp {
+  std::int64_t seedPlants = countSeedPlants(*backend);
 
-  SeededCatalogueApp() {
-    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
-    setAppPreferences(prefs);
-    declareEmbeddedBackendTables(*backend);
-    auto seed = loadPlantSeed(*backend, *assetRoot() / "seed");
+  SeededCatalogueApp() : RegisteredApp(seedCatalogue) {}
+
+  // The tables and the shipped seed, as the program readies the embedded backend.
+  static void seedCatalogue(EmbeddedBackend& b) {
+    declareEmbeddedBackendTables(b);
+    auto seed = loadPlantSeed(b, *assetRoot() / "seed");
     if (!seed) throw std::runtime_error(seed.error());
-    seedPlants = seed->plants;
-    setSupabaseClient(backend);
     PlantMultisourceRepositoryImpl::resetRemoteDenied();
-    drive(time, init(&locator));
-  }
-  ~SeededCatalogueApp() {
-    GrovanthelBinding::setBeforeExitCallback({});
-    setSupabaseClient(nullptr);
-    setAppPreferences(nullptr);
-    if (oldDataHome.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", oldDataHome);
-    }
   }
 
   std::int64_t localPlants() {

@@ -43,30 +43,7 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 // The process services over a data folder and a preferences store of their own.
-struct LocatorFixture {
-  FakeScheduler time;
-  QTemporaryDir home;
-  QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
-  shelltest::TempPrefs prefsFile;
-  std::shared_ptr<Preferences> prefs = prefsFile.open();
-  ServiceLocator locator;
-  LocatorFixture() {
-    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
-    setAppPreferences(prefs);
-    setSupabaseClient(backend);
-    drive(time, init(&locator));
-  }
-  ~LocatorFixture() {
-    GrovanthelBinding::setBeforeExitCallback({});
-    setSupabaseClient(nullptr);
-    setAppPreferences(nullptr);
-    if (oldDataHome.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", oldDataHome);
-    }
-  }
+struct LocatorFixture : shelltest::RegisteredApp {
 };
 
 }  // namespace

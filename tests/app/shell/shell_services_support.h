@@ -1,9 +1,11 @@
 #pragma once
 // Helpers for the shell service tests: run tasks on the loop while virtual time moves, a
-// temporary preferences store, and an analytics bridge that records what is tracked.
+// temporary preferences store, an analytics bridge that records what is tracked, and the app's
+// registrations over an embedded backend in memory.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,9 +13,15 @@
 #include <vector>
 
 #include "app/core/analytics_bridge.h"
+#include "app/core/app_preferences.h"
+#include "app/core/grovanthel_binding.h"
+#include "app/core/supabase_client.h"
+#include "app/injection.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 #include "platform/backend/backend_test_support.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/di/service_locator.h"
 #include "platform/json/json.h"
 #include "platform/prefs/preferences.h"
 
@@ -74,6 +82,38 @@ struct RecordingAnalytics {
     setAnalyticsBridge(std::move(bridge));
   }
   ~RecordingAnalytics() { setAnalyticsBridge({}); }
+};
+
+// The app's registrations (`init`) over an embedded backend in memory, with a data folder and a
+// preferences store of their own; `prepare` readies the backend first (tables, seed).
+struct RegisteredApp {
+  FakeScheduler time;
+  QTemporaryDir home;
+  QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
+  TempPrefs prefsFile;
+  std::shared_ptr<Preferences> prefs = prefsFile.open();
+  ServiceLocator locator;
+
+  explicit RegisteredApp(const std::function<void(EmbeddedBackend&)>& prepare = {}) {
+    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
+    setAppPreferences(prefs);
+    if (prepare) prepare(*backend);
+    setSupabaseClient(backend);
+    drive(time, init(&locator));
+  }
+  ~RegisteredApp() {
+    GrovanthelBinding::setBeforeExitCallback({});
+    setSupabaseClient(nullptr);
+    setAppPreferences(nullptr);
+    if (oldDataHome.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", oldDataHome);
+    }
+  }
+  RegisteredApp(const RegisteredApp&) = delete;
+  RegisteredApp& operator=(const RegisteredApp&) = delete;
 };
 
 }  // namespace grv::shelltest
