@@ -2,6 +2,7 @@
 // Helpers for backend tests: run a task to its end on the Qt loop.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -53,5 +54,40 @@ T run(Task<T> task, int ms = 5000) {
 }
 
 inline void run(Task<void> task, int ms = 5000) { runTask(std::move(task), nullptr, ms); }
+
+// Runs the task to its end, moving `time` forward in 1 ms steps while it waits (at most `maxSteps`
+// steps), turning the Qt loop before each step when `turnLoop`; rethrows its failure.
+template <class T>
+T runAdvancing(Task<T> task, FakeScheduler& time, int maxSteps, bool turnLoop = false) {
+  std::optional<T> value;
+  std::exception_ptr error;
+  bool done = false;
+  auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
+    try {
+      v.emplace(co_await std::move(t));
+    } catch (...) {
+      e = std::current_exception();
+    }
+    d = true;
+  }(std::move(task), value, error, done);
+  for (int step = 0; !done && step < maxSteps; ++step) {
+    if (turnLoop) {
+      QCoreApplication::processEvents();
+      if (done) break;
+    }
+    time.advance(std::chrono::milliseconds(1));
+  }
+  if (!done) throw std::runtime_error("task did not finish");
+  if (error) std::rethrow_exception(error);
+  return std::move(*value);
+}
+
+inline void runAdvancing(Task<void> task, FakeScheduler& time, int maxSteps, bool turnLoop = false) {
+  auto wrap = [](Task<void> t) -> Task<int> {
+    co_await std::move(t);
+    co_return 0;
+  };
+  (void)runAdvancing<int>(wrap(std::move(task)), time, maxSteps, turnLoop);
+}
 
 }  // namespace grv::testing

@@ -119,28 +119,7 @@ class BedFixture {
 
   template <class T>
   T run(Task<T> task) {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
-      try {
-        v.emplace(co_await std::move(t));
-      } catch (...) {
-        e = std::current_exception();
-      }
-      d = true;
-    }(std::move(task), value, error, done);
-    for (int i = 0; !done && i < 100'000; ++i) time.advance(1ms);
-    if (!done) throw std::runtime_error("task did not finish");
-    if (error) std::rethrow_exception(error);
-    return std::move(*value);
-  }
-  void run(Task<void> task) {
-    auto wrap = [](Task<void> t) -> Task<int> {
-      co_await std::move(t);
-      co_return 0;
-    };
-    run<int>(wrap(std::move(task)));
+    return testing::runAdvancing(std::move(task), time, 100'000);
   }
 
   FakeScheduler time;

@@ -19,6 +19,7 @@
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/services/connectivity_service.h"
+#include "platform/backend/backend_test_support.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/di/service_locator.h"
 #include "platform/prefs/preferences.h"
@@ -101,31 +102,7 @@ class Journal {
   // Runs the task to its end, moving the fake clock in 1 ms steps and turning the Qt loop.
   template <class T>
   T run(Task<T> task) {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto wrapper = [](Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> Task<void> {
-      try {
-        v.emplace(co_await std::move(t));
-      } catch (...) {
-        e = std::current_exception();
-      }
-      d = true;
-    }(std::move(task), value, error, done);
-    for (int i = 0; !done && i < 200'000; ++i) {
-      QCoreApplication::processEvents();
-      if (!done) time.advance(1ms);
-    }
-    if (!done) throw std::runtime_error("task did not finish");
-    if (error) std::rethrow_exception(error);
-    return std::move(*value);
-  }
-  void run(Task<void> task) {
-    auto wrap = [](Task<void> t) -> Task<int> {
-      co_await std::move(t);
-      co_return 0;
-    };
-    run<int>(wrap(std::move(task)));
+    return testing::runAdvancing(std::move(task), time, 200'000, /*turnLoop=*/true);
   }
 
   void goOffline() {
