@@ -21,10 +21,10 @@ QString singleInstanceName() {
 namespace {
 
 // A socket of another user under that name is never spoken to: links carry one-time codes.
-bool socketOfAnotherUser(const QString& name) {
+bool socketOfAnotherUser(const QString& name, unsigned owner) {
   const QString path = QDir::isAbsolutePath(name) ? name : QDir::tempPath() + "/" + name;
   struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != ::getuid();
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != owner;
 }
 
 }  // namespace
@@ -41,7 +41,11 @@ QString linkFromArguments(const QStringList& arguments) {
 }
 
 bool handOverToRunningInstance(const QString& name, const QString& link, int timeoutMs) {
-  if (socketOfAnotherUser(name)) return false;
+  return handOverToInstanceOf(::getuid(), name, link, timeoutMs);
+}
+
+bool handOverToInstanceOf(unsigned owner, const QString& name, const QString& link, int timeoutMs) {
+  if (socketOfAnotherUser(name, owner)) return false;
   QLocalSocket socket;
   socket.connectToServer(name);
   if (!socket.waitForConnected(timeoutMs)) return false;

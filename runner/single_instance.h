@@ -26,6 +26,8 @@ QString linkFromArguments(const QStringList& arguments);
 // Hands `link` (empty: only "show") to the program listening under `name`. Blocking, at most
 // `timeoutMs` per step: true once that program has answered that it took it.
 bool handOverToRunningInstance(const QString& name, const QString& link, int timeoutMs = 3000);
+// The same, speaking only to a socket that the user `owner` made (the above: this process's user).
+bool handOverToInstanceOf(unsigned owner, const QString& name, const QString& link, int timeoutMs = 3000);
 
 class SingleInstanceServer : public QObject {
   Q_OBJECT

@@ -121,16 +121,18 @@ TEST(SingleInstance, TheLinkIsTheFirstArgumentWithAScheme) {
 }
 
 // Links carry one-time codes: a socket that another user made under the name is never spoken to.
+// Here the socket is this user's, and the later start speaks for a user other than its maker.
 TEST(SingleInstance, ASocketOfAnotherUserIsNeverGivenTheLink) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs to give a file to another user";
   QTemporaryDir dir;
   const QString name = dir.filePath("grovanthel.sock");
   auto other = SingleInstanceServer::listen(name);
   ASSERT_TRUE(other);
   std::vector<QString> heard;
   QObject::connect(other.get(), &SingleInstanceServer::activated, [&](const QString& link) { heard.push_back(link); });
-  ASSERT_EQ(::chown(name.toLocal8Bit().constData(), 65534, 65534), 0);
-  EXPECT_FALSE(asLaterStart([&] { return handOverToRunningInstance(name, "io.grovanthel://auth-callback?code=c"); }));
+  const unsigned someoneElse = ::getuid() + 1;
+  EXPECT_FALSE(asLaterStart([&] { return handOverToInstanceOf(someoneElse, name, "io.grovanthel://auth-callback?code=c"); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(asLaterStart([&] { return handOverToInstanceOf(::getuid(), name, "io.grovanthel://auth-callback?code=d"); }))
+      << "its own maker is spoken to";
 }
