@@ -79,6 +79,13 @@
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_photo_sources.h"
+// Gardens app state: the garden state holder, the contest store, public statistics, walking
+// times, the app intents.
+#include "app/1_presentation/routes/router_intent_navigator.h"
+#include "app/1_presentation/routes/router_provider.h"
+#include "app/2_application/garden/public_garden_stats_publisher.h"
+#include "app/2_application/garden_bloc/garden_bloc.h"
+#include "app/4_infrastructure/repositories/design_contest_repository_impl.h"
 
 namespace grv {
 
@@ -127,6 +134,17 @@ void registerPlantBackendServices(ServiceLocator& locator) {
       [self] { return std::make_shared<PlantResolverFetcher>(self->get<BackendClient>()); });
   locator.registerLazySingleton<PlantAIRepository>(
       [self] { return std::make_shared<PlantAIRepository>(self->get<PlantAIFetcher>(), PlantAIMapper::mapToPlant); });
+}
+
+// The authentication state holder's garden reset: a garden state holder of its own (made at the
+// first reset, so that a start without sign-out opens no garden store) and the pages' last list.
+std::function<void()> authBlocGardenReset(ServiceLocator* locator) {
+  auto own = std::make_shared<std::shared_ptr<GardenBloc>>();
+  return [locator, own] {
+    LastGardenList::forget();
+    if (!*own && locator->isRegistered<GardenBloc>()) *own = locator->get<GardenBloc>();
+    if (*own && !(*own)->isClosed()) (*own)->add(ResetGardensEvent{});
+  };
 }
 
 Task<void> beforeExit(ServiceLocator* locator) {
@@ -181,7 +199,7 @@ void registerServices(ServiceLocator& locator) {
     services.locator = self;
     services.guestSessions = self->get<GuestSessionKeeper>();
     return std::make_shared<AuthBloc>(self->get<AuthRepository>(), self->get<db::LocalDriftDatabase>(),
-                                      std::function<void()>(), self->get<UserCubit>(), std::move(services));
+                                      authBlocGardenReset(self), self->get<UserCubit>(), std::move(services));
   });
   locator.registerFactory<SignupformBloc>([self] { return std::make_shared<SignupformBloc>(self->get<AuthRepository>()); });
 
@@ -319,6 +337,33 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<GardenAnimalRepository>(
       [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
+
+  // Gardens app state: the garden state holder (a new one per request), the contest store, the
+  // public statistics publisher, and the app intents over the view tree's garden.
+  locator.registerLazySingleton<DesignContestRepository>(
+      [self] { return std::make_shared<DesignContestRepositoryImpl>(self->get<BackendClient>()); });
+  locator.registerFactory<GardenBloc>([self] {
+    GardenBlocServices services;
+    services.locator = self;
+    services.users = self->get<UserCubit>();
+    services.contests = self->get<DesignContestRepository>();
+    // The notification service joins through this narrow interface once it registers one.
+    std::shared_ptr<TaskReminderCanceller> reminders;
+    if (self->isRegistered<TaskReminderCanceller>()) reminders = self->get<TaskReminderCanceller>();
+    return std::make_shared<GardenBloc>(self->get<GardenRepository>(), self->get<PlantRepository>(),
+                                        self->get<NoteRepository>(), std::move(reminders), std::move(services));
+  });
+  locator.registerLazySingleton<PublicGardenStatsPublisher>(
+      [self] { return std::make_shared<PublicGardenStatsPublisher>(self->get<PublicGardenStatsRepository>()); });
+  locator.registerLazySingleton<AppIntentRegistry>([self] {
+    auto registry = std::make_shared<AppIntentRegistry>();
+    auto navigator = std::make_shared<RouterIntentNavigator>([]() -> Router& { return appRouter(); });
+    auto garden = self->get<ActiveGardenBlocHolder>();
+    registry->registerAll({std::make_shared<OpenProfileIntent>(navigator), std::make_shared<ShowAchievementsIntent>(navigator),
+                           std::make_shared<AddDemoPlantsIntent>(garden, self->get<PlantRepository>()),
+                           std::make_shared<RemoveDemoPlantsIntent>(garden)});
+    return registry;
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
+#include "app/2_application/garden/active_garden_bloc_holder.h"
+#include "app/2_application/garden_bloc/garden_bloc.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/core/typography/typography.h"
 #include "platform/di/service_locator.h"
@@ -84,6 +86,9 @@ RootView::RootView(Router& router, ThemeMode mode, QWidget* parent)
                                       scheduler());
     pages->setObjectName("root.onboarding");
   }
+  // The garden state holder of the view tree, which the demo-plant intents act on.
+  if (sl().isRegistered<GardenBloc>() && sl().isRegistered<ActiveGardenBlocHolder>())
+    sl().get<ActiveGardenBlocHolder>()->setGardenBloc(sl().get<GardenBloc>());
   auto* overlay = new ui::OverlayHost(pages, scheduler(), this);
   overlay->setObjectName("root.overlay");
   layout->addWidget(overlay, 1);

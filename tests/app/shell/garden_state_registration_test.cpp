@@ -1,0 +1,75 @@
+// The garden state's registrations: a new garden state holder per request, the app intents over
+// the view tree's garden, the contest store and the statistics publisher, and the sign-out's reset.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "app/2_application/auth/auth_bloc.h"
+#include "app/2_application/garden/active_garden_bloc_holder.h"
+#include "app/2_application/garden/public_garden_stats_publisher.h"
+#include "app/2_application/garden_bloc/garden_bloc.h"
+#include "app/3_domain/intents/app_intent_registry.h"
+#include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/repositories/design_contest_repository_impl.h"
+#include "app/core/grovanthel_binding.h"
+#include "app/injection.h"
+#include "shell_services_support.h"
+
+using namespace grv;
+using shelltest::drive;
+
+namespace {
+
+struct GardenStateLocator : shelltest::RegisteredApp {
+  GardenStateLocator() : RegisteredApp([](EmbeddedBackend& b) { declareEmbeddedBackendTables(b); }) {}
+};
+
+}  // namespace
+
+TEST(GardenStateRegistration, EachRequestGetsItsOwnGardenHolderAndTheIntentsActOnTheViewTreesOne) {
+  GardenStateLocator f;
+  auto first = f.locator.get<GardenBloc>();
+  auto second = f.locator.get<GardenBloc>();
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::dynamic_pointer_cast<DesignContestRepositoryImpl>(f.locator.get<DesignContestRepository>()));
+  EXPECT_EQ(f.locator.get<PublicGardenStatsPublisher>(), f.locator.get<PublicGardenStatsPublisher>());
+
+  auto intents = f.locator.get<AppIntentRegistry>();
+  for (const char* name : {"open_profile", "show_achievements", "add_demo_plants", "remove_demo_plants"})
+    EXPECT_TRUE(intents->contains(name)) << name;
+  std::optional<AppIntentResult> answer;
+  intents->invoke("remove_demo_plants", std::nullopt, [&](AppIntentResult r) { answer = r; });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->message, "No active garden.") << "before a view stored its garden holder";
+
+  // A stored holder that shows no garden (its single garden could not be loaded) has none either.
+  f.locator.get<ActiveGardenBlocHolder>()->setGardenBloc(first);
+  first->add(LoadGardenByIdEvent{3});
+  shelltest::settle(f.time);
+  answer.reset();
+  intents->invoke("remove_demo_plants", std::nullopt, [&](AppIntentResult r) { answer = r; });
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->message, "No active garden.");
+  first->close();
+  second->close();
+}
+
+TEST(GardenStateRegistration, SigningOutForgetsThePagesLastGardenList) {
+  GardenStateLocator f;
+  GardenListLoaded shown;
+  shown.gardens.push_back(Garden{});
+  ASSERT_TRUE(LastGardenList::resolve(shown));
+  auto auth = f.locator.get<AuthBloc>();
+  auth->add(SignOutPressedEvent{});
+  // The clearing works on the database thread, which takes real time.
+  QElapsedTimer waited;
+  waited.start();
+  while (!std::holds_alternative<AuthStateUnauthenticated>(auth->state()) && waited.elapsed() < 10000) {
+    shelltest::settle(f.time);
+    QThread::msleep(1);
+  }
+  ASSERT_TRUE(std::holds_alternative<AuthStateUnauthenticated>(auth->state()));
+  EXPECT_FALSE(LastGardenList::resolve(NewGardenLoading{}));
+  auth->close();
+}
