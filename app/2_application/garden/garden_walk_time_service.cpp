@@ -12,7 +12,7 @@ namespace grv {
 
 namespace {
 
-class WalkHash {
+class GardenWalkHash {
  public:
   template <class T>
   void add(const T& value) {
@@ -25,7 +25,7 @@ class WalkHash {
 };
 
 // Per garden-plant id, the round trips of the reachable routes plus the time at the plant.
-std::map<std::int64_t, double> secondsPerRound(const PathTimeResult& result) {
+std::map<std::int64_t, double> gardenWalkSecondsPerRound(const PathTimeResult& result) {
   std::map<std::int64_t, double> sums;
   for (const auto& route : result.routes) {
     if (!route.id || !route.reachable) continue;
@@ -34,7 +34,7 @@ std::map<std::int64_t, double> secondsPerRound(const PathTimeResult& result) {
   return sums;
 }
 
-Task<PathTimeResult> runRoute(std::shared_ptr<GardenPathRouter> router, GardenPathTimeRequest request) {
+Task<PathTimeResult> gardenWalkRunRoute(std::shared_ptr<GardenPathRouter> router, GardenPathTimeRequest request) {
   std::function<void(Completion<Result<PathTimeResult, std::exception_ptr>>)> run =
       [router, request = std::move(request)](auto done) { router->run(request, std::move(done)); };
   auto result = co_await awaitCallback(std::move(run));
@@ -64,7 +64,7 @@ std::vector<LatLng> GardenWalkTimeService::entriesFromLayers(const std::vector<G
 std::size_t GardenWalkTimeService::inputHash(std::int64_t gardenId, const std::vector<LatLng>& entries,
                                              const std::vector<GardenLayer>& layers,
                                              const std::vector<GardenPlant>& gardenPlants) {
-  WalkHash h;
+  GardenWalkHash h;
   h.add(gardenId);
   h.add(entries.size());
   for (const auto& e : entries) {
@@ -105,11 +105,11 @@ Task<GardenWalkTimes> GardenWalkTimeService::forGarden(std::int64_t gardenId, st
         router->buildGardenPathTimeRequest(entries, layers, gardenPlants, *heights, kDefaultWalkSpeedKmh);
     GardenPathTimeRequest brisk =
         router->buildGardenPathTimeRequest(entries, layers, gardenPlants, *heights, kBriskWalkSpeedKmh);
-    const PathTimeResult usualRoutes = co_await runRoute(router, std::move(usual));
-    const PathTimeResult briskRoutes = co_await runRoute(router, std::move(brisk));
+    const PathTimeResult usualRoutes = co_await gardenWalkRunRoute(router, std::move(usual));
+    const PathTimeResult briskRoutes = co_await gardenWalkRunRoute(router, std::move(brisk));
     GardenWalkTimes result;
-    result.walkSecPerRound = secondsPerRound(usualRoutes);
-    result.potentialSecPerRound = secondsPerRound(briskRoutes);
+    result.walkSecPerRound = gardenWalkSecondsPerRound(usualRoutes);
+    result.potentialSecPerRound = gardenWalkSecondsPerRound(briskRoutes);
     result.isComputed = true;
     lastHash_ = hash;
     lastResult_ = result;

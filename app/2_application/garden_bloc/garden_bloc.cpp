@@ -23,24 +23,24 @@ struct GardenBloc::WatchLoop {
 
 namespace {
 
-std::string gardenLabel(const Garden& garden) {
+std::string gardenBlocLabel(const Garden& garden) {
   return (garden.id ? std::to_string(*garden.id) : std::string("null")) + " - " + garden.name;
 }
 
-std::size_t plantCount(const std::vector<Garden>& gardens) {
+std::size_t gardenBlocPlantCount(const std::vector<Garden>& gardens) {
   std::size_t count = 0;
   for (const auto& g : gardens) count += g.gardenPlants.size();
   return count;
 }
 
-std::optional<Garden> gardenWithId(const std::vector<Garden>& gardens, std::int64_t id) {
+std::optional<Garden> gardenBlocFind(const std::vector<Garden>& gardens, std::int64_t id) {
   const auto it = std::find_if(gardens.begin(), gardens.end(), [id](const Garden& g) { return g.id == id; });
   if (it == gardens.end()) return std::nullopt;
   return *it;
 }
 
 // The backend client's session as the no-user line names it.
-std::string describeBackendSession() {
+std::string gardenBlocSessionText() {
   if (!hasSupabaseClient()) return "unknown (Supabase not initialised)";
   try {
     const auto user = supabase().auth().currentUser();
@@ -79,7 +79,7 @@ GardenBloc::GardenBloc(std::shared_ptr<GardenRepository> gardens, std::shared_pt
       scheduler_(services_.scheduler ? *services_.scheduler : scheduler()) {
   if (!services_.locator) services_.locator = &sl();
   if (!services_.hasSession) services_.hasSession = [] { return SessionGuard::hasSession(); };
-  if (!services_.describeSession) services_.describeSession = describeBackendSession;
+  if (!services_.describeSession) services_.describeSession = gardenBlocSessionText;
   if (!services_.translate)
     services_.translate = [](std::string_view key, const TranslationArgs& args) { return tr(std::string(key), args); };
   if (!services_.widthAtAge) services_.widthAtAge = GrowthModel::estimatedWidthAtAge;
@@ -174,7 +174,7 @@ Task<void> GardenBloc::onLoadGardens(Emitter<GardenState>& emit) {
     lastGardens_ = list;
     std::optional<Garden> selected;
     if (pendingSelectedGardenId_) {
-      selected = gardenWithId(list, *pendingSelectedGardenId_);
+      selected = gardenBlocFind(list, *pendingSelectedGardenId_);
       if (selected) pendingSelectedGardenId_.reset();
     }
     GardenListLoaded next;
@@ -218,8 +218,8 @@ Task<void> GardenBloc::onWatchAllGardens(WatchAllGardensEvent event, Emitter<Gar
       next.expandedGardenIds = shown->expandedGardenIds;
       next.selectedGarden = shown->selectedGarden;
     }
-    if (next.selectedGarden && !gardenWithId(list, next.selectedGarden->id.value_or(0))) {
-      logger().debug("⚠️ Selected garden no longer exists: " + gardenLabel(*next.selectedGarden));
+    if (next.selectedGarden && !gardenBlocFind(list, next.selectedGarden->id.value_or(0))) {
+      logger().debug("⚠️ Selected garden no longer exists: " + gardenBlocLabel(*next.selectedGarden));
       next.selectedGarden.reset();
     }
     logState("WatchAllGardens", next);
@@ -278,8 +278,8 @@ Task<void> GardenBloc::onLoadGardenById(LoadGardenByIdEvent event, Emitter<Garde
 
 void GardenBloc::onSetSelectedGardenById(std::int64_t gardenId, Emitter<GardenState>& emit) {
   if (const auto* list = std::get_if<GardenListLoaded>(&state())) {
-    if (auto found = gardenWithId(list->gardens, gardenId)) {
-      logger().debug("🟢 Selected garden set by ID: " + gardenLabel(*found));
+    if (auto found = gardenBlocFind(list->gardens, gardenId)) {
+      logger().debug("🟢 Selected garden set by ID: " + gardenBlocLabel(*found));
       GardenListLoaded next = *list;
       next.selectedGarden = std::move(found);
       emit(std::move(next));
@@ -289,8 +289,8 @@ void GardenBloc::onSetSelectedGardenById(std::int64_t gardenId, Emitter<GardenSt
     return;
   }
   if (std::holds_alternative<GardenLoaded>(state())) {
-    if (auto found = gardenWithId(lastGardens_, gardenId)) {
-      logger().debug("🟢 Selected garden restored from cache: " + gardenLabel(*found));
+    if (auto found = gardenBlocFind(lastGardens_, gardenId)) {
+      logger().debug("🟢 Selected garden restored from cache: " + gardenBlocLabel(*found));
       GardenListLoaded next;
       next.gardens = lastGardens_;
       next.expandedGardenIds = initialExpandedGardenIds(lastGardens_);
@@ -411,12 +411,12 @@ void GardenBloc::onChange(const GardenState& current, const GardenState& next) {
 
 std::optional<Garden> GardenBloc::latestStoredGarden(std::optional<std::int64_t> gardenId) const {
   if (!gardenId) return std::nullopt;
-  return gardenWithId(lastGardens_, *gardenId);
+  return gardenBlocFind(lastGardens_, *gardenId);
 }
 
 std::optional<Garden> GardenBloc::gardenById(std::optional<std::int64_t> id) const {
   if (!id) return std::nullopt;
-  if (const auto* list = std::get_if<GardenListLoaded>(&state())) return gardenWithId(list->gardens, *id);
+  if (const auto* list = std::get_if<GardenListLoaded>(&state())) return gardenBlocFind(list->gardens, *id);
   if (const auto* loaded = std::get_if<GardenLoaded>(&state()); loaded && loaded->garden.id == id) return loaded->garden;
   return std::nullopt;
 }
@@ -445,7 +445,7 @@ void GardenBloc::logState(const std::string& label, const GardenState& state) {
     const std::string selected =
         list->selectedGarden && list->selectedGarden->id ? std::to_string(*list->selectedGarden->id) : "null";
     logger().debug(head + "GardenListLoaded: " + std::to_string(list->gardens.size()) + " gardens, " +
-                   std::to_string(plantCount(list->gardens)) + " plants, selected=" + selected);
+                   std::to_string(gardenBlocPlantCount(list->gardens)) + " plants, selected=" + selected);
   } else {
     logger().debug(head + gardenStateName(state));
   }

@@ -13,29 +13,29 @@ namespace grv {
 
 namespace {
 
-std::string idText(std::optional<std::int64_t> id) { return id ? std::to_string(*id) : std::string("null"); }
+std::string gardenBlocIdText(std::optional<std::int64_t> id) { return id ? std::to_string(*id) : std::string("null"); }
 
-std::string joinIds(const std::vector<std::int64_t>& ids) {
+std::string gardenBlocJoinIds(const std::vector<std::int64_t>& ids) {
   std::string out = "[";
   for (std::size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + std::to_string(ids[i]);
   return out + "]";
 }
 
-std::string joinTexts(const std::vector<std::string>& texts) {
+std::string gardenBlocJoinTexts(const std::vector<std::string>& texts) {
   std::string out = "[";
   for (std::size_t i = 0; i < texts.size(); ++i) out += (i ? ", " : "") + texts[i];
   return out + "]";
 }
 
 // A whole number of play money, as the budget message shows it.
-std::string wholeMoney(double value) {
+std::string gardenBlocWholeMoney(double value) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
   return std::to_string(std::llround(value));
 }
 
 // The garden in gardens whose id is the plant's garden id, with the plant appended (or, with
 // replace, put in place of the plant of the same id).
-std::vector<Garden> withGardenPlant(std::vector<Garden> gardens, const GardenPlant& plant, bool replace) {
+std::vector<Garden> gardenBlocWithPlant(std::vector<Garden> gardens, const GardenPlant& plant, bool replace) {
   for (auto& garden : gardens) {
     if (garden.id != plant.gardenId) continue;
     auto& plants = garden.gardenPlants;
@@ -78,8 +78,8 @@ Task<std::optional<std::string>> GardenBloc::contestBudgetDenial(Garden garden, 
   if (!std::isnan(total) && total <= budget + 0.001) co_return std::nullopt;
   const double left = std::clamp(budget - spent, 0.0, std::max(budget, 0.0));
   TranslationArgs args;
-  args["price"] = wholeMoney(cost);
-  args["left"] = wholeMoney(std::isnan(left) ? 0.0 : left);
+  args["price"] = gardenBlocWholeMoney(cost);
+  args["left"] = gardenBlocWholeMoney(std::isnan(left) ? 0.0 : left);
   co_return translate(services_.translate, "tCONTEST_BUDGET_EXCEEDED", args);
 }
 
@@ -121,7 +121,7 @@ Task<void> GardenBloc::onAddGardenPlant(AddGardenPlantEvent event, Emitter<Garde
     emit(GardenPlantAddedSuccessfully{*stored});
     reportRoadmap("addPlant");
     if (!base) co_return;
-    GardenListLoaded next = base->copyWith(withGardenPlant(freshestGardens(base->gardens), *stored, false));
+    GardenListLoaded next = base->copyWith(gardenBlocWithPlant(freshestGardens(base->gardens), *stored, false));
     lastListState_ = next;
     emit(std::move(next));
   } catch (...) {
@@ -132,9 +132,9 @@ Task<void> GardenBloc::onAddGardenPlant(AddGardenPlantEvent event, Emitter<Garde
 
 Task<void> GardenBloc::onEditGardenPlant(EditGardenPlantEvent event, Emitter<GardenState>& emit) {
   GardenPlant plant = std::move(event.gardenPlant);
-  logger().debug("✏️ EditGardenPlantEvent: editing plant " + idText(plant.id));
+  logger().debug("✏️ EditGardenPlantEvent: editing plant " + gardenBlocIdText(plant.id));
   if (plant.isSimulated) {
-    logger().debug("🔮 Blocked: attempt to save a simulated plant " + idText(plant.id));
+    logger().debug("🔮 Blocked: attempt to save a simulated plant " + gardenBlocIdText(plant.id));
     const GardenState shown = state();
     emit(GardenSimulationWriteBlocked{std::nullopt, plant.gardenId});
     restoreOrRewatch(shown, emit);
@@ -159,7 +159,7 @@ Task<void> GardenBloc::onEditGardenPlant(EditGardenPlantEvent event, Emitter<Gar
       emit(GardenFailure{stored.error()});
       co_return;
     }
-    logger().debug("✅ Garden plant edited successfully: " + idText(stored->id));
+    logger().debug("✅ Garden plant edited successfully: " + gardenBlocIdText(stored->id));
     failureShown_ = false;
     if (const auto* loaded = std::get_if<GardenLoaded>(&before)) {
       Garden garden = loaded->garden;
@@ -167,7 +167,7 @@ Task<void> GardenBloc::onEditGardenPlant(EditGardenPlantEvent event, Emitter<Gar
         if (p.id == stored->id) p = *stored;
       emit(GardenLoaded{std::move(garden)});
     } else if (const auto* list = std::get_if<GardenListLoaded>(&before)) {
-      emit(list->copyWith(withGardenPlant(freshestGardens(list->gardens), *stored, true)));
+      emit(list->copyWith(gardenBlocWithPlant(freshestGardens(list->gardens), *stored, true)));
     } else {
       // Still loading: the garden stream's next list, which the local write causes, follows.
       logger().debug("Garden plant edited while the state was " + gardenStateName(before));
@@ -218,7 +218,7 @@ Task<void> GardenBloc::onRemoveGardenPlant(RemoveGardenPlantEvent event, Emitter
 
 Task<void> GardenBloc::onRemoveGardenPlants(RemoveGardenPlantsEvent event, Emitter<GardenState>& emit) {
   const std::vector<std::int64_t> ids = std::move(event.gardenPlantIds);
-  logger().debug("🗑️ NewGardenBloc[" + instanceTag_ + "] RemoveGardenPlantsEvent: gardenPlantIds=" + joinIds(ids));
+  logger().debug("🗑️ NewGardenBloc[" + instanceTag_ + "] RemoveGardenPlantsEvent: gardenPlantIds=" + gardenBlocJoinIds(ids));
   if (ids.empty()) co_return;
   emit(NewGardenLoading{});
   for (const std::int64_t id : ids) {
@@ -231,7 +231,7 @@ Task<void> GardenBloc::onRemoveGardenPlants(RemoveGardenPlantsEvent event, Emitt
   };
   auto removed = co_await awaitCallback(std::move(remove));
   if (removed) {
-    logger().debug("✅ Garden plants removed successfully: " + joinIds(ids));
+    logger().debug("✅ Garden plants removed successfully: " + gardenBlocJoinIds(ids));
     failureShown_ = false;
     emit(NewGardenLoading{});
   } else {
@@ -275,7 +275,7 @@ Task<void> GardenBloc::onSearchFilter(GardenPlantSearchFilterEvent event, Emitte
         auto& matching = matches[garden.id.value_or(0)];
         for (const GardenPlant& gp : garden.gardenPlants)
           if (ids.contains(gp.plant->id)) matching.push_back(gp);
-        summary += (summary.empty() ? "" : ", ") + idText(garden.id) + ": " + std::to_string(matching.size());
+        summary += (summary.empty() ? "" : ", ") + gardenBlocIdText(garden.id) + ": " + std::to_string(matching.size());
       }
       logger().debug("Search result per garden: {" + summary + "}");
       emit(list->copyWith(std::nullopt, std::nullopt, std::move(matches)));
@@ -327,16 +327,16 @@ Task<void> GardenBloc::onCreateGarden(CreateGardenEvent event, Emitter<GardenSta
 
 Task<void> GardenBloc::onEditGarden(EditGardenEvent event, Emitter<GardenState>& emit) {
   const Garden garden = event.garden;
-  logger().debug("✏️ EditGardenEvent: " + idText(garden.id));
+  logger().debug("✏️ EditGardenEvent: " + gardenBlocIdText(garden.id));
   if (garden.isContestGarden()) {
-    logger().debug("🏆 Blocked: attempt to edit contest garden " + idText(garden.id));
+    logger().debug("🏆 Blocked: attempt to edit contest garden " + gardenBlocIdText(garden.id));
     const GardenState shown = state();
     emit(GardenFailure{DBFailure::unexpectedWithMessage(translate(services_.translate, "tCONTEST_NO_GARDEN_EDIT"))});
     restoreOrRewatch(shown, emit);
     co_return;
   }
   if (garden.isSimulated && !event.overrideSimulation) {
-    logger().debug("🔮 Blocked: attempt to save the future simulation over garden " + idText(garden.id));
+    logger().debug("🔮 Blocked: attempt to save the future simulation over garden " + gardenBlocIdText(garden.id));
     const GardenState shown = state();
     emit(GardenSimulationWriteBlocked{garden, std::nullopt});
     restoreOrRewatch(shown, emit);
@@ -367,7 +367,7 @@ Task<void> GardenBloc::onEditGarden(EditGardenEvent event, Emitter<GardenState>&
       restoreOrRewatch(before, emit);
       co_return;
     }
-    logger().debug("✅ Garden updated: " + idText(stored->id));
+    logger().debug("✅ Garden updated: " + gardenBlocIdText(stored->id));
     if (const auto* list = std::get_if<GardenListLoaded>(&before)) {
       std::vector<Garden> gardens = list->gardens;
       for (auto& g : gardens)
@@ -420,9 +420,9 @@ Task<void> GardenBloc::onUpdateGardenAwards(UpdateGardenAwardsEvent event, Emitt
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(unlocked));
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(removed));
     logger().debug("🏆 UpdateGardenAwards: garden " + std::to_string(id) + " → previous=" +
-                   joinTexts(std::vector<std::string>(before.begin(), before.end())) +
-                   ", next=" + joinTexts(std::vector<std::string>(after.begin(), after.end())) +
-                   ", newlyUnlocked=" + joinTexts(unlocked) + ", removed=" + joinTexts(removed) +
+                   gardenBlocJoinTexts(std::vector<std::string>(before.begin(), before.end())) +
+                   ", next=" + gardenBlocJoinTexts(std::vector<std::string>(after.begin(), after.end())) +
+                   ", newlyUnlocked=" + gardenBlocJoinTexts(unlocked) + ", removed=" + gardenBlocJoinTexts(removed) +
                    ", state=" + gardenStateName(state()));
     if (unlocked.empty() && removed.empty()) {
       logger().debug("🏆 UpdateGardenAwards: no diff for garden " + std::to_string(id) + " → skip persist");

@@ -11,7 +11,7 @@ namespace grv {
 namespace {
 
 // Routes every target with the times given per plant id; at 5 km/h 60 % of the time.
-class FakeRouter final : public GardenPathRouter {
+class FakeWalkRouter final : public GardenPathRouter {
  public:
   std::map<std::int64_t, std::vector<double>> secondsById;  // several routes to one plant possible
   std::set<std::int64_t> unreachable;
@@ -48,7 +48,7 @@ class FakeRouter final : public GardenPathRouter {
   }
 };
 
-GardenLayer layerOf(std::int64_t id, std::string type, std::string geodata, std::optional<std::string> status = {}) {
+GardenLayer walkLayer(std::int64_t id, std::string type, std::string geodata, std::optional<std::string> status = {}) {
   GardenLayerFields f;
   f.id = id;
   f.type = std::move(type);
@@ -57,7 +57,7 @@ GardenLayer layerOf(std::int64_t id, std::string type, std::string geodata, std:
   return GardenLayer(std::move(f));
 }
 
-GardenPlant placed(std::int64_t id, double lat, std::optional<double> diameter = std::nullopt) {
+GardenPlant walkPlant(std::int64_t id, double lat, std::optional<double> diameter = std::nullopt) {
   GardenPlant p;
   p.id = id;
   p.geoData = Json{{"type", "Point"}, {"coordinates", Json::array({13.0, lat})}};
@@ -65,20 +65,20 @@ GardenPlant placed(std::int64_t id, double lat, std::optional<double> diameter =
   return p;
 }
 
-struct WalkFixture : ::testing::Test {
+struct GardenWalkFixture : ::testing::Test {
   FakeScheduler time;
-  std::shared_ptr<FakeRouter> router = std::make_shared<FakeRouter>();
+  std::shared_ptr<FakeWalkRouter> router = std::make_shared<FakeWalkRouter>();
   GardenWalkTimeService service{[this] { return std::static_pointer_cast<GardenPathRouter>(router); }};
-  std::vector<GardenLayer> layers = {layerOf(1, "entry", R"({"type":"Point","coordinates":[13.0,52.0]})"),
-                                     layerOf(2, "path", R"({"type":"LineString","coordinates":[[13,52],[13,52.1]]})")};
-  std::vector<GardenPlant> plants = {placed(10, 52.01), placed(11, 52.02), placed(12, 52.03)};
+  std::vector<GardenLayer> layers = {walkLayer(1, "entry", R"({"type":"Point","coordinates":[13.0,52.0]})"),
+                                     walkLayer(2, "path", R"({"type":"LineString","coordinates":[[13,52],[13,52.1]]})")};
+  std::vector<GardenPlant> plants = {walkPlant(10, 52.01), walkPlant(11, 52.02), walkPlant(12, 52.03)};
 
   GardenWalkTimes walk(std::vector<GardenLayer> l, std::vector<GardenPlant> p, std::int64_t gardenId = 1) {
     return testing::runTask(service.forGarden(gardenId, std::move(l), std::move(p)), &time);
   }
 };
 
-TEST_F(WalkFixture, SumsTheRoundTripsOfReachablePlantsAtBothSpeeds) {
+TEST_F(GardenWalkFixture, SumsTheRoundTripsOfReachablePlantsAtBothSpeeds) {
   router->secondsById = {{10, {20}}, {11, {10, 30}}, {12, {40}}};
   router->unreachable = {12};
   const auto times = walk(layers, plants);
@@ -90,25 +90,25 @@ TEST_F(WalkFixture, SumsTheRoundTripsOfReachablePlantsAtBothSpeeds) {
   EXPECT_EQ(GardenWalkTimeService::entriesFromLayers(layers), (std::vector<LatLng>{{52.0, 13.0}}));
 }
 
-TEST_F(WalkFixture, AGardenWithoutEntranceOrRouterHasNoWalkingTimes) {
+TEST_F(GardenWalkFixture, AGardenWithoutEntranceOrRouterHasNoWalkingTimes) {
   EXPECT_EQ(walk({layers[1]}, plants), GardenWalkTimes());
   EXPECT_EQ(router->runs, 0);
   GardenWalkTimeService noRouter{[] { return std::shared_ptr<GardenPathRouter>(); }};
   EXPECT_EQ(testing::runTask(noRouter.forGarden(1, layers, plants), &time), GardenWalkTimes());
 }
 
-TEST_F(WalkFixture, TheSameInputRoutesOnceAndEveryRouteRelevantChangeRoutesAgain) {
+TEST_F(GardenWalkFixture, TheSameInputRoutesOnceAndEveryRouteRelevantChangeRoutesAgain) {
   router->secondsById = {{10, {20}}};
   walk(layers, plants);
   walk(layers, plants);
   EXPECT_EQ(router->runs, 2) << "two runs for the first call, none for the second";
 
   auto moved = plants;
-  moved[0] = placed(10, 52.05);
+  moved[0] = walkPlant(10, 52.05);
   auto wider = plants;
   wider[1].diameter = 3.0;
   auto removedLayer = layers;
-  removedLayer[1] = layerOf(2, "path", *layers[1]->geodata, "remove");
+  removedLayer[1] = walkLayer(2, "path", *layers[1]->geodata, "remove");
   const std::pair<const char*, std::pair<std::vector<GardenLayer>, std::vector<GardenPlant>>> changes[] = {
       {"a plant moved", {layers, moved}},
       {"a diameter changed", {layers, wider}},
@@ -125,7 +125,7 @@ TEST_F(WalkFixture, TheSameInputRoutesOnceAndEveryRouteRelevantChangeRoutesAgain
   EXPECT_EQ(router->runs, before + 2) << "another garden";
 }
 
-TEST_F(WalkFixture, ARouterFailureGivesTheEmptyResultAndTheNextCallRoutesAgain) {
+TEST_F(GardenWalkFixture, ARouterFailureGivesTheEmptyResultAndTheNextCallRoutesAgain) {
   router->secondsById = {{10, {20}}};
   router->failSampling = true;
   EXPECT_EQ(walk(layers, plants), GardenWalkTimes());

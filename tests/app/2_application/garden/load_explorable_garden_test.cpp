@@ -23,7 +23,7 @@ GardenLayer exploreLayer(std::optional<std::int64_t> id) {
   return GardenLayer(std::move(f));
 }
 
-struct ExploreFixture : ::testing::Test {
+struct ExplorableGardenFixture : ::testing::Test {
   FakeScheduler time;
   std::vector<std::int64_t> reloads;
   std::optional<PublicGardenWithUser> full;
@@ -50,7 +50,7 @@ struct ExploreFixture : ::testing::Test {
   }
 };
 
-TEST_F(ExploreFixture, BuildsTheGardenWithItsPlantsLayersAndShownLayers) {
+TEST_F(ExplorableGardenFixture, BuildsTheGardenWithItsPlantsLayersAndShownLayers) {
   auto data = explore(publicGardenRow(true, false));
   ASSERT_TRUE(data);
   EXPECT_TRUE(reloads.empty()) << "a record with public plants is not reloaded";
@@ -70,7 +70,7 @@ TEST_F(ExploreFixture, BuildsTheGardenWithItsPlantsLayersAndShownLayers) {
   EXPECT_EQ(data->layerVisibility, (std::map<std::int64_t, bool>{{1, true}, {3, true}}));
 }
 
-TEST_F(ExploreFixture, ASummaryRowIsReloadedAndOnlySharedGeodataCanBeExplored) {
+TEST_F(ExplorableGardenFixture, ASummaryRowIsReloadedAndOnlySharedGeodataCanBeExplored) {
   Json fullRow = publicGardenRow(true, true);
   fullRow["country_code"] = "AT";
   full = PublicGardenWithUser::fromJson(fullRow);
@@ -87,7 +87,7 @@ TEST_F(ExploreFixture, ASummaryRowIsReloadedAndOnlySharedGeodataCanBeExplored) {
   EXPECT_FALSE(explore(noId));
 }
 
-TEST_F(ExploreFixture, AFailedPlantCompletionKeepsTheLightPlants) {
+TEST_F(ExplorableGardenFixture, AFailedPlantCompletionKeepsTheLightPlants) {
   hydrationFails = true;
   auto data = explore(publicGardenRow(true, true));
   ASSERT_TRUE(data);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StatsRows final : public PublicGardenStatsRepository {
+class PublisherStatsRows final : public PublicGardenStatsRepository {
  public:
   std::vector<std::string> calls;  // "upsert:<id>:<stats>" or "delete:<id>"
   std::deque<content::Failure> failures;  // answers of the next writes
@@ -32,9 +32,9 @@ class StatsRows final : public PublicGardenStatsRepository {
   }
 };
 
-struct PublisherFixture : ::testing::Test {
+struct StatsPublisherFixture : ::testing::Test {
   FakeScheduler time;
-  std::shared_ptr<StatsRows> rows = std::make_shared<StatsRows>();
+  std::shared_ptr<PublisherStatsRows> rows = std::make_shared<PublisherStatsRows>();
   std::unique_ptr<PublicGardenStatsPublisher> publisher;
 
   void SetUp() override {
@@ -61,7 +61,7 @@ struct PublisherFixture : ::testing::Test {
   }
 };
 
-TEST_F(PublisherFixture, ThreeRequestsWithinFourSecondsWriteOnceWithTheLastData) {
+TEST_F(StatsPublisherFixture, ThreeRequestsWithinFourSecondsWriteOnceWithTheLastData) {
   publisher->schedule(publicGarden(1, 1), 10.0, {});
   time.advance(3s);
   publisher->schedule(publicGarden(1, 2), 20.0, {});
@@ -75,7 +75,7 @@ TEST_F(PublisherFixture, ThreeRequestsWithinFourSecondsWriteOnceWithTheLastData)
   EXPECT_FALSE(publisher->waiting(1));
 }
 
-TEST_F(PublisherFixture, PrivateContestAndUnnumberedGardensAreNeverPublished) {
+TEST_F(StatsPublisherFixture, PrivateContestAndUnnumberedGardensAreNeverPublished) {
   Garden contest = publicGarden(4, 1);
   contest.contestId = "c1";
   for (const Garden& g : {publicGarden(1, 1, "private"), contest, publicGarden(std::nullopt, 1), publicGarden(0, 1),
@@ -86,7 +86,7 @@ TEST_F(PublisherFixture, PrivateContestAndUnnumberedGardensAreNeverPublished) {
   EXPECT_TRUE(rows->calls.empty());
 }
 
-TEST_F(PublisherFixture, UnchangedSummariesAndRepeatedDeletesAreSkipped) {
+TEST_F(StatsPublisherFixture, UnchangedSummariesAndRepeatedDeletesAreSkipped) {
   publisher->schedule(publicGarden(1, 2), std::nullopt, {});
   time.advance(4s);
   publisher->schedule(publicGarden(1, 2), std::nullopt, {});
@@ -106,7 +106,7 @@ TEST_F(PublisherFixture, UnchangedSummariesAndRepeatedDeletesAreSkipped) {
   EXPECT_EQ(rows->calls.size(), 2u) << "a summary that cannot be built writes nothing";
 }
 
-TEST_F(PublisherFixture, ARefusedWriteIsNotRepeatedButAServerFailureIs) {
+TEST_F(StatsPublisherFixture, ARefusedWriteIsNotRepeatedButAServerFailureIs) {
   struct Case {
     const char* name;
     content::Failure failure;
@@ -128,7 +128,7 @@ TEST_F(PublisherFixture, ARefusedWriteIsNotRepeatedButAServerFailureIs) {
   }
 }
 
-TEST_F(PublisherFixture, GardensWaitIndependently) {
+TEST_F(StatsPublisherFixture, GardensWaitIndependently) {
   publisher->schedule(publicGarden(1, 1), std::nullopt, {});
   time.advance(2s);
   publisher->schedule(publicGarden(2, 1), std::nullopt, {});

@@ -9,14 +9,14 @@ using namespace std::chrono_literals;
 using namespace gardenbloctest;
 
 // A contest garden whose plants (wild trees at 10 each) cost `spent`.
-Garden contestGarden(double spent, const std::string& contestId = "c1") {
+Garden budgetContestGarden(double spent, const std::string& contestId = "c1") {
   Garden g = gardenNamed(1, "Contest");
   g.contestId = contestId;
   if (spent > 0) g.gardenPlants.push_back(plantIn(1, 10, 7, static_cast<std::int64_t>(spent / 10)));
   return g;
 }
 
-DesignContest contestWithBudget(std::optional<double> budget) {
+DesignContest budgetContest(std::optional<double> budget) {
   Json row = {{"id", "c1"}, {"slug", "c"}, {"title", "C"}, {"starts_at", "2026-01-01T00:00:00Z"},
               {"ends_at", "2027-01-01T00:00:00Z"}};
   if (budget) row["budget"] = *budget;
@@ -41,12 +41,12 @@ TEST_F(GardenBlocFixture, AContestAddIsRefusedOverTheBudgetAndAcceptedUpToIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     repo = std::make_shared<FakeGardens>();
-    contests->backend = {{"c1", contestWithBudget(c.budget)}};
+    contests->backend = {{"c1", budgetContest(c.budget)}};
     contests->kept.clear();
     contests->reads = 0;
     bloc->close();
     bloc = makeBloc();
-    showList({contestGarden(c.spent), gardenNamed(2, "Other")});
+    showList({budgetContestGarden(c.spent), gardenNamed(2, "Other")});
     const auto shown = list();
     seen();
     add(AddGardenPlantEvent{plantIn(1, std::nullopt, 7, c.copies)});
@@ -70,8 +70,8 @@ TEST_F(GardenBlocFixture, AContestAddIsRefusedOverTheBudgetAndAcceptedUpToIt) {
 }
 
 TEST_F(GardenBlocFixture, PlantsOfAContestGardenGetTheContestDefaultsOnAddAndEdit) {
-  contests->backend = {{"c1", contestWithBudget(1500)}};
-  showList({contestGarden(0)});
+  contests->backend = {{"c1", budgetContest(1500)}};
+  showList({budgetContestGarden(0)});
   GardenPlant plant = plantIn(1, std::nullopt);
   plant.plantStatus = PlantStatus::planted;
   plant.isPlanted = false;
@@ -88,7 +88,7 @@ TEST_F(GardenBlocFixture, PlantsOfAContestGardenGetTheContestDefaultsOnAddAndEdi
     EXPECT_EQ(stored.diameter, 1.5) << "the growth model's width at age 3";
   }
   // A kept contest garden is an ordinary garden.
-  Garden kept = contestGarden(0);
+  Garden kept = budgetContestGarden(0);
   kept.contestKept = true;
   showList({});
   repo->push({kept});
@@ -253,7 +253,7 @@ TEST_F(GardenBlocFixture, GardenEditsShowTheStoredGardenOrTheFailureAndThePriorL
   EXPECT_EQ(seen(), (std::vector<std::string>{"NewGardenLoading", "GardenFailure", "GardenListLoaded"}));
 
   // A contest garden cannot be edited; a kept one or a template can.
-  Garden contest = contestGarden(0);
+  Garden contest = budgetContestGarden(0);
   seen();
   add(EditGardenEvent{contest, false});
   EXPECT_EQ(seen(), (std::vector<std::string>{"GardenFailure", "GardenListLoaded"}));

@@ -11,12 +11,12 @@
 namespace grv {
 namespace {
 
-struct ContestStore {
+struct DesignContestStore {
   FakeScheduler time;
   std::shared_ptr<EmbeddedBackend> backend{EmbeddedBackend::inMemory(time)};
   DesignContestRepositoryImpl repo{backend};
 
-  ContestStore() {
+  DesignContestStore() {
     declareEmbeddedBackendTables(*backend);
     (void)testing::runTask(backend->auth().signUp("player@example.org", "secret-1"), &time);
   }
@@ -36,7 +36,7 @@ struct ContestStore {
   }
 };
 
-Json contestRow(const std::string& id, std::optional<double> budget) {
+Json designContestRow(const std::string& id, std::optional<double> budget) {
   Json row = {{"id", id}, {"slug", "slug-" + id}, {"title", "Forest garden " + id},
               {"starts_at", "2026-01-01T00:00:00Z"}, {"ends_at", "2027-01-01T00:00:00Z"}, {"status", "active"}};
   if (budget) row["budget"] = *budget;
@@ -44,9 +44,9 @@ Json contestRow(const std::string& id, std::optional<double> budget) {
 }
 
 TEST(DesignContestRepository, AContestReadByIdIsKeptAndAMissingOneIsNotFound) {
-  ContestStore s;
-  s.storeContest(contestRow("c1", 1200));
-  s.storeContest(contestRow("c2", std::nullopt));
+  DesignContestStore s;
+  s.storeContest(designContestRow("c1", 1200));
+  s.storeContest(designContestRow("c2", std::nullopt));
   EXPECT_FALSE(s.repo.cachedContest("c1")) << "nothing is kept before a read";
 
   auto read = s.get("c1");
