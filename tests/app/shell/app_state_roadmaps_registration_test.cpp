@@ -14,6 +14,7 @@
 #include "app/2_application/home_roadmap/home_roadmap_cubit.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/repositories/auth_repository.h"
+#include "app/3_domain/repositories/garden_repository.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/services/activity_service.h"
@@ -95,6 +96,12 @@ TEST(AppStateRoadmapsRegistration, PageHoldersAreNewPerRequestAndThePhotoManager
   EXPECT_FALSE(manager->state().loading);
   EXPECT_TRUE(manager->state().items.empty());
   EXPECT_EQ(manager->state().messageKey, std::nullopt) << "an empty garden lists without an error";
+
+  // The garden roadmap made the garden repository, which syncs the signed-in user's gardens:
+  // let that sync end before the backend goes.
+  bool synced = false;
+  f.locator.get<GardenRepository>()->whenInitialSyncDone([&synced] { synced = true; });
+  EXPECT_TRUE(f.waitUntil([&] { return synced; }));
 }
 
 TEST(AppStateRoadmapsRegistration, ActivitiesOfTheSignedInUserReachTheBackend) {
