@@ -86,6 +86,13 @@
 #include "app/2_application/garden/public_garden_stats_publisher.h"
 #include "app/2_application/garden_bloc/garden_bloc.h"
 #include "app/4_infrastructure/repositories/design_contest_repository_impl.h"
+// App state: the home and garden roadmaps, garden photos, plant events and groups, activities.
+#include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
+#include "app/2_application/garden_plant_events/garden_plant_event_cubit.h"
+#include "app/2_application/garden_plant_events/garden_plant_group_cubit.h"
+#include "app/2_application/garden_roadmap/garden_roadmap_cubit.h"
+#include "app/2_application/home_roadmap/home_roadmap_cubit.h"
+#include "app/4_infrastructure/services/activity_service.h"
 
 namespace grv {
 
@@ -363,6 +370,21 @@ void registerServices(ServiceLocator& locator) {
                            std::make_shared<AddDemoPlantsIntent>(garden, self->get<PlantRepository>()),
                            std::make_shared<RemoveDemoPlantsIntent>(garden)});
     return registry;
+  });
+
+  // App state, roadmaps and garden pages: the activity reports, the home roadmap (one for the
+  // process, also the accounts' HomeRoadmapReset), and per page the garden roadmap, the plant
+  // events and groups and the photo manager (made for one garden).
+  locator.registerLazySingleton<ActivityService>([self] { return std::make_shared<ActivityService>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<HomeRoadmapCubit>([self] { return std::make_shared<HomeRoadmapCubit>(self->get<UserRepository>()); });
+  locator.registerLazySingleton<HomeRoadmapReset>([self] { return self->get<HomeRoadmapCubit>(); });
+  locator.registerFactory<GardenRoadmapCubit>([self] { return std::make_shared<GardenRoadmapCubit>(self->get<GardenRepository>()); });
+  locator.registerFactory<GardenPlantEventCubit>(
+      [self] { return std::make_shared<GardenPlantEventCubit>(self->get<GardenPlantEventRepository>()); });
+  locator.registerFactory<GardenPlantGroupCubit>(
+      [self] { return std::make_shared<GardenPlantGroupCubit>(self->get<GardenPlantGroupRepository>()); });
+  locator.registerFactoryParam<GardenPhotoManagerCubit, Garden>([self](Garden garden) {
+    return std::make_shared<GardenPhotoManagerCubit>(std::move(garden), self->get<GardenPhotoRepository>());
   });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });

@@ -2,6 +2,9 @@
 
 namespace grv {
 
-void declareAppStateTables(EmbeddedBackend& backend) { declareAppStateGardensTables(backend); }
+void declareAppStateTables(EmbeddedBackend& backend) {
+  declareAppStateGardensTables(backend);
+  declareAppStateRoadmapsTables(backend);
+}
 
 }  // namespace grv

@@ -1,15 +1,22 @@
 #pragma once
-// The backend tables of the garden and plant app state, declared on the embedded backend (the
-// hosted backend has them in its own schema), after the tables they depend on.
-//
-// Gardens (declareAppStateGardensTables):
-//   "design_contests"   the design contests (text id), readable by every signed-in user; only
-//                       the backend itself (staff tools) writes them.
+// What the garden and plant app state needs of the embedded backend, by area (the hosted backend
+// has them in its own schema). Each area declares its tables and procedures in its own file
+// (app_state_<area>_tables.cpp); declareAppStateTables declares them all, after the account,
+// garden and catalogue tables.
+//   gardens    "design_contests" (text id), readable by every signed-in user; only the backend
+//              itself (staff tools) writes them.
+//   roadmaps   "user_activities" (each user's reported activities, owned by the user) and the
+//              procedure "award_activity" (p_activity_type, p_reference_id, p_metadata): records
+//              the activity for the caller and answers one verdict in a list,
+//              [{"awarded", "quibets_earned", "xp_earned", "cap_reached", "reason"}]. This
+//              backend keeps no reward rules: it awards nothing, with the reason "recorded" (or
+//              "duplicate" for a type and reference the user reported before).
 namespace grv {
 
 class EmbeddedBackend;
 
 void declareAppStateTables(EmbeddedBackend& backend);
 void declareAppStateGardensTables(EmbeddedBackend& backend);
+void declareAppStateRoadmapsTables(EmbeddedBackend& backend);
 
 }  // namespace grv

@@ -21,6 +21,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareAppStateTables(backend);
     declareReleaseTables(backend);
     declareAnalyticsTables(backend);
+    declareAppStateTables(backend);
   });
 }
 

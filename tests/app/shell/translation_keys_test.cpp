@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/entities/plant_report.h"
@@ -98,6 +99,11 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
   for (const char* product : {"eggs", "meat", "fish", "manure", "wool", "down", "fur", "beeswax", "propolis",
                               "vermicompost", "worm_tea", "honey", "milk"}) {
     families["tPRODUCT_"].push_back("tPRODUCT_" + upper(product));
+  }
+  // The photo manager's messages after a bulk action.
+  for (auto action : {GardenPhotoAction::saveToDevice, GardenPhotoAction::uploadToCloud,
+                      GardenPhotoAction::deleteFromCloud, GardenPhotoAction::deleteFromDevice}) {
+    families["tPHOTOS_ACTION_DONE_"].push_back("tPHOTOS_ACTION_DONE_" + upper(gardenPhotoActionName(action)));
   }
   return families;
 }
