@@ -80,6 +80,16 @@
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_photo_sources.h"
 
+// App state: plant ratings, nursery offers, garden likes, varieties, translations, the glossary.
+#include "app/2_application/content_translation/content_translation_cubit.h"
+#include "app/2_application/garden_likes/garden_likes_cubit.h"
+#include "app/2_application/glossary/glossary_cubit.h"
+#include "app/2_application/plant_rating/plant_rating_bloc.h"
+#include "app/2_application/plant_variety/plant_variety_cubit.h"
+#include "app/2_application/plant_variety/variety_availability_service.h"
+#include "app/2_application/shop/nursery_offer_cubit.h"
+#include "app/2_application/shop/shop_products_cubit.h"
+#include "app/4_infrastructure/repositories/glossary_repository_impl.h"
 namespace grv {
 
 namespace {
@@ -319,6 +329,23 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<GardenAnimalRepository>(
       [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
+
+  // App state of plants and the community: per-page holders are made anew for each request,
+  // the nursery offers, the likes and the variety index live for the process.
+  locator.registerLazySingleton<GlossaryRepository>([] { return std::make_shared<GlossaryRepositoryImpl>(supabaseClient()); });
+  locator.registerFactory<PlantRatingBloc>([self] { return std::make_shared<PlantRatingBloc>(self->get<PlantRatingRepository>()); });
+  locator.registerFactory<ShopProductsCubit>([self] { return std::make_shared<ShopProductsCubit>(self->get<ShopProductRepository>()); });
+  locator.registerLazySingleton<NurseryOfferCubit>(
+      [self] { return std::make_shared<NurseryOfferCubit>(self->get<ShopProductRepository>()); });
+  locator.registerLazySingleton<GardenLikesCubit>([self] {
+    return std::make_shared<GardenLikesCubit>(self->get<GardenLikeRepository>(), self->get<CurrentUserId>(), GardenLikeHooks());
+  });
+  locator.registerLazySingleton<VarietyAvailabilityService>(
+      [self] { return std::make_shared<VarietyAvailabilityService>(self->get<BackendClient>()); });
+  locator.registerFactory<PlantVarietyCubit>([self] { return std::make_shared<PlantVarietyCubit>(self->get<PlantVarietyRepository>(), self); });
+  locator.registerFactory<ContentTranslationCubit>(
+      [self] { return std::make_shared<ContentTranslationCubit>(self->get<ContentTranslationRepository>()); });
+  locator.registerFactory<GlossaryCubit>([self] { return std::make_shared<GlossaryCubit>(self->get<GlossaryRepository>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/4_infrastructure/backend/account_tables.h"
 #include "app/4_infrastructure/backend/analytics_tables.h"
+#include "app/4_infrastructure/backend/app_state_tables.h"
 #include "app/4_infrastructure/backend/garden_content_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
@@ -19,6 +20,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareGardenContentTables(backend);
     declareReleaseTables(backend);
     declareAnalyticsTables(backend);
+    declareAppStateTables(backend);
   });
 }
 

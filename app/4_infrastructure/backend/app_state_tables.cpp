@@ -1,0 +1,7 @@
+#include "app/4_infrastructure/backend/app_state_tables.h"
+
+namespace grv {
+
+void declareAppStateTables(EmbeddedBackend& backend) { declareAppStateSocialTables(backend); }
+
+}  // namespace grv
