@@ -58,6 +58,25 @@ ContentTranslationState ContentTranslationState::copyWith(std::optional<ContentT
 
 namespace {
 
+using ContentTranslationResult = Result<ContentTranslation, TranslationErrorReason>;
+
+// The repository's answer as the holder awaits it. (Moving the Result itself through the awaiting
+// gives a false -Wmaybe-uninitialized of g++ 12 at -O3; the answer is read by reference instead.)
+struct ContentTranslationAnswer {
+  std::optional<ContentTranslation> translation;
+  TranslationErrorReason reason = TranslationErrorReason::unknown;
+
+  static ContentTranslationAnswer of(const ContentTranslationResult& result) {
+    ContentTranslationAnswer answer;
+    if (result) {
+      answer.translation = *result;
+    } else {
+      answer.reason = result.error();
+    }
+    return answer;
+  }
+};
+
 std::string contentTranslationKeyText(TranslatableSource source, const std::string& contentId) {
   return std::string(toCode(source)) + ":" + contentId;
 }
@@ -135,21 +154,22 @@ Task<void> ContentTranslationCubit::translate(TranslatableSource source, std::st
   launch([this, source, contentId, language, done](Emitter<ContentTranslationState>& emit) -> Task<void> {
     LaunchedWorkDone settle(done);
     auto repo = translations_;
-    std::function<void(Completion<Result<ContentTranslation, TranslationErrorReason>>)> ask =
-        [repo, source, contentId, language](auto answer) {
-          repo->translate(source, contentId, language, std::move(answer));
-        };
-    auto translated = co_await awaitCallback(std::move(ask));
+    std::function<void(Completion<ContentTranslationAnswer>)> ask = [repo, source, contentId, language](auto answer) {
+      repo->translate(source, contentId, language, [answer = std::move(answer)](const ContentTranslationResult& result) {
+        answer(ContentTranslationAnswer::of(result));
+      });
+    };
+    const ContentTranslationAnswer translated = co_await awaitCallback(std::move(ask));
     if (emit.isDone()) {
       logger().debug("ContentTranslation result for " + contentTranslationKeyText(source, contentId) +
                      " dropped: the holder was closed while loading");
       co_return;
     }
-    if (!translated) {
-      emit(state().copyWith(ContentTranslationStatus::idle, std::nullopt, std::nullopt, translated.error()));
+    if (!translated.translation) {
+      emit(state().copyWith(ContentTranslationStatus::idle, std::nullopt, std::nullopt, translated.reason));
       co_return;
     }
-    show(*translated);
+    show(*translated.translation);
   });
   return awaitLaunchedWork(done);
 }
