@@ -90,6 +90,7 @@
 #include "app/2_application/shop/nursery_offer_cubit.h"
 #include "app/2_application/shop/shop_products_cubit.h"
 #include "app/4_infrastructure/repositories/glossary_repository_impl.h"
+
 namespace grv {
 
 namespace {
@@ -332,20 +333,26 @@ void registerServices(ServiceLocator& locator) {
 
   // App state of plants and the community: per-page holders are made anew for each request,
   // the nursery offers, the likes and the variety index live for the process.
-  locator.registerLazySingleton<GlossaryRepository>([] { return std::make_shared<GlossaryRepositoryImpl>(supabaseClient()); });
-  locator.registerFactory<PlantRatingBloc>([self] { return std::make_shared<PlantRatingBloc>(self->get<PlantRatingRepository>()); });
-  locator.registerFactory<ShopProductsCubit>([self] { return std::make_shared<ShopProductsCubit>(self->get<ShopProductRepository>()); });
+  locator.registerLazySingleton<GlossaryRepository>(
+      [] { return std::make_shared<GlossaryRepositoryImpl>(supabaseClient()); });
+  locator.registerFactory<PlantRatingBloc>(
+      [self] { return std::make_shared<PlantRatingBloc>(self->get<PlantRatingRepository>()); });
+  locator.registerFactory<ShopProductsCubit>(
+      [self] { return std::make_shared<ShopProductsCubit>(self->get<ShopProductRepository>()); });
   locator.registerLazySingleton<NurseryOfferCubit>(
       [self] { return std::make_shared<NurseryOfferCubit>(self->get<ShopProductRepository>()); });
   locator.registerLazySingleton<GardenLikesCubit>([self] {
-    return std::make_shared<GardenLikesCubit>(self->get<GardenLikeRepository>(), self->get<CurrentUserId>(), GardenLikeHooks());
+    return std::make_shared<GardenLikesCubit>(self->get<GardenLikeRepository>(), self->get<CurrentUserId>(),
+                                              GardenLikeHooks());
   });
   locator.registerLazySingleton<VarietyAvailabilityService>(
       [self] { return std::make_shared<VarietyAvailabilityService>(self->get<BackendClient>()); });
-  locator.registerFactory<PlantVarietyCubit>([self] { return std::make_shared<PlantVarietyCubit>(self->get<PlantVarietyRepository>(), self); });
+  locator.registerFactory<PlantVarietyCubit>(
+      [self] { return std::make_shared<PlantVarietyCubit>(self->get<PlantVarietyRepository>(), self); });
   locator.registerFactory<ContentTranslationCubit>(
       [self] { return std::make_shared<ContentTranslationCubit>(self->get<ContentTranslationRepository>()); });
-  locator.registerFactory<GlossaryCubit>([self] { return std::make_shared<GlossaryCubit>(self->get<GlossaryRepository>()); });
+  locator.registerFactory<GlossaryCubit>(
+      [self] { return std::make_shared<GlossaryCubit>(self->get<GlossaryRepository>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

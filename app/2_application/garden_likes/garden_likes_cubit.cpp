@@ -17,9 +17,9 @@ Task<std::optional<bool>> awaitLikeToggleAnswer(Completer<std::optional<bool>> a
 
 // One step of a toggle, kept within 0 and the bound without overflowing.
 std::int64_t toggledLikeCount(std::int64_t count, bool like) {
-  if (like) return count >= GardenLikesCubit::kMaxLikeCount ? GardenLikesCubit::kMaxLikeCount : std::max<std::int64_t>(count + 1, 0);
-  if (count <= 0) return 0;
-  return std::min(count - 1, GardenLikesCubit::kMaxLikeCount);
+  constexpr std::int64_t bound = GardenLikesCubit::kMaxLikeCount;
+  if (like) return count >= bound ? bound : std::max<std::int64_t>(count + 1, 0);
+  return count <= 0 ? 0 : std::min(count - 1, bound);
 }
 
 // The hooks only tell other features; what goes wrong there is logged and changes nothing here.
