@@ -93,6 +93,18 @@
 #include "app/2_application/garden_roadmap/garden_roadmap_cubit.h"
 #include "app/2_application/home_roadmap/home_roadmap_cubit.h"
 #include "app/4_infrastructure/services/activity_service.h"
+#include "app/2_application/core/achievements_badge_bump.h"
+
+// App state: plant ratings, nursery offers, garden likes, varieties, translations, the glossary.
+#include "app/2_application/content_translation/content_translation_cubit.h"
+#include "app/2_application/garden_likes/garden_likes_cubit.h"
+#include "app/2_application/glossary/glossary_cubit.h"
+#include "app/2_application/plant_rating/plant_rating_bloc.h"
+#include "app/2_application/plant_variety/plant_variety_cubit.h"
+#include "app/2_application/plant_variety/variety_availability_service.h"
+#include "app/2_application/shop/nursery_offer_cubit.h"
+#include "app/2_application/shop/shop_products_cubit.h"
+#include "app/4_infrastructure/repositories/glossary_repository_impl.h"
 
 namespace grv {
 
@@ -354,6 +366,9 @@ void registerServices(ServiceLocator& locator) {
     services.locator = self;
     services.users = self->get<UserCubit>();
     services.contests = self->get<DesignContestRepository>();
+    services.reportRoadmapTask = [self](const std::string& task) {
+      if (auto known = RoadmapTaskX::fromId(task)) reportRoadmapTask(*known, *self);
+    };
     // The notification service joins through this narrow interface once it registers one.
     std::shared_ptr<TaskReminderCanceller> reminders;
     if (self->isRegistered<TaskReminderCanceller>()) reminders = self->get<TaskReminderCanceller>();
@@ -386,6 +401,37 @@ void registerServices(ServiceLocator& locator) {
   locator.registerFactoryParam<GardenPhotoManagerCubit, Garden>([self](Garden garden) {
     return std::make_shared<GardenPhotoManagerCubit>(std::move(garden), self->get<GardenPhotoRepository>());
   });
+  // App state of plants and the community: per-page holders are made anew for each request,
+  // the nursery offers, the likes and the variety index live for the process.
+  locator.registerLazySingleton<GlossaryRepository>(
+      [] { return std::make_shared<GlossaryRepositoryImpl>(supabaseClient()); });
+  locator.registerFactory<PlantRatingBloc>(
+      [self] { return std::make_shared<PlantRatingBloc>(self->get<PlantRatingRepository>()); });
+  locator.registerFactory<ShopProductsCubit>(
+      [self] { return std::make_shared<ShopProductsCubit>(self->get<ShopProductRepository>()); });
+  locator.registerLazySingleton<NurseryOfferCubit>(
+      [self] { return std::make_shared<NurseryOfferCubit>(self->get<ShopProductRepository>()); });
+  locator.registerLazySingleton<GardenLikesCubit>([self] {
+    GardenLikeHooks hooks;
+    hooks.recordActivity = [self](std::string activity, std::string referenceId) {
+      spawnFn([service = self->get<ActivityService>(), activity = std::move(activity),
+               referenceId = std::move(referenceId)]() -> Task<void> {
+        (void)co_await service->log(activity, referenceId);
+      });
+    };
+    hooks.refreshAchievementsBadge = [self] { bumpAchievementsBadge(*self); };
+    hooks.reportLikeGardenStep = [self] { reportRoadmapTask(RoadmapTask::likeGarden, *self); };
+    return std::make_shared<GardenLikesCubit>(self->get<GardenLikeRepository>(), self->get<CurrentUserId>(),
+                                              std::move(hooks));
+  });
+  locator.registerLazySingleton<VarietyAvailabilityService>(
+      [self] { return std::make_shared<VarietyAvailabilityService>(self->get<BackendClient>()); });
+  locator.registerFactory<PlantVarietyCubit>(
+      [self] { return std::make_shared<PlantVarietyCubit>(self->get<PlantVarietyRepository>(), self); });
+  locator.registerFactory<ContentTranslationCubit>(
+      [self] { return std::make_shared<ContentTranslationCubit>(self->get<ContentTranslationRepository>()); });
+  locator.registerFactory<GlossaryCubit>(
+      [self] { return std::make_shared<GlossaryCubit>(self->get<GlossaryRepository>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -60,7 +60,7 @@ struct GardenBlocServices {
   ServiceLocator* locator = nullptr;                  // default: sl()
   std::function<bool()> hasSession;                   // default: SessionGuard::hasSession
   std::function<std::string()> describeSession;       // the no-user line's "auth session" part
-  std::function<void(const std::string& task)> reportRoadmapTask;  // the home roadmap; none: skipped
+  std::function<void(const std::string& task)> reportRoadmapTask;  // the home roadmap, by task id ("add_plant"); none: skipped
   TranslationLookup translate;                        // default: the app's translations
   WidthAtAgeFn widthAtAge;                            // default: GrowthModel::estimatedWidthAtAge
   Scheduler* scheduler = nullptr;                     // default: the process scheduler

@@ -119,7 +119,7 @@ Task<void> GardenBloc::onAddGardenPlant(AddGardenPlantEvent event, Emitter<Garde
       base = lastListState_;
     }
     emit(GardenPlantAddedSuccessfully{*stored});
-    reportRoadmap("addPlant");
+    reportRoadmap("add_plant");
     if (!base) co_return;
     GardenListLoaded next = base->copyWith(gardenBlocWithPlant(freshestGardens(base->gardens), *stored, false));
     lastListState_ = next;
@@ -317,7 +317,7 @@ Task<void> GardenBloc::onCreateGarden(CreateGardenEvent event, Emitter<GardenSta
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(scheduler_.now() - started).count();
     logger().debug("✅ Garden created: " + stored->name + " (bloc total " + std::to_string(ms) + "ms)");
     emit(GardenCreatedSuccessfully{*stored});
-    reportRoadmap("createGarden");
+    reportRoadmap("create_garden");
     if (!isClosed()) add(WatchAllGardensEvent{GardenAccessScope::own, std::nullopt});
   } catch (...) {
     logger().fatal("❌ Fatal exception creating garden: " + describeException(std::current_exception()));

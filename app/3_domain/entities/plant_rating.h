@@ -1,6 +1,6 @@
 #pragma once
 // Small records around a catalogue plant: one user's rating and the average of all ratings,
-// reviews, comments and their like statistics.
+// reviews and comments (their like counters are in forum.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,13 +69,6 @@ struct Comment {
   std::optional<std::int64_t> parentCommentId;
   std::optional<std::string> lang;
   bool operator==(const Comment&) const = default;
-};
-
-struct CommentLikeStats {
-  std::int64_t commentId = 0;
-  std::int64_t likeCount = 0;
-  bool likedByMe = false;
-  bool operator==(const CommentLikeStats&) const = default;
 };
 
 }  // namespace grv

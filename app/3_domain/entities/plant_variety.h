@@ -88,6 +88,7 @@ struct PlantVariety {
   std::optional<std::string> careNotesFor(std::string_view language) const;
   std::optional<std::string> descriptionFor(std::string_view section, std::string_view language) const;
   bool hasParents() const;
+  bool operator==(const PlantVariety&) const = default;
 
   // The season spans of storable, harvestmonthFruit and blossomMonths (SeasonSpan::parseAuto).
   SeasonSpan storableSpan() const;

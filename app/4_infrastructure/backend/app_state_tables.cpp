@@ -5,6 +5,7 @@ namespace grv {
 void declareAppStateTables(EmbeddedBackend& backend) {
   declareAppStateGardensTables(backend);
   declareAppStateRoadmapsTables(backend);
+  declareAppStateSocialTables(backend);
 }
 
 }  // namespace grv

@@ -11,6 +11,8 @@
 //              [{"awarded", "quibets_earned", "xp_earned", "cap_reached", "reason"}]. This
 //              backend keeps no reward rules: it awards nothing, with the reason "recorded" (or
 //              "duplicate" for a type and reference the user reported before).
+//   social     "glossary_articles", readable by everyone, also before sign-in; only the backend
+//              itself writes them.
 namespace grv {
 
 class EmbeddedBackend;
@@ -18,5 +20,6 @@ class EmbeddedBackend;
 void declareAppStateTables(EmbeddedBackend& backend);
 void declareAppStateGardensTables(EmbeddedBackend& backend);
 void declareAppStateRoadmapsTables(EmbeddedBackend& backend);
+void declareAppStateSocialTables(EmbeddedBackend& backend);
 
 }  // namespace grv

@@ -21,7 +21,6 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareAppStateTables(backend);
     declareReleaseTables(backend);
     declareAnalyticsTables(backend);
-    declareAppStateTables(backend);
   });
 }
 

@@ -104,7 +104,7 @@ TEST_F(GardenBlocFixture, AnAddShowsThePlantAtOnceWithoutDuplicatingIt) {
   EXPECT_EQ(seen(), (std::vector<std::string>{"GardenPlantAddedSuccessfully", "GardenListLoaded"}));
   ASSERT_EQ(list().gardens[0].gardenPlants.size(), 2u);
   EXPECT_EQ(list().gardens[0].gardenPlants[1].id, -1) << "the temporary id of the stored plant";
-  EXPECT_EQ(roadmap, (std::vector<std::string>{"addPlant"}));
+  EXPECT_EQ(roadmap, (std::vector<std::string>{"add_plant"}));
 
   // The repository gives back a plant already listed: the list (built from the newest stored
   // list, which holds plant 10 and not yet the first add) holds it once.
@@ -279,7 +279,7 @@ TEST_F(GardenBlocFixture, CreatingAGardenNeedsAUserAndThenWatchesTheList) {
   signIn("u1");
   add(CreateGardenEvent{gardenNamed(0, "New")});
   EXPECT_EQ(seen(), (std::vector<std::string>{"NewGardenLoading", "GardenCreatedSuccessfully", "NewGardenLoading"}));
-  EXPECT_EQ(roadmap, (std::vector<std::string>{"createGarden"}));
+  EXPECT_EQ(roadmap, (std::vector<std::string>{"create_garden"}));
   EXPECT_EQ(repo->liveWatches(), 1) << "the new garden arrives through the watch";
 }
 
