@@ -14,6 +14,7 @@
 #include "app/2_application/core/awaitable_cubit.h"
 #include "app/3_domain/core/failures/db_failures.h"
 #include "app/3_domain/entities/gardenplant_event.h"
+#include "platform/result/result.h"
 
 namespace grv {
 
