@@ -11,7 +11,7 @@ namespace grv {
 
 namespace {
 
-std::string latinKey(std::string_view name) { return unicodeLower(text::trim(name)); }
+std::string aiLatinKey(std::string_view name) { return unicodeLower(text::trim(name)); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ Task<void> AiSearchCubit::publish(AiSearchResult result, Emitter<AiSearchState>&
   for (std::size_t i = 0; i < lookups.size(); ++i) {
     Completer<PlantAnswer> lookup = lookups[i];
     try {
-      plants_->getLatinName(latinKey(result.recommendations[i].latin),
+      plants_->getLatinName(aiLatinKey(result.recommendations[i].latin),
                             [lookup](PlantAnswer answer) mutable { lookup.complete(std::move(answer)); });
     } catch (...) {
       lookup.complete(PlantAnswer(std::unexpected(DBFailure::unexpected())));
@@ -87,10 +87,10 @@ Task<void> AiSearchCubit::publish(AiSearchResult result, Emitter<AiSearchState>&
 }
 
 void AiSearchCubit::markAdded(const std::string& latinName, Plant plant) {
-  const std::string key = latinKey(latinName);
+  const std::string key = aiLatinKey(latinName);
   AiSearchState next = state();
   for (auto& entry : next.recommendations)
-    if (latinKey(entry.recommendation.latin) == key) entry.plant = plant;
+    if (aiLatinKey(entry.recommendation.latin) == key) entry.plant = plant;
   emit(std::move(next));
 }
 

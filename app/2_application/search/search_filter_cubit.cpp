@@ -6,7 +6,7 @@ namespace grv {
 
 namespace {
 
-std::string soilTypeCode(SoilType type) {
+std::string searchSoilTypeCode(SoilType type) {
   switch (type) {
     case SoilType::L: return "L";
     case SoilType::M: return "M";
@@ -35,7 +35,7 @@ void SearchFilterCubit::applyGardenSettings(const Garden& garden) {
   }
   SearchFilterPlantsPatch patch;
   patch.pHRange = RangeObject(ph, ph);
-  patch.soiltype = std::vector<std::string>{soilTypeCode(garden.soilType)};
+  patch.soiltype = std::vector<std::string>{searchSoilTypeCode(garden.soilType)};
   patch.lime_stone_tolerant = std::move(lime);
   patch.frostResistanceRange = RangeObject(zone, zone);
   emit(state().copyWith(patch));

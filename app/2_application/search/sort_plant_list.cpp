@@ -22,7 +22,7 @@ struct PlantSortKeys {
 };
 
 // The first character (UTF-8 sequence) of a text; empty for an empty text.
-std::string firstCharacterOf(const std::string& text) {
+std::string firstPlantCodeCharacter(const std::string& text) {
   if (text.empty()) return {};
   const auto c = static_cast<unsigned char>(text[0]);
   const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
@@ -34,7 +34,7 @@ PlantSortKeys sortKeysOf(const Plant& plant, GroupingOption grouping, SortingOpt
   switch (grouping) {
     case GroupingOption::NONE: break;
     case GroupingOption::CATEGORY: keys.rank = growthTypeRank(plant.growtype); break;
-    case GroupingOption::LAYER: keys.groupExact = firstCharacterOf(plant.category); break;
+    case GroupingOption::LAYER: keys.groupExact = firstPlantCodeCharacter(plant.category); break;
     case GroupingOption::FAMILY: keys.groupExact = plant.family; break;
   }
   if (!keys.groupExact.empty()) keys.groupFolded = unicodeLower(keys.groupExact);
@@ -55,7 +55,7 @@ int compareSortNumbers(double a, double b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareGroups(const PlantSortKeys& a, const PlantSortKeys& b, GroupingOption grouping) {
+int comparePlantGroups(const PlantSortKeys& a, const PlantSortKeys& b, GroupingOption grouping) {
   switch (grouping) {
     case GroupingOption::NONE: return 0;
     case GroupingOption::CATEGORY: return a.rank < b.rank ? -1 : (a.rank > b.rank ? 1 : 0);
@@ -69,7 +69,7 @@ int compareGroups(const PlantSortKeys& a, const PlantSortKeys& b, GroupingOption
   return 0;
 }
 
-int compareOption(const PlantSortKeys& a, const PlantSortKeys& b, SortingOption option) {
+int comparePlantOption(const PlantSortKeys& a, const PlantSortKeys& b, SortingOption option) {
   switch (option) {
     case SortingOption::PLANTNAME:
     case SortingOption::LATINNAME: return compareUtf16CodeUnits(a.nameFolded, b.nameFolded);
@@ -103,9 +103,9 @@ std::vector<Plant>& sortPlantList(GroupingOption grouping, std::vector<Plant>& p
   std::iota(order.begin(), order.end(), std::size_t{0});
   const bool descending = direction == SortingDirection::DESC;
   std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    const int group = compareGroups(keys[x], keys[y], grouping);
+    const int group = comparePlantGroups(keys[x], keys[y], grouping);
     if (group != 0) return group < 0;
-    const int within = descending ? compareOption(keys[y], keys[x], option) : compareOption(keys[x], keys[y], option);
+    const int within = descending ? comparePlantOption(keys[y], keys[x], option) : comparePlantOption(keys[x], keys[y], option);
     return within < 0;
   });
   // Applied in place, one cycle of the permutation at a time: each plant is moved once and no

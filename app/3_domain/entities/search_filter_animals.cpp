@@ -17,7 +17,7 @@ bool withinAnimalLimit(const std::optional<T>& limit, const std::optional<T>& va
   return !limit || !value || *value <= *limit;
 }
 
-bool holdsText(const std::vector<std::string>& list, const std::string& text) {
+bool animalListHolds(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
@@ -52,10 +52,10 @@ bool AnimalMatcher::operator()(const Animal& animal) const {
         unicodeLower(animal.name_common + " " + animal.name_latin + " " + animal.subtitle_common.value_or(""));
     if (haystack.find(text_) == std::string::npos) return false;
   }
-  if (!filter_.animalTypes.empty() && !holdsText(filter_.animalTypes, animal.animal_type)) return false;
+  if (!filter_.animalTypes.empty() && !animalListHolds(filter_.animalTypes, animal.animal_type)) return false;
   if (!filter_.productTypes.empty()) {
     const bool any = std::any_of(animal.products.begin(), animal.products.end(),
-                                 [&](const AnimalProduct& p) { return holdsText(filter_.productTypes, p.type); });
+                                 [&](const AnimalProduct& p) { return animalListHolds(filter_.productTypes, p.type); });
     if (!any) return false;
   }
   if (!withinAnimalLimit(filter_.maxRangeSize, animal.range_size_m2)) return false;

@@ -71,22 +71,32 @@ TEST(AiSearchCubit, AnEmptyAnswerEndsReadyWithoutContent) {
   EXPECT_EQ(cubit->state().status, AiSearchStatus::error);
 }
 
-class ScriptedAnimals final : public AnimalRepository {
+class ScriptedAnimalCatalogue final : public AnimalRepository {
  public:
   std::vector<Animal> catalogue;
   std::optional<DBFailure> failure;
   int loads = 0;
+  bool hold = false;  // the answer waits for answer()
+  std::function<void()> held;
   void getAll(Completion<Result<std::vector<Animal>, DBFailure>> done) override {
     ++loads;
-    if (failure) return done(std::unexpected(*failure));
-    done(catalogue);
+    auto reply = [this, done] {
+      if (failure) return done(std::unexpected(*failure));
+      done(catalogue);
+    };
+    if (hold) {
+      held = reply;
+    } else {
+      reply();
+    }
   }
+  void answer() { held(); }
   void getOneById(std::int64_t, Completion<Result<Animal, DBFailure>> done) override {
     done(std::unexpected(DBFailure::notFound()));
   }
 };
 
-Animal animalOf(std::int64_t id, std::string name) { return Animal(id, std::move(name), "Latin " + std::to_string(id)); }
+Animal searchAnimalOf(std::int64_t id, std::string name) { return Animal(id, std::move(name), "Latin " + std::to_string(id)); }
 
 TEST(AnimalSearchState, SliderBoundsComeFromTheCatalogueOrTheirFallbacks) {
   AnimalSearchState empty;
@@ -96,15 +106,15 @@ TEST(AnimalSearchState, SliderBoundsComeFromTheCatalogueOrTheirFallbacks) {
   EXPECT_EQ(empty.maxLaborHoursBound(), 100);
 
   AnimalSearchState loaded;
-  Animal a = animalOf(1, "Hen");
+  Animal a = searchAnimalOf(1, "Hen");
   a.labor_minutes_per_year = 90;
   a.range_size_m2 = 10;
   a.stable_size_m2 = 0;  // not above 0: the fallback stays
-  Animal b = animalOf(2, "Duck");
+  Animal b = searchAnimalOf(2, "Duck");
   b.labor_minutes_per_year = 61;
   b.range_size_m2 = 25.5;
   b.feed_cost_per_year = 40;
-  loaded.all = {a, b, animalOf(3, "Goose")};
+  loaded.all = {a, b, searchAnimalOf(3, "Goose")};
   EXPECT_DOUBLE_EQ(loaded.maxRangeBound(), 25.5);
   EXPECT_DOUBLE_EQ(loaded.maxStableBound(), 20);
   EXPECT_DOUBLE_EQ(loaded.maxFeedCostBound(), 40);
@@ -115,17 +125,17 @@ TEST(AnimalSearchCubit, LoadsOnceFiltersInMemoryAndRetriesAFailedLoad) {
   FakeScheduler time;
   time.install();
   CapturedLog log;
-  auto repo = std::make_shared<ScriptedAnimals>();
-  Animal hen = animalOf(1, "Hen");
+  auto repo = std::make_shared<ScriptedAnimalCatalogue>();
+  Animal hen = searchAnimalOf(1, "Hen");
   hen.subtitle_common = "Bantam";
   hen.animal_type = "poultry";
   hen.overall_rating_zd = 2.9;
-  Animal goat = animalOf(2, "Goat");
+  Animal goat = searchAnimalOf(2, "Goat");
   goat.name_latin = "capra hircus";
   goat.animal_type = "mammal";
   goat.overall_rating_zd = 4;
   goat.stable_size_m2 = 6;
-  repo->catalogue = {hen, goat, animalOf(3, "Unrated")};
+  repo->catalogue = {hen, goat, searchAnimalOf(3, "Unrated")};
   repo->failure = DBFailure::unexpectedWithMessage("offline");
   auto cubit = std::make_shared<AnimalSearchCubit>(repo);
 
@@ -165,6 +175,25 @@ TEST(AnimalSearchCubit, LoadsOnceFiltersInMemoryAndRetriesAFailedLoad) {
   EXPECT_EQ(names(), (std::vector<std::int64_t>{1}));
   cubit->resetFilter();
   EXPECT_EQ(names(), (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST(AnimalSearchCubit, AHolderClosedMidLoadPublishesNothing) {
+  FakeScheduler time;
+  time.install();
+  auto repo = std::make_shared<ScriptedAnimalCatalogue>();
+  repo->catalogue = {searchAnimalOf(1, "Hen")};
+  repo->hold = true;
+  auto cubit = std::make_shared<AnimalSearchCubit>(repo);
+  int published = 0;
+  auto sub = cubit->stream().listen([&](const AnimalSearchState&) { ++published; });
+  spawnFn([&]() -> Task<void> { co_await cubit->load(); });
+  settleSearch(time);
+  EXPECT_EQ(published, 1);  // loading
+  cubit->close();
+  repo->answer();
+  settleSearch(time);
+  EXPECT_EQ(published, 1);
+  EXPECT_EQ(cubit->state().status, AnimalSearchStatus::loading);
 }
 
 class ScriptedGardenAnimals final : public GardenAnimalRepository {

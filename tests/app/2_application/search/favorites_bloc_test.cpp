@@ -4,6 +4,7 @@
 
 #include "app/2_application/favorites/favorites_bloc.h"
 #include "tests/app/2_application/search/search_state_test_support.h"
+#include "tests/log_capture_support.h"
 
 namespace grv {
 namespace {
@@ -126,6 +127,25 @@ TEST_F(FavoritesFixture, FavouritesFollowTheCatalogueAndTheCurrentSearchResult) 
   settleSearch(time);
   EXPECT_EQ(bloc->state().state, ObserverStateCode::FAILURE);
   EXPECT_EQ(ids(bloc->state().favoritePlants), (std::vector<std::int64_t>{1, 3}));
+}
+
+TEST_F(FavoritesFixture, FailedSavesAndStreamFailuresAreLoggedAndLeaveTheState) {
+  CapturedLog log;
+  const LogLevel level = logger().level();
+  logger().setLevel(LogLevel::debug);  // these reports are debug lines
+  favorites->failSaves = true;
+  bloc->add(AddToFavoritesEvent{plantOf(1, "Apple")});
+  settleSearch(time);
+  EXPECT_TRUE(bloc->state().favoriteIDs.empty());
+  EXPECT_EQ(log.matching("saving favorite plants failed: ").size(), 1u);
+  EXPECT_EQ(presenter->shown.size(), 1u);  // the message and its undo still come
+
+  const auto before = bloc->state();
+  for (auto& w : favorites->watchers) w(std::unexpected(DBFailure::unexpectedWithMessage("stream broke")));
+  settleSearch(time);
+  EXPECT_EQ(bloc->state(), before);
+  EXPECT_EQ(log.matching("favorite plants stream failure: ").size(), 1u);
+  logger().setLevel(level);
 }
 
 TEST_F(FavoritesFixture, ASecondObserveDoesNotSubscribeAgain) {

@@ -162,6 +162,7 @@ class MemoryFavorites final : public FavoritePlantsRepository {
   std::vector<std::vector<std::int64_t>> saves;
   int watchCount = 0;
   bool holdSaves = false;
+  bool failSaves = false;  // answers NoUserFailure and publishes nothing
   std::deque<std::function<void()>> pendingSaves;
   std::vector<std::function<void(const FavoriteList&)>> watchers;
 
@@ -173,6 +174,7 @@ class MemoryFavorites final : public FavoritePlantsRepository {
   }
   void updateFavoritePlants(std::vector<std::int64_t> ids, DateTime, Completion<Result<void, DBFailure>> done) override {
     saves.push_back(ids);
+    if (failSaves) return done(std::unexpected(DBFailure::noUser()));
     auto apply = [this, ids, done] {
       stored = ids;
       done({});
