@@ -62,7 +62,7 @@ std::string RecommendationFilter::describe() const {
 
 void applyRecommendationFilter(std::vector<Plant>& plants, const SearchFilterPlants& filter) {
   const RecommendationFilter recommendation(filter);
-  logger().debug(recommendation.describe());
+  if (logger().isEnabled(LogLevel::debug)) logger().debug(recommendation.describe());
   std::erase_if(plants, [&](const Plant& plant) { return !recommendation.accepts(plant); });
 }
 

@@ -19,7 +19,7 @@ std::string searchSoilTypeCode(SoilType type) {
 }  // namespace
 
 void SearchFilterCubit::filterChanged(SearchFilterPlants filter) {
-  logger().debug("Filter changed: " + filter.toJson());
+  if (logger().isEnabled(LogLevel::debug)) logger().debug("Filter changed: " + filter.toJson());
   if (!(filter == state())) searchIntent_ = true;
   emit(std::move(filter));
 }
