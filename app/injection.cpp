@@ -105,6 +105,17 @@
 #include "app/2_application/shop/nursery_offer_cubit.h"
 #include "app/2_application/shop/shop_products_cubit.h"
 #include "app/4_infrastructure/repositories/glossary_repository_impl.h"
+// Search, favourites, result views, messages and the animal search.
+#include "app/2_application/ai_search/ai_search_cubit.h"
+#include "app/2_application/animal_search/animal_search_cubit.h"
+#include "app/2_application/favorites/favorites_bloc.h"
+#include "app/2_application/image_view/image_view_bloc.h"
+#include "app/2_application/result/result_cubit.h"
+#include "app/2_application/search/observer_bloc.h"
+#include "app/2_application/search/search_domain_cubit.h"
+#include "app/2_application/search/search_filter_cubit.h"
+#include "app/2_application/snackbar_messenger/snackbar_messenger_cubit.h"
+#include "app/4_infrastructure/services/plant_photo_credit_service.h"
 
 namespace grv {
 
@@ -432,6 +443,32 @@ void registerServices(ServiceLocator& locator) {
       [self] { return std::make_shared<ContentTranslationCubit>(self->get<ContentTranslationRepository>()); });
   locator.registerFactory<GlossaryCubit>(
       [self] { return std::make_shared<GlossaryCubit>(self->get<GlossaryRepository>()); });
+  // Plant search, result views, favourites, messages and the animal search: the shared holders
+  // live for the process; the search page's tab index and a picture carousel's selection are made
+  // per page.
+  locator.registerLazySingleton<SnackbarMessengerCubit>([self] {
+    auto connectivity = self->isRegistered<ConnectivityStatus>() ? self->get<ConnectivityStatus>() : nullptr;
+    return std::make_shared<SnackbarMessengerCubit>(self->get<ScaffoldMessengerKey>(), std::move(connectivity));
+  });
+  locator.registerLazySingleton<SearchFilterCubit>([] { return std::make_shared<SearchFilterCubit>(); });
+  locator.registerLazySingleton<SearchDomainCubit>([] { return std::make_shared<SearchDomainCubit>(); });
+  locator.registerFactory<SearchtabControllerCubit>([] { return std::make_shared<SearchtabControllerCubit>(); });
+  locator.registerFactoryParam<ImageViewBloc, std::vector<std::string>>(
+      [](std::vector<std::string> images) { return std::make_shared<ImageViewBloc>(std::move(images)); });
+  locator.registerLazySingleton<ResultCubit>([self] { return std::make_shared<ResultCubit>(self->get<SnackbarMessengerCubit>()); });
+  locator.registerLazySingleton<ObserverBloc>([self] {
+    auto credits = std::make_shared<PhotoCreditServiceSource>(std::make_shared<PlantPhotoCreditService>(self->get<BackendClient>()));
+    return std::make_shared<ObserverBloc>(self->get<PlantRepository>(), std::move(credits), self->get<ConnectivityStatus>());
+  });
+  locator.registerLazySingleton<FavoritesBloc>([self] {
+    return std::make_shared<FavoritesBloc>(self->get<FavoritePlantsRepository>(), self->get<ObserverBloc>(),
+                                           self->get<PlantRepository>(), self->get<SnackbarMessengerCubit>());
+  });
+  locator.registerLazySingleton<AiSearchCubit>([self] { return std::make_shared<AiSearchCubit>(self->get<PlantRepository>()); });
+  locator.registerLazySingleton<AnimalSearchCubit>(
+      [self] { return std::make_shared<AnimalSearchCubit>(self->get<AnimalRepository>()); });
+  locator.registerLazySingleton<GardenAnimalsCubit>(
+      [self] { return std::make_shared<GardenAnimalsCubit>(self->get<GardenAnimalRepository>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/2_application/snackbar_messenger/snackbar_messenger_cubit.h"
 #include "app/core/supabase_client.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
@@ -18,8 +19,11 @@ class OverlayHost;
 }
 
 // Where snack bars of the root view are shown: the root view places its overlay host here.
-struct ScaffoldMessengerKey {
+// State holders reach it through SnackbarMessengerCubit; before the host exists nothing is shown.
+struct ScaffoldMessengerKey final : SnackbarPresenter {
   QPointer<ui::OverlayHost> host;
+  // Replaces the host's snack bar (message at most two lines, the action button at the far end).
+  bool present(const SnackbarRequest& request) override;
 };
 
 inline constexpr const char* kLightTheme = "lightTheme";

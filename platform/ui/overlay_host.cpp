@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -48,11 +49,39 @@ OverlayHost* OverlayHost::of(const QWidget* widget) {
   return nullptr;
 }
 
-void OverlayHost::showSnackbar(const QString& text, Duration duration, SnackbarLook look) {
+namespace {
+QLabel* makeSnackbarLabel(const QString& text, int maxLines) {
   auto* label = new QLabel(text);
   label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setProperty("snackbarLabel", true);
-  showSnackbarWidget(label, text, duration, look);
+  if (maxLines > 0) label->setMaximumHeight(label->fontMetrics().lineSpacing() * maxLines);
+  return label;
+}
+}  // namespace
+
+void OverlayHost::showSnackbar(const QString& text, Duration duration, SnackbarLook look) {
+  showSnackbarWidget(makeSnackbarLabel(text, look.maxLines), text, duration, look);
+}
+
+void OverlayHost::showSnackbarWithAction(const QString& text, const QString& actionLabel,
+                                         std::function<void()> onAction, Duration duration, SnackbarLook look) {
+  auto* body = new QWidget;
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(makeSnackbarLabel(text, look.maxLines), 1);
+  auto* button = new QPushButton(actionLabel, body);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  setSemanticsId(button, "overlay.snackbar.action", true);
+  if (look.foreground) button->setStyleSheet("QPushButton { color: " + cssColor(*look.foreground) + "; }");
+  row->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
+  QObject::connect(button, &QPushButton::clicked, this, [this, onAction = std::move(onAction)] {
+    auto run = onAction;  // the snack bar (and this slot) may go away while the action runs
+    hideSnackbar();
+    if (run) run();
+  });
+  showSnackbarWidget(body, text, duration, look);
 }
 
 void OverlayHost::showSnackbarWidget(QWidget* body, const QString& text, Duration duration, SnackbarLook look) {

@@ -21,6 +21,7 @@ struct SnackbarLook {
   std::optional<QColor> background;  // none: the theme's snack bar colour
   std::optional<QColor> foreground;
   double radius = 6;
+  int maxLines = 0;  // of the message text; 0: as many as it needs
 };
 
 struct ModalOptions {
@@ -41,6 +42,10 @@ class OverlayHost : public QWidget {
 
   // Shows a message at the bottom; a new one replaces the one on screen.
   void showSnackbar(const QString& text, Duration duration = std::chrono::seconds(4), SnackbarLook look = {});
+  // The same with one text button at the far end ("overlay.snackbar.action"): pressing it hides
+  // the message, then runs `onAction`. The text takes the width the button leaves.
+  void showSnackbarWithAction(const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                              Duration duration = std::chrono::seconds(4), SnackbarLook look = {});
   // Shows `body` (owned from now on) as the message; `text` is what snackbarText() answers.
   void showSnackbarWidget(QWidget* body, const QString& text, Duration duration, SnackbarLook look = {});
   // Hides the message on screen.

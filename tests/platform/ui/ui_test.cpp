@@ -91,5 +91,34 @@ TEST(OverlayHost, SnackbarHidesAfterItsDuration) {
   EXPECT_EQ(host.snackbarText(), "");
 }
 
+TEST(OverlayHost, ActionButtonHidesTheSnackbarThenRunsItsAction) {
+  FakeScheduler time;
+  OverlayHost host(new QWidget, time);
+  host.resize(800, 600);
+  host.show();
+  int undone = 0;
+  host.showSnackbarWithAction("Birch was added", "Undo", [&] { ++undone; }, std::chrono::seconds(4));
+  EXPECT_EQ(host.snackbarText(), "Birch was added");
+  auto* action = host.findChild<QPushButton*>("overlay.snackbar.action");
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->text(), "Undo");
+  auto* label = host.snackbarWidget()->findChild<QLabel*>();
+  ASSERT_TRUE(label);
+  EXPECT_LT(label->geometry().right(), action->geometry().left());  // the button at the far end
+  action->click();
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(host.snackbarText(), "");
+
+  // A plain message replaces one with an action at once, and at most two lines are shown.
+  host.showSnackbarWithAction("first", "Undo", [&] { ++undone; });
+  SnackbarLook twoLines;
+  twoLines.maxLines = 2;
+  host.showSnackbar(QString("word ").repeated(400), std::chrono::seconds(4), twoLines);
+  auto* longLabel = host.snackbarWidget()->findChild<QLabel*>();
+  ASSERT_TRUE(longLabel);
+  EXPECT_LE(longLabel->height(), longLabel->fontMetrics().lineSpacing() * 2);
+  EXPECT_FALSE(host.snackbarWidget()->findChild<QPushButton*>());
+}
+
 }  // namespace
 }  // namespace grv::ui
