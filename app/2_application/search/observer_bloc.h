@@ -21,6 +21,7 @@
 #include "app/3_domain/entities/search_filter_plants.h"
 #include "platform/async/task.h"
 #include "platform/state/bloc.h"
+#include "app/core/app_semantics/app_ui_map.h"
 
 namespace grv {
 
@@ -28,7 +29,8 @@ class ConnectivityStatus;
 class PlantRepository;
 class PlantPhotoCreditService;
 
-enum class ObserverStateCode { INITIAL, LOADING, FAILURE, SUCCESS, SUCCESS_FILTERED };
+// ObserverStateCode (INITIAL, LOADING, FAILURE, SUCCESS, SUCCESS_FILTERED) is the one the app
+// semantics name the search states with.
 
 // No value equality: every new state is published.
 struct ObserverState {
