@@ -79,6 +79,8 @@
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_photo_sources.h"
+// Bed planner state.
+#include "app/2_application/bed_planner/bed_planner_cubit.h"
 
 namespace grv {
 
@@ -319,6 +321,12 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<GardenAnimalRepository>(
       [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
+
+  // Bed planner: each screen (bed page, beds overview, garden map) makes its own for its garden.
+  locator.registerFactoryParam<BedPlannerCubit, BedPlannerCubit::Target>([self](BedPlannerCubit::Target target) {
+    return std::make_shared<BedPlannerCubit>(std::move(target.garden), target.gardenId, self->get<PlantRepository>(),
+                                             self->get<BedPlannerStore>());
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
