@@ -77,8 +77,8 @@ using PlantingProfileFn = std::function<const CropProfile*(const BedPlanting&)>;
 class BedAdvisor {
  public:
   BedAdvisor() : BedAdvisor(50, 240) {}
-  // Spring start and autumn start as days of the year; below 1 they take 50 and 240 (first frost
-  // day 305).
+  // Spring start and autumn start as days of the year; outside 1..366 they take 50 and 240
+  // (frost-free day 130, first frost day 305).
   BedAdvisor(std::int64_t springStartDay, std::int64_t autumnStartDay);
 
   // No garden: the defaults.
