@@ -212,6 +212,15 @@ inline std::vector<std::string> idsOf(const std::vector<BedPlanting>& plantings)
   return out;
 }
 
+inline Plant carrotCrop() { return makeCrop(10, "Carrot", "Daucus carota", "Apiaceae"); }
+inline Plant tomatoCrop() { return makeCrop(11, "Tomato", "Solanum lycopersicum", "Solanaceae"); }
+inline Plant lettuceCrop() { return makeCrop(12, "Lettuce", "Lactuca sativa", "Asteraceae"); }
+
+inline BedPlanting withStatus(BedPlanting p, BedPlantingStatus status) {
+  p.status = status;
+  return p;
+}
+
 // The holder over a scripted store, on a fake clock at 1 March 2025 (local), with every
 // published state recorded.
 struct BedPlannerBench {
@@ -241,6 +250,26 @@ struct BedPlannerBench {
   }
   void run(Task<void> task) { grv::testing::runTask(std::move(task), &time); }
   const BedPlannerState& state() const { return cubit->state(); }
+};
+
+// A loaded holder with one 10 m × 5.7 m bed (id 1) of that layout, and those plantings and crops.
+struct PlannerOf {
+  BedPlannerBench bench;
+  PlannerOf(BedLayout layout, std::vector<BedPlanting> plantings, std::vector<Plant> catalog = {carrotCrop(), tomatoCrop(), lettuceCrop()},
+            double widthM = 10.0, double heightM = 5.7) {
+    bench.store->catalog = std::move(catalog);
+    bench.store->cached = {makeLayer({.id = 1, .title = "bed", .bedConfig = bedConfigJson(layout), .widthM = widthM,
+                                      .heightM = heightM})};
+    bench.store->backend = bench.store->cached;
+    bench.store->backendPlantings = std::move(plantings);
+    bench.loaded();
+  }
+  BedPlannerCubit& cubit() { return *bench.cubit; }
+  const BedPlanting& planting(const std::string& id) {
+    for (const auto& p : *cubit().state().plantings)
+      if (p.id == id) return p;
+    throw std::logic_error("no planting " + id);
+  }
 };
 
 }  // namespace grv::bedtest
