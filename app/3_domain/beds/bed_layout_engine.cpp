@@ -405,6 +405,14 @@ std::optional<BedLayoutResult> BedLayoutEngine::compute(const std::vector<LatLng
   return r;
 }
 
+std::optional<BedLayoutResult> BedLayoutEngine::computeLngLat(const std::vector<std::array<double, 2>>& lngLat,
+                                                              const BedConfig& config) {
+  std::vector<LatLng> points;
+  points.reserve(lngLat.size());
+  for (const auto& p : lngLat) points.push_back(LatLng{p[1], p[0]});
+  return compute(points, config);
+}
+
 std::vector<LatLng> BedLayoutEngine::bandPolygon(const std::vector<LatLng>& line, double widthM) {
   if (line.size() < 2 || !(widthM > 0)) return {};
   const LocalFrame frame = LocalFrame::around(line);

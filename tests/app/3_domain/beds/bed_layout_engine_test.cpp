@@ -71,6 +71,10 @@ TEST(BedLayoutEngine, ClosedAndOpenRingsGiveTheSameLayout) {
   std::vector<P2> closed = kTenByTwo;
   closed.push_back(kTenByTwo.front());
   EXPECT_EQ(BedLayoutEngine::compute(bedGeo(closed), BedConfig{}), BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{}));
+  // A layer's stored points are [longitude, latitude].
+  std::vector<std::array<double, 2>> stored;
+  for (const LatLng& p : bedGeo(kTenByTwo)) stored.push_back({p.longitude, p.latitude});
+  EXPECT_EQ(BedLayoutEngine::computeLngLat(stored, BedConfig{}), BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{}));
 }
 
 TEST(BedLayoutEngine, GuideChoice) {
@@ -103,6 +107,15 @@ TEST(BedLayoutEngine, GuideChoice) {
   ASSERT_TRUE(ignored);
   EXPECT_TRUE(ignored->guideAuto);
   EXPECT_EQ(ignored->strips.size(), 2u);
+}
+
+TEST(BedLayoutEngine, AtMost400Strips) {
+  BedConfig narrow = BedConfig::fromPreset(BedPreset::raisedBed);  // 0.3 m rows, no paths
+  narrow.guide = bedGeo({{0, -5}, {0, 5}});
+  const auto layout = BedLayoutEngine::compute(bedGeo({{-75, -5}, {75, -5}, {75, 5}, {-75, 5}}), narrow);
+  ASSERT_TRUE(layout);
+  ASSERT_EQ(layout->strips.size(), 400u);
+  EXPECT_EQ(layout->strips.back().number, 400);
 }
 
 TEST(BedLayoutEngine, StripsAcrossTheGapOfAUShapedBedHaveTwoPieces) {
