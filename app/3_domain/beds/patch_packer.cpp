@@ -294,6 +294,14 @@ PatchResult patchPackAt(const std::vector<P2>& outline, const std::vector<PatchI
   return best;
 }
 
+// The outline, or no outline (room for nothing) when a point is not a number.
+const std::vector<P2>& patchUsableOutline(const std::vector<P2>& outline) {
+  static const std::vector<P2> none;
+  for (const P2& p : outline)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return none;
+  return outline;
+}
+
 bool patchComplete(const PatchResult& result, const std::vector<PatchItem>& items) {
   return std::all_of(items.begin(), items.end(), [&](const PatchItem& item) {
     return result.placedOf(item.id) >= std::min(item.quantity, PatchPacker::kPlantBudget);
@@ -318,8 +326,9 @@ std::vector<PatchItem> PatchPacker::ordered(const std::vector<PatchItem>& items)
   return out;
 }
 
-PatchResult PatchPacker::pack(const std::vector<P2>& outline, const std::vector<PatchItem>& items,
+PatchResult PatchPacker::pack(const std::vector<P2>& givenOutline, const std::vector<PatchItem>& items,
                               PatchArrangement arrangement, std::int64_t seed) {
+  const std::vector<P2>& outline = patchUsableOutline(givenOutline);
   const std::vector<PatchItem> order = ordered(items);
   PatchResult result = patchPackAt(outline, order, arrangement, 1.0, seed);
   result.scale = 1.0;
@@ -332,9 +341,10 @@ PatchResult PatchPacker::pack(const std::vector<P2>& outline, const std::vector<
   return result;
 }
 
-std::int64_t PatchPacker::capacity(const std::vector<P2>& outline, const PatchResult& result,
+std::int64_t PatchPacker::capacity(const std::vector<P2>& givenOutline, const PatchResult& result,
                                    const CropProfile& profile, PatchArrangement arrangement,
                                    const std::map<std::string, CropProfile>& profiles, std::int64_t seed) {
+  const std::vector<P2>& outline = patchUsableOutline(givenOutline);
   const auto placedCount = static_cast<std::int64_t>(result.placements.size());
   const std::int64_t budget = placedCount >= kPlantBudget ? 0 : kPlantBudget - placedCount;
   const auto loadResult = [&](PatchRun& run) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/3_domain/beds/bed_layout_engine.h"
 
@@ -137,6 +138,12 @@ TEST(BedLayoutEngine, TooSmallOrTooFewPointsGiveNoLayout) {
   EXPECT_FALSE(BedLayoutEngine::compute(bedGeo({{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}}), BedConfig{}));
   EXPECT_FALSE(BedLayoutEngine::compute(bedGeo({{0, 0}, {3, 0}, {0, 0}}), BedConfig{}));
   EXPECT_FALSE(BedLayoutEngine::compute({}, BedConfig{}));
+  std::vector<LatLng> broken = bedGeo(kTenByTwo);
+  broken[2].latitude = std::nan("");
+  EXPECT_FALSE(BedLayoutEngine::compute(broken, BedConfig{}));
+  broken[2].latitude = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(BedLayoutEngine::compute(broken, BedConfig{}));
+  EXPECT_TRUE(BedLayoutEngine::bandPolygon({broken[0], broken[2]}, 2.0).empty());
   EXPECT_TRUE(BedLayoutEngine::compute(bedGeo({{0, 0}, {0.25, 0}, {0.25, 0.25}, {0, 0.25}}), BedConfig{}));
 }
 
