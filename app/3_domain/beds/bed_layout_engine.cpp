@@ -351,6 +351,8 @@ bool BedLayoutEngine::containsXY(const std::vector<P2>& polygon, const P2& p) {
 std::optional<BedLayoutResult> BedLayoutEngine::compute(const std::vector<LatLng>& points, const BedConfig& config) {
   const std::vector<LatLng> ring = bedOpenRing(points);
   if (ring.size() < 3) return std::nullopt;
+  for (const LatLng& p : ring)  // a point that is not a number lays out nothing
+    if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) return std::nullopt;
   BedLayoutResult r;
   r.frame = LocalFrame::around(ring);
   r.outline.reserve(ring.size());
@@ -405,8 +407,18 @@ std::optional<BedLayoutResult> BedLayoutEngine::compute(const std::vector<LatLng
   return r;
 }
 
+std::optional<BedLayoutResult> BedLayoutEngine::computeLngLat(const std::vector<std::array<double, 2>>& lngLat,
+                                                              const BedConfig& config) {
+  std::vector<LatLng> points;
+  points.reserve(lngLat.size());
+  for (const auto& p : lngLat) points.push_back(LatLng{p[1], p[0]});
+  return compute(points, config);
+}
+
 std::vector<LatLng> BedLayoutEngine::bandPolygon(const std::vector<LatLng>& line, double widthM) {
-  if (line.size() < 2 || !(widthM > 0)) return {};
+  if (line.size() < 2 || !(widthM > 0) || !std::isfinite(widthM)) return {};
+  for (const LatLng& p : line)
+    if (!std::isfinite(p.latitude) || !std::isfinite(p.longitude)) return {};
   const LocalFrame frame = LocalFrame::around(line);
   std::vector<P2> pts;
   for (const LatLng& p : line) pts.push_back(frame.toXY(p));

@@ -3,6 +3,7 @@
 // bed's area and extent, and the parallel strips that fit into it, separated by paths, along a
 // guide line that the user drew or that the engine chooses. All geometry is in metres in a local
 // frame around the bed. Pure: the same input gives the same result.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,9 @@ class BedLayoutEngine {
  public:
   // None for fewer than 3 distinct points or an area below 0.05 m².
   static std::optional<BedLayoutResult> compute(const std::vector<LatLng>& points, const BedConfig& config);
+  // The same for a layer's stored points, each [longitude, latitude].
+  static std::optional<BedLayoutResult> computeLngLat(const std::vector<std::array<double, 2>>& lngLat,
+                                                      const BedConfig& config);
   // Even-odd test; the same for clockwise and counter-clockwise outlines (open rings).
   static bool containsXY(const std::vector<P2>& outline, const P2& point);
   // The outline (an open ring) of a band of that width around the line, corners rounded on

@@ -17,8 +17,7 @@ struct MixField {
   std::vector<P2> points;
   std::vector<double> edge;    // distance to the outline minus r
   std::vector<double> jitter;  // tie-breaking, metres
-  double cell = 0.25;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> buckets;
+  CellLists buckets;
 
   std::size_t size() const { return points.size(); }
 
@@ -55,24 +54,18 @@ struct MixField {
         f.jitter.push_back((uniform() - 0.5) * 0.002 * step);
       }
     }
-    f.cell = std::max(4 * step, 0.25);
-    for (std::size_t i = 0; i < f.points.size(); ++i)
-      f.buckets[cellKey(cellIndex(f.points[i].x, f.cell), cellIndex(f.points[i].y, f.cell))].push_back(i);
+    f.buckets.reset(std::max(4 * step, 0.25), minX, minY, maxX, maxY);
+    for (std::size_t i = 0; i < f.points.size(); ++i) f.buckets.add(f.points[i], i);
     return f;
   }
 
   // Every point index in the cells around p (no distance filter), cell columns west to east.
   template <class Visit>
   void near(const P2& p, double R, Visit&& visit) const {
-    const std::int64_t i0 = cellIndex(p.x - R, cell), i1 = cellIndex(p.x + R, cell);
-    const std::int64_t j0 = cellIndex(p.y - R, cell), j1 = cellIndex(p.y + R, cell);
-    for (std::int64_t i = i0; i <= i1; ++i) {
-      for (std::int64_t j = j0; j <= j1; ++j) {
-        auto it = buckets.find(cellKey(i, j));
-        if (it == buckets.end()) continue;
-        for (std::size_t k : it->second) visit(k);
-      }
-    }
+    buckets.near(p, R, [&](std::size_t k) {
+      visit(k);
+      return true;
+    });
   }
 
   // Per point: the sum over the outline's edges of exp(−b × (distance − a)).
@@ -243,6 +236,7 @@ std::int64_t placeMix(const std::vector<P2>& outline, const std::string& id, con
   double maxR = 0;
   for (const PatchPlacement& p : placements) maxR = std::max(maxR, p.r);
   const double e = 2 / r;
+  const double padFactor = std::exp(e * pad);  // exp(−e × (gap − pad)) = exp(−e × gap) × exp(e × pad)
 
   MixCrowding crowd;
   crowd.minGap.assign(n, std::numeric_limits<double>::infinity());
@@ -258,8 +252,9 @@ std::int64_t placeMix(const std::vector<P2>& outline, const std::string& id, con
     grid.near(p, Ri, [&](const PatchPlacement& q) {
       const double gap = (q.pos - p).length() - r - q.r;
       minGap = std::min(minGap, gap);
-      costPad += std::exp(-e * (gap - pad));
-      costZero += std::exp(-e * gap);
+      const double term = std::exp(-e * gap);
+      costZero += term;
+      costPad += term * padFactor;
       if (gap <= (q.r + r) * 0.5 && q.id != id) {
         auto it = profiles.find(q.id);
         if (it != profiles.end()) {

@@ -2,6 +2,7 @@
 // Inside the patch packer (its .cpp files only): the hash grid of placed plants, the distance to
 // the bed outline and the mixed placement, which spreads the plants of one crop evenly over the
 // bed on a fine jittered lattice.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -23,28 +24,61 @@ double edgeDistance(const std::vector<P2>& outline, const P2& p);
 // The crop spacing at a spacing scale.
 double spacing(const CropProfile& profile, double scale);
 
+// Lists of indices by square cells: a dense array over the cells of a box, and a spill map (by
+// cell key) for cells outside it. `near` visits the cells from (x − R, y − R) to (x + R, y + R),
+// cell columns west to east, each column south to north, each list in insertion order, without a
+// distance filter; it stops when `visit` answers false.
+class CellLists {
+ public:
+  void reset(double cell, double minX, double minY, double maxX, double maxY);
+  double cell() const { return cell_; }
+  void add(const P2& p, std::size_t index);
+
+  template <class Visit>
+  void near(const P2& p, double R, Visit&& visit) const {
+    std::int64_t ia = cellIndex(p.x - R, cell_), ib = cellIndex(p.x + R, cell_);
+    std::int64_t ja = cellIndex(p.y - R, cell_), jb = cellIndex(p.y + R, cell_);
+    if (spill_.empty()) {  // nothing outside the box: only its cells can hold entries
+      ia = std::max(ia, i0_);
+      ib = std::min(ib, i0_ + ni_ - 1);
+      ja = std::max(ja, j0_);
+      jb = std::min(jb, j0_ + nj_ - 1);
+    }
+    for (std::int64_t i = ia; i <= ib; ++i) {
+      for (std::int64_t j = ja; j <= jb; ++j) {
+        const std::vector<std::size_t>* list = nullptr;
+        if (i >= i0_ && i < i0_ + ni_ && j >= j0_ && j < j0_ + nj_) {
+          list = &dense_[static_cast<std::size_t>((i - i0_) * nj_ + (j - j0_))];
+        } else if (!spill_.empty()) {
+          auto it = spill_.find(cellKey(i, j));
+          if (it != spill_.end()) list = &it->second;
+        }
+        if (!list) continue;
+        for (std::size_t index : *list)
+          if (!visit(index)) return;
+      }
+    }
+  }
+
+ private:
+  double cell_ = 0.5;
+  std::int64_t i0_ = 0, j0_ = 0, ni_ = 0, nj_ = 0;
+  std::vector<std::vector<std::size_t>> dense_;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> spill_;
+};
+
 // Placed plants by 0.5 m cells, as indices into `placements`.
 struct PlacementGrid {
   static constexpr double kCell = 0.5;
   const std::vector<PatchPlacement>* placements = nullptr;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
+  CellLists cells;
 
+  // The cells over the bed's outline are kept densely.
+  explicit PlacementGrid(const std::vector<P2>& outline);
   void add(std::size_t index);
-  // Visits every placement stored under the cells from (x − R, y − R) to (x + R, y + R), cell
-  // columns west to east, each column south to north, each cell in insertion order, without a
-  // distance filter; stops when `visit` answers false.
   template <class Visit>
   void near(const P2& p, double R, Visit&& visit) const {
-    const std::int64_t i0 = cellIndex(p.x - R, kCell), i1 = cellIndex(p.x + R, kCell);
-    const std::int64_t j0 = cellIndex(p.y - R, kCell), j1 = cellIndex(p.y + R, kCell);
-    for (std::int64_t i = i0; i <= i1; ++i) {
-      for (std::int64_t j = j0; j <= j1; ++j) {
-        auto it = cells.find(cellKey(i, j));
-        if (it == cells.end()) continue;
-        for (std::size_t index : it->second)
-          if (!visit((*placements)[index])) return;
-      }
-    }
+    cells.near(p, R, [&](std::size_t index) { return visit((*placements)[index]); });
   }
 };
 

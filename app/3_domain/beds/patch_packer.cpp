@@ -36,10 +36,45 @@ double edgeDistance(const std::vector<P2>& outline, const P2& p) {
   return best;
 }
 
-void PlacementGrid::add(std::size_t index) {
-  const PatchPlacement& p = (*placements)[index];
-  cells[cellKey(cellIndex(p.pos.x, kCell), cellIndex(p.pos.y, kCell))].push_back(index);
+void CellLists::reset(double cell, double minX, double minY, double maxX, double maxY) {
+  cell_ = cell;
+  dense_.clear();
+  spill_.clear();
+  if (!(minX <= maxX && minY <= maxY)) {
+    i0_ = j0_ = ni_ = nj_ = 0;
+    return;
+  }
+  i0_ = cellIndex(minX, cell);
+  j0_ = cellIndex(minY, cell);
+  ni_ = cellIndex(maxX, cell) - i0_ + 1;
+  nj_ = cellIndex(maxY, cell) - j0_ + 1;
+  if (ni_ * nj_ > 4'000'000) {  // an absurd box: everything spills
+    i0_ = j0_ = ni_ = nj_ = 0;
+    return;
+  }
+  dense_.resize(static_cast<std::size_t>(ni_ * nj_));
 }
+
+void CellLists::add(const P2& p, std::size_t index) {
+  const std::int64_t i = cellIndex(p.x, cell_), j = cellIndex(p.y, cell_);
+  if (i >= i0_ && i < i0_ + ni_ && j >= j0_ && j < j0_ + nj_)
+    dense_[static_cast<std::size_t>((i - i0_) * nj_ + (j - j0_))].push_back(index);
+  else
+    spill_[cellKey(i, j)].push_back(index);
+}
+
+PlacementGrid::PlacementGrid(const std::vector<P2>& outline) {
+  double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+  for (const P2& p : outline) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  cells.reset(kCell, minX, minY, maxX, maxY);
+}
+
+void PlacementGrid::add(std::size_t index) { cells.add((*placements)[index].pos, index); }
 
 double spacing(const CropProfile& profile, double scale) { return PatchPacker::spacingOf(profile) * scale; }
 
@@ -88,7 +123,7 @@ struct PatchRun {
   std::vector<PatchPlacement> placements;
   std::map<std::string, CropProfile> profiles;
 
-  PatchRun(const std::vector<P2>& o, double s, std::int64_t sd) : outline(o), scale(s), seed(sd) {
+  PatchRun(const std::vector<P2>& o, double s, std::int64_t sd) : outline(o), scale(s), seed(sd), grid(o) {
     grid.placements = &placements;
   }
   PatchRun(const PatchRun&) = delete;
@@ -259,6 +294,14 @@ PatchResult patchPackAt(const std::vector<P2>& outline, const std::vector<PatchI
   return best;
 }
 
+// The outline, or no outline (room for nothing) when a point is not a number.
+const std::vector<P2>& patchUsableOutline(const std::vector<P2>& outline) {
+  static const std::vector<P2> none;
+  for (const P2& p : outline)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return none;
+  return outline;
+}
+
 bool patchComplete(const PatchResult& result, const std::vector<PatchItem>& items) {
   return std::all_of(items.begin(), items.end(), [&](const PatchItem& item) {
     return result.placedOf(item.id) >= std::min(item.quantity, PatchPacker::kPlantBudget);
@@ -283,8 +326,9 @@ std::vector<PatchItem> PatchPacker::ordered(const std::vector<PatchItem>& items)
   return out;
 }
 
-PatchResult PatchPacker::pack(const std::vector<P2>& outline, const std::vector<PatchItem>& items,
+PatchResult PatchPacker::pack(const std::vector<P2>& givenOutline, const std::vector<PatchItem>& items,
                               PatchArrangement arrangement, std::int64_t seed) {
+  const std::vector<P2>& outline = patchUsableOutline(givenOutline);
   const std::vector<PatchItem> order = ordered(items);
   PatchResult result = patchPackAt(outline, order, arrangement, 1.0, seed);
   result.scale = 1.0;
@@ -297,9 +341,10 @@ PatchResult PatchPacker::pack(const std::vector<P2>& outline, const std::vector<
   return result;
 }
 
-std::int64_t PatchPacker::capacity(const std::vector<P2>& outline, const PatchResult& result,
+std::int64_t PatchPacker::capacity(const std::vector<P2>& givenOutline, const PatchResult& result,
                                    const CropProfile& profile, PatchArrangement arrangement,
                                    const std::map<std::string, CropProfile>& profiles, std::int64_t seed) {
+  const std::vector<P2>& outline = patchUsableOutline(givenOutline);
   const auto placedCount = static_cast<std::int64_t>(result.placements.size());
   const std::int64_t budget = placedCount >= kPlantBudget ? 0 : kPlantBudget - placedCount;
   const auto loadResult = [&](PatchRun& run) {

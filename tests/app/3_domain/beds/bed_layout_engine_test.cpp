@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/3_domain/beds/bed_layout_engine.h"
 
@@ -71,6 +72,10 @@ TEST(BedLayoutEngine, ClosedAndOpenRingsGiveTheSameLayout) {
   std::vector<P2> closed = kTenByTwo;
   closed.push_back(kTenByTwo.front());
   EXPECT_EQ(BedLayoutEngine::compute(bedGeo(closed), BedConfig{}), BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{}));
+  // A layer's stored points are [longitude, latitude].
+  std::vector<std::array<double, 2>> stored;
+  for (const LatLng& p : bedGeo(kTenByTwo)) stored.push_back({p.longitude, p.latitude});
+  EXPECT_EQ(BedLayoutEngine::computeLngLat(stored, BedConfig{}), BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{}));
 }
 
 TEST(BedLayoutEngine, GuideChoice) {
@@ -105,6 +110,15 @@ TEST(BedLayoutEngine, GuideChoice) {
   EXPECT_EQ(ignored->strips.size(), 2u);
 }
 
+TEST(BedLayoutEngine, AtMost400Strips) {
+  BedConfig narrow = BedConfig::fromPreset(BedPreset::raisedBed);  // 0.3 m rows, no paths
+  narrow.guide = bedGeo({{0, -5}, {0, 5}});
+  const auto layout = BedLayoutEngine::compute(bedGeo({{-75, -5}, {75, -5}, {75, 5}, {-75, 5}}), narrow);
+  ASSERT_TRUE(layout);
+  ASSERT_EQ(layout->strips.size(), 400u);
+  EXPECT_EQ(layout->strips.back().number, 400);
+}
+
 TEST(BedLayoutEngine, StripsAcrossTheGapOfAUShapedBedHaveTwoPieces) {
   // Open to the north: a 2 m arm in the west, a 2.5 m arm in the east, a 1 m base.
   const std::vector<P2> u{{0, 0}, {6, 0}, {6, 4}, {3.5, 4}, {3.5, 1}, {2, 1}, {2, 4}, {0, 4}};
@@ -124,6 +138,12 @@ TEST(BedLayoutEngine, TooSmallOrTooFewPointsGiveNoLayout) {
   EXPECT_FALSE(BedLayoutEngine::compute(bedGeo({{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}}), BedConfig{}));
   EXPECT_FALSE(BedLayoutEngine::compute(bedGeo({{0, 0}, {3, 0}, {0, 0}}), BedConfig{}));
   EXPECT_FALSE(BedLayoutEngine::compute({}, BedConfig{}));
+  std::vector<LatLng> broken = bedGeo(kTenByTwo);
+  broken[2].latitude = std::nan("");
+  EXPECT_FALSE(BedLayoutEngine::compute(broken, BedConfig{}));
+  broken[2].latitude = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(BedLayoutEngine::compute(broken, BedConfig{}));
+  EXPECT_TRUE(BedLayoutEngine::bandPolygon({broken[0], broken[2]}, 2.0).empty());
   EXPECT_TRUE(BedLayoutEngine::compute(bedGeo({{0, 0}, {0.25, 0}, {0.25, 0.25}, {0, 0.25}}), BedConfig{}));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/3_domain/beds/crop_profiles.h"
 #include "app/3_domain/beds/patch_packer.h"
@@ -203,6 +204,15 @@ TEST(PatchPacker, NothingFitsATinyBed) {
     EXPECT_EQ(r.placedOf("pumpkin"), 0);
     EXPECT_EQ(r.scale, 0.55);
   }
+}
+
+TEST(PatchPacker, AnOutlineThatIsNotANumberHoldsNothing) {
+  std::vector<P2> bed = patchRect(2, 2);
+  bed[2].x = std::numeric_limits<double>::infinity();
+  const PatchResult r = PatchPacker::pack(bed, {curatedItem("lettuce", 2)}, PatchArrangement::mix, 0);
+  EXPECT_TRUE(r.placements.empty());
+  bed[2].x = std::nan("");
+  EXPECT_EQ(PatchPacker::capacity(bed, r, *CropProfiles::curatedByKey("lettuce"), PatchArrangement::mix, {}, 0), 0);
 }
 
 TEST(PatchPacker, CapacityBesideThePlantsOfABed) {
