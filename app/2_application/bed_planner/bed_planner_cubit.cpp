@@ -234,11 +234,8 @@ std::optional<BedLayoutResult> BedPlannerCubit::computeLayout(const GardenLayer&
                                                               const std::optional<BedConfig>& override) {
   const std::optional<BedConfig> config = override ? override : bedConfigOfLayer(layer);
   if (!config) return std::nullopt;
-  std::vector<LatLng> points;
-  points.reserve(layer.points().size());
-  for (const auto& position : layer.points()) points.push_back(LatLng{position[1], position[0]});
   try {
-    return BedLayoutEngine::compute(points, *config);
+    return BedLayoutEngine::computeLngLat(layer.points(), *config);  // stored as [longitude, latitude]
   } catch (...) {
     const std::string id = layer->id ? std::to_string(*layer->id) : std::string("(none)");
     logger().error("Bed layout failed for layer " + id, describeException(std::current_exception()),
