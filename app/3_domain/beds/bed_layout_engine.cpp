@@ -273,8 +273,6 @@ BedStrip bedMakeStrip(const BedStripContext& ctx, bool partialIn, int number, do
 
 }  // namespace
 
-double P2::length() const { return std::sqrt(x * x + y * y); }
-
 P2 P2::unit() const {
   const double l = length();
   return l < 1e-12 ? P2{1.0, 0.0} : P2{x / l, y / l};

@@ -4,6 +4,7 @@
 // guide line that the user drew or that the engine chooses. All geometry is in metres in a local
 // frame around the bed. Pure: the same input gives the same result.
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct P2 {
   P2 operator+(const P2& o) const { return {x + o.x, y + o.y}; }
   P2 operator-(const P2& o) const { return {x - o.x, y - o.y}; }
   P2 operator*(double k) const { return {x * k, y * k}; }
-  double length() const;
+  double length() const { return std::sqrt(x * x + y * y); }
   // The vector divided by its length; (1, 0) when the length is below 1e-12.
   P2 unit() const;
   bool operator==(const P2&) const = default;

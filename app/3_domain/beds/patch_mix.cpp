@@ -238,6 +238,21 @@ std::int64_t placeMix(const std::vector<P2>& outline, const std::string& id, con
   const double e = 2 / r;
   const double padFactor = std::exp(e * pad);  // exp(−e × (gap − pad)) = exp(−e × gap) × exp(e × pad)
 
+  // How each earlier plant stands to this crop when close: −1 a bad neighbour, +1 a good one, 0
+  // neither (or the same item, or a crop without a profile).
+  std::vector<signed char> relation(placements.size(), 0);
+  for (std::size_t k = 0; k < placements.size(); ++k) {
+    const PatchPlacement& q = placements[k];
+    if (q.id == id) continue;
+    auto it = profiles.find(q.id);
+    if (it == profiles.end()) continue;
+    const CropProfile& other = it->second;
+    if (mixHas(profile.badNeighbours, other.key) || mixHas(other.badNeighbours, profile.key))
+      relation[k] = -1;
+    else if (mixHas(profile.goodNeighbours, other.key) || mixHas(other.goodNeighbours, profile.key))
+      relation[k] = 1;
+  }
+
   MixCrowding crowd;
   crowd.minGap.assign(n, std::numeric_limits<double>::infinity());
   crowd.bonus.assign(n, 0.0);
@@ -249,21 +264,18 @@ std::int64_t placeMix(const std::vector<P2>& outline, const std::string& id, con
     bool bad = false;
     int good = 0;
     double minGap = std::numeric_limits<double>::infinity(), costPad = 0, costZero = 0;
-    grid.near(p, Ri, [&](const PatchPlacement& q) {
+    grid.cells.near(p, Ri, [&](std::size_t k) {
+      const PatchPlacement& q = placements[k];
       const double gap = (q.pos - p).length() - r - q.r;
       minGap = std::min(minGap, gap);
       const double term = std::exp(-e * gap);
       costZero += term;
       costPad += term * padFactor;
-      if (gap <= (q.r + r) * 0.5 && q.id != id) {
-        auto it = profiles.find(q.id);
-        if (it != profiles.end()) {
-          const CropProfile& other = it->second;
-          if (mixHas(profile.badNeighbours, other.key) || mixHas(other.badNeighbours, profile.key))
-            bad = true;
-          else if (mixHas(profile.goodNeighbours, other.key) || mixHas(other.goodNeighbours, profile.key))
-            ++good;
-        }
+      if (relation[k] != 0 && gap <= (q.r + r) * 0.5) {
+        if (relation[k] < 0)
+          bad = true;
+        else
+          ++good;
       }
       return true;
     });

@@ -110,6 +110,20 @@ TEST(BedLayoutEngine, GuideChoice) {
   EXPECT_EQ(ignored->strips.size(), 2u);
 }
 
+TEST(BedLayoutEngine, AStripTooShortIsDroppedAndTheNextTakesItsNumber) {
+  // An hourglass 1 m wide and 3 m long with a 4 cm waist; 0.3 m rows across it.
+  const std::vector<P2> hourglass{{0, 0}, {1, 0}, {0.52, 1.5}, {1, 3}, {0, 3}, {0.48, 1.5}};
+  BedConfig rows = BedConfig::fromPreset(BedPreset::raisedBed);
+  rows.guide = bedGeo({{0, 0}, {1, 0}});
+  const auto layout = BedLayoutEngine::compute(bedGeo(hourglass), rows);
+  ASSERT_TRUE(layout);
+  const double shiftY = layout->outline[0].y;
+  ASSERT_EQ(layout->strips.size(), 8u);  // the two strips at the waist are shorter than 0.3 m
+  for (std::size_t i = 0; i < layout->strips.size(); ++i) EXPECT_EQ(layout->strips[i].number, static_cast<int>(i) + 1);
+  EXPECT_NEAR(layout->strips[3].labelXY()->y - shiftY, 1.05, 1e-3);
+  EXPECT_NEAR(layout->strips[4].labelXY()->y - shiftY, 1.95, 1e-3);
+}
+
 TEST(BedLayoutEngine, AtMost400Strips) {
   BedConfig narrow = BedConfig::fromPreset(BedPreset::raisedBed);  // 0.3 m rows, no paths
   narrow.guide = bedGeo({{0, -5}, {0, 5}});

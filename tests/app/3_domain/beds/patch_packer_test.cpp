@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/3_domain/beds/crop_profiles.h"
+#include "app/3_domain/beds/patch_mix.h"
 #include "app/3_domain/beds/patch_packer.h"
 
 namespace grv {
@@ -195,6 +196,33 @@ TEST(PatchPacker, OneMixedPlantStandsInTheMiddle) {
   ASSERT_EQ(r.placements.size(), 1u);
   EXPECT_NEAR(r.placements[0].pos.x, 2.0, 0.1);
   EXPECT_NEAR(r.placements[0].pos.y, 2.0, 0.1);
+}
+
+TEST(PatchPacker, MixedPlacementRetriesWithoutRoomForTheNextCrop) {
+  // Keeping 3 m free around each plant leaves room for one lettuce in a 2 m bed; without that
+  // room four fit, and the longer choice is kept.
+  const std::vector<P2> bed = patchRect(2, 2);
+  const CropProfile& lettuce = *CropProfiles::curatedByKey("lettuce");
+  const double r = PatchPacker::spacingOf(lettuce) / 2;
+  std::vector<PatchPlacement> placements;
+  patch_detail::PlacementGrid grid(bed);
+  grid.placements = &placements;
+  const std::int64_t placed = patch_detail::placeMix(bed, "lettuce", lettuce, r, 4, grid, placements, {}, 0, true, 3.0);
+  EXPECT_EQ(placed, 4);
+  ASSERT_EQ(placements.size(), 4u);
+  for (std::size_t i = 0; i < placements.size(); ++i)
+    for (std::size_t j = i + 1; j < placements.size(); ++j)
+      EXPECT_GE((placements[i].pos - placements[j].pos).length(), 1.98 * r - 1e-9);
+  // Without local moves the result is the plain greedy choice, and the same for the same seed.
+  std::vector<PatchPlacement> again;
+  patch_detail::PlacementGrid grid2(bed);
+  grid2.placements = &again;
+  EXPECT_EQ(patch_detail::placeMix(bed, "lettuce", lettuce, r, 4, grid2, again, {}, 0, false, 0.0), 4);
+  std::vector<PatchPlacement> third;
+  patch_detail::PlacementGrid grid3(bed);
+  grid3.placements = &third;
+  patch_detail::placeMix(bed, "lettuce", lettuce, r, 4, grid3, third, {}, 0, false, 0.0);
+  EXPECT_EQ(again, third);
 }
 
 TEST(PatchPacker, NothingFitsATinyBed) {
