@@ -116,6 +116,8 @@
 #include "app/2_application/search/search_filter_cubit.h"
 #include "app/2_application/snackbar_messenger/snackbar_messenger_cubit.h"
 #include "app/4_infrastructure/services/plant_photo_credit_service.h"
+// Bed planner state.
+#include "app/2_application/bed_planner/bed_planner_cubit.h"
 
 namespace grv {
 
@@ -469,6 +471,12 @@ void registerServices(ServiceLocator& locator) {
       [self] { return std::make_shared<AnimalSearchCubit>(self->get<AnimalRepository>()); });
   locator.registerLazySingleton<GardenAnimalsCubit>(
       [self] { return std::make_shared<GardenAnimalsCubit>(self->get<GardenAnimalRepository>()); });
+
+  // Bed planner: each screen (bed page, beds overview, garden map) makes its own for its garden.
+  locator.registerFactoryParam<BedPlannerCubit, BedPlannerCubit::Target>([self](BedPlannerCubit::Target target) {
+    return std::make_shared<BedPlannerCubit>(std::move(target.garden), target.gardenId, self->get<PlantRepository>(),
+                                             self->get<BedPlannerStore>());
+  });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -1,6 +1,5 @@
-// App state figures: sorting a plant list for display (every grouping, by common name, and one
-// grouping by height) and the recommendation filter of a garden's site, over 1,000 and 10,000
-// generated plants. Each iteration sorts or filters a fresh unsorted copy (the copy is not timed).
+// The app state's hot paths: sorting and filtering plant lists (target: under 20 ms at 10,000
+// plants) and packing a mixed 20 m² patch bed with twelve crops (target: under 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +8,8 @@
 
 #include "app/2_application/search/recommendation_filter.h"
 #include "app/2_application/search/sort_plant_list.h"
+#include "app/3_domain/beds/crop_profiles.h"
+#include "app/3_domain/beds/patch_packer.h"
 #include "app/3_domain/entities/plant.h"
 #include "app/3_domain/entities/search_filter_plants.h"
 
@@ -98,6 +99,30 @@ void BM_RecommendationFilter(benchmark::State& state) {
   state.SetLabel(std::to_string(kept) + " kept");
 }
 BENCHMARK(BM_RecommendationFilter)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+
+// Twelve crops of a mixed kitchen-garden bed, in the quantities a gardener plants.
+std::vector<PatchItem> mixedBedCrops() {
+  const std::vector<std::pair<const char*, int>> crops{
+      {"tomato", 4},  {"pepper", 3}, {"zucchini", 1}, {"lettuce", 12},   {"carrot", 40}, {"onion", 30},
+      {"basil", 6},   {"kohlrabi", 8}, {"bush_bean", 20}, {"radish", 40}, {"chard", 4},   {"calendula", 5}};
+  std::vector<PatchItem> items;
+  for (const auto& [key, quantity] : crops)
+    items.push_back(PatchItem{key, *grv::CropProfiles::curatedByKey(key), quantity});
+  return items;
+}
+
+void BM_PatchPackerPackMixedBed(benchmark::State& state) {
+  const std::vector<grv::P2> bed{{0, 0}, {5, 0}, {5, 4}, {0, 4}};
+  const std::vector<PatchItem> items = mixedBedCrops();
+  for (auto _ : state) {
+    const grv::PatchResult result = grv::PatchPacker::pack(bed, items, grv::PatchArrangement::mix, 42);
+    benchmark::DoNotOptimize(result.placements.data());
+  }
+  state.counters["plants"] = static_cast<double>(grv::PatchPacker::pack(bed, items, grv::PatchArrangement::mix, 42)
+                                                     .placements.size());
+}
+BENCHMARK(BM_PatchPackerPackMixedBed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
