@@ -79,6 +79,13 @@
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_photo_sources.h"
+// Notes, the pruning coach, the plant of the day and task reminders.
+#include "app/2_application/day_plant/day_plant_cubit.h"
+#include "app/2_application/notes/note_bloc.h"
+#include "app/services/note_photo_upload_service.h"
+#include "app/services/notification_service.h"
+#include "platform/notify/desktop_notifier.h"
+#include "platform/notify/local_notifications.h"
 
 namespace grv {
 
@@ -319,6 +326,23 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerLazySingleton<GardenAnimalRepository>(
       [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
+
+  // Notes, the plant of the day and task reminders (the reminders' schedule outlasts the program).
+  locator.registerSingleton(std::make_shared<NotificationService>(notify::LocalNotifications::create(
+      appDataFolder() / notify::LocalNotifications::kScheduleFileName, notify::systemDesktopNotifier("Grovanthel"))));
+  locator.registerLazySingleton<NotePhotoUploadService>(
+      [self] { return std::make_shared<NotePhotoUploadService>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<NoteBloc>([self] {
+    NoteBloc::Dependencies deps;
+    deps.notes = self->get<NoteRepository>();
+    deps.notifications = self->get<NotificationService>();
+    deps.photoUploads = self->get<NotePhotoUploadService>();
+    deps.backend = self->get<BackendClient>();
+    deps.localPhotos = self->get<NotePhotoLocalDataSource>();
+    return std::make_shared<NoteBloc>(std::move(deps));
+  });
+  locator.registerLazySingleton<DayPlantCubit>(
+      [self] { return std::make_shared<DayPlantCubit>(self->get<DayPlantsRepository>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
