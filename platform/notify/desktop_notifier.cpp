@@ -5,6 +5,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -19,11 +20,23 @@ void logNotificationInstead(int id, const std::string& title, const std::string&
                 body);
 }
 
+// A session bus is announced in the environment or found at its standard place; without one the
+// bus is not asked at all (its library could otherwise try to start one).
+bool sessionBusAddressKnown() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
+}
+
 class DbusDesktopNotifier final : public DesktopNotifier {
  public:
   explicit DbusDesktopNotifier(std::string appName) : appName_(std::move(appName)) {}
 
   void show(int id, const std::string& title, const std::string& body) override {
+    if (!sessionBusAddressKnown()) {
+      logNotificationInstead(id, title, body, "no session D-Bus");
+      return;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
       logNotificationInstead(id, title, body, "no session D-Bus");

@@ -31,7 +31,13 @@ Task<void> LocalNotifications::initialize() {
   auto self = shared_from_this();
   if (!opened_) {
     opened_ = std::make_shared<Completer<bool>>();
-    co_await open();
+    std::exception_ptr failure;
+    try {
+      co_await open();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) logger().error("Notifications: the schedule could not be opened", describeException(failure));
     opened_->complete(true);
     co_return;
   }
