@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "app/2_application/notes/notes_state_support.h"
 #include "platform/backend/backend_test_support.h"
 #include "platform/i18n/translations.h"
@@ -179,6 +181,36 @@ TEST(NotificationService, AFailedInitialisationIsNotRetriedAndEveryCallThenDoesN
   EXPECT_EQ(f.center->initializations, 1);
   EXPECT_TRUE(f.center->scheduled.empty());
   EXPECT_TRUE(f.center->cancelled.empty());
+}
+
+class ShownReminders final : public notify::DesktopNotifier {
+ public:
+  std::vector<std::string> titles;
+  void show(int, const std::string& title, const std::string&) override { titles.push_back(title); }
+};
+
+TEST(NotificationService, RemindersComeFromTheSchedulerThroughTheDesktopAndStopOnceCancelled) {
+  FakeScheduler time(DateTime::utc(2025, 6, 1, 9));
+  time.install();
+  QTemporaryDir folder;
+  auto desktop = std::make_shared<ShownReminders>();
+  auto center = notify::LocalNotifications::create(folder.filePath("schedule.json").toStdString(), desktop, time);
+  auto service = std::make_shared<NotificationService>(center, time);
+  testing::runTask(service->scheduleTaskReminder(reminderTask(DateTime::utc(2025, 6, 1, 10), RepeatInterval::daily,
+                                                              DateTime::utc(2025, 6, 3, 12)),
+                                                 "Water"),
+                   &time);
+  EXPECT_EQ(center->pending().size(), 11u) << "ten reminders and the due notification";
+  time.advance(std::chrono::hours(1));
+  EXPECT_EQ(desktop->titles, (std::vector<std::string>{"Water"}));
+  time.advance(std::chrono::hours(24));
+  EXPECT_EQ(desktop->titles.size(), 3u) << "reminder 0 repeats daily and reminder 1 comes the next day";
+
+  testing::runTask(service->cancelTaskReminders("42"), &time);
+  EXPECT_TRUE(center->pending().empty());
+  time.advance(std::chrono::hours(24 * 30));
+  EXPECT_EQ(desktop->titles.size(), 3u);
+  testing::runTask(center->flush(), &time);
 }
 
 }  // namespace
