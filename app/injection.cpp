@@ -139,6 +139,8 @@ void registerPlantBackendServices(ServiceLocator& locator) {
 Task<void> beforeExit(ServiceLocator* locator) {
   co_await closeLocalDatabaseIfCreated(locator);
   co_await saveLocalStores();
+  // A reminder changed just before quitting is in the schedule file too.
+  if (locator->isRegistered<NotificationService>()) co_await locator->get<NotificationService>()->flush();
 }
 
 }  // namespace

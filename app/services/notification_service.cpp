@@ -166,6 +166,11 @@ Task<void> NotificationService::scheduleReminders(NoteTask task, std::string tit
   }
 }
 
+Task<void> NotificationService::flush() {
+  auto self = shared_from_this();
+  co_await center_->flush();
+}
+
 Task<void> NotificationService::cancelTaskReminders(std::string taskId) {
   auto self = shared_from_this();
   if (!co_await ensureInitialized()) co_return;

@@ -36,6 +36,8 @@ class NotificationService : public std::enable_shared_from_this<NotificationServ
   Task<void> scheduleTaskReminder(NoteTask task, std::string title);
   // Cancels the 10 reminders and the due notification of a task. Never fails.
   Task<void> cancelTaskReminders(std::string taskId);
+  // Waits until the schedule holds every change made so far (the before-exit step runs it).
+  Task<void> flush();
 
   // The identifiers: |hash(text)| mod 2147483647 of "<task id>_reminder_<i>" and "<task id>_due".
   static int reminderNotificationId(std::string_view taskId, int occurrence);

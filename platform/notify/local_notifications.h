@@ -37,6 +37,8 @@ class NotificationCenter {
   virtual Task<void> schedule(ScheduledNotification notification) = 0;
   // Cancels the pending notification with this id (none pending: nothing happens).
   virtual Task<void> cancel(int id) = 0;
+  // Waits until every change made so far is stored.
+  virtual Task<void> flush() = 0;
 };
 
 class LocalNotifications final : public NotificationCenter, public std::enable_shared_from_this<LocalNotifications> {
@@ -56,7 +58,7 @@ class LocalNotifications final : public NotificationCenter, public std::enable_s
   // The pending notifications, by id.
   std::vector<ScheduledNotification> pending() const;
   // Waits until the file holds every change made so far.
-  Task<void> flush();
+  Task<void> flush() override;
 
   LocalNotifications(std::filesystem::path scheduleFile, std::shared_ptr<DesktopNotifier> notifier,
                      Scheduler& scheduler);  // use create()

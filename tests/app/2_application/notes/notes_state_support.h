@@ -36,6 +36,7 @@ class RecordingCenter final : public notify::NotificationCenter {
     cancelled.push_back(id);
     co_return;
   }
+  Task<void> flush() override { co_return; }
 };
 
 // Answers at once with the set answers; a held call waits in `held` until the test answers it.

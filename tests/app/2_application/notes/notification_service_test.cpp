@@ -210,7 +210,10 @@ TEST(NotificationService, RemindersComeFromTheSchedulerThroughTheDesktopAndStopO
   EXPECT_TRUE(center->pending().empty());
   time.advance(std::chrono::hours(24 * 30));
   EXPECT_EQ(desktop->titles.size(), 3u);
-  testing::runTask(center->flush(), &time);
+  testing::runTask(service->flush(), &time);
+  auto reopened = notify::LocalNotifications::create(folder.filePath("schedule.json").toStdString(), desktop, time);
+  testing::runTask(reopened->initialize(), &time);
+  EXPECT_TRUE(reopened->pending().empty()) << "the stored schedule holds the cancellation";
 }
 
 }  // namespace
