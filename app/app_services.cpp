@@ -9,6 +9,7 @@
 #include "app/2_application/auth/auth_helper.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/core/user_preferences.h"
+#include "app/services/notification_service.h"
 #include "app/services/guest_session_keeper.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/backend/plant_seed.h"
@@ -229,6 +230,8 @@ void startShellServices(Engine* engine) {
   scheduler().post([] {
     if (auto helper = AnalyticsHelper::instance()) spawn(helper->init());
     spawn(LoadingWatchdog::reportAbandonedFromLastSession());
+    // Task reminders: the schedule is read, and what fell due while the app was closed is shown.
+    if (sl().isRegistered<NotificationService>()) spawn(sl().get<NotificationService>()->initialize());
   });
 }
 

@@ -118,10 +118,30 @@
 #include "app/4_infrastructure/services/plant_photo_credit_service.h"
 // Bed planner state.
 #include "app/2_application/bed_planner/bed_planner_cubit.h"
+// Notes, the pruning coach, the plant of the day and task reminders.
+#include "app/2_application/day_plant/day_plant_cubit.h"
+#include "app/2_application/notes/note_bloc.h"
+#include "app/services/note_photo_upload_service.h"
+#include "app/services/notification_service.h"
+#include "platform/notify/desktop_notifier.h"
+#include "platform/notify/local_notifications.h"
 
 namespace grv {
 
 namespace {
+
+// The garden holder cancels a note task's reminders before it removes what the task belongs to.
+class NotificationReminderCanceller final : public TaskReminderCanceller {
+ public:
+  explicit NotificationReminderCanceller(std::shared_ptr<NotificationService> notifications)
+      : notifications_(std::move(notifications)) {}
+  Task<void> cancelTaskReminders(std::string taskId) override {
+    return notifications_->cancelTaskReminders(std::move(taskId));
+  }
+
+ private:
+  std::shared_ptr<NotificationService> notifications_;
+};
 
 // The local database is made on first use, in the data folder; the one-time reset of very old
 // files runs right before, on the same folder, so it never deletes a file that is open.
@@ -182,6 +202,8 @@ std::function<void()> authBlocGardenReset(ServiceLocator* locator) {
 Task<void> beforeExit(ServiceLocator* locator) {
   co_await closeLocalDatabaseIfCreated(locator);
   co_await saveLocalStores();
+  // A reminder changed just before quitting is in the schedule file too.
+  if (locator->isRegistered<NotificationService>()) co_await locator->get<NotificationService>()->flush();
 }
 
 }  // namespace
@@ -382,7 +404,7 @@ void registerServices(ServiceLocator& locator) {
     services.reportRoadmapTask = [self](const std::string& task) {
       if (auto known = RoadmapTaskX::fromId(task)) reportRoadmapTask(*known, *self);
     };
-    // The notification service joins through this narrow interface once it registers one.
+    // The notification service's task reminders.
     std::shared_ptr<TaskReminderCanceller> reminders;
     if (self->isRegistered<TaskReminderCanceller>()) reminders = self->get<TaskReminderCanceller>();
     return std::make_shared<GardenBloc>(self->get<GardenRepository>(), self->get<PlantRepository>(),
@@ -477,6 +499,24 @@ void registerServices(ServiceLocator& locator) {
     return std::make_shared<BedPlannerCubit>(std::move(target.garden), target.gardenId, self->get<PlantRepository>(),
                                              self->get<BedPlannerStore>());
   });
+  // Notes, the plant of the day and task reminders (the reminders' schedule outlasts the program).
+  locator.registerSingleton(std::make_shared<NotificationService>(notify::LocalNotifications::create(
+      appDataFolder() / notify::LocalNotifications::kScheduleFileName, notify::systemDesktopNotifier("Grovanthel"))));
+  locator.registerLazySingleton<NotePhotoUploadService>(
+      [self] { return std::make_shared<NotePhotoUploadService>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<NoteBloc>([self] {
+    NoteBloc::Dependencies deps;
+    deps.notes = self->get<NoteRepository>();
+    deps.notifications = self->get<NotificationService>();
+    deps.photoUploads = self->get<NotePhotoUploadService>();
+    deps.backend = self->get<BackendClient>();
+    deps.localPhotos = self->get<NotePhotoLocalDataSource>();
+    return std::make_shared<NoteBloc>(std::move(deps));
+  });
+  locator.registerLazySingleton<DayPlantCubit>(
+      [self] { return std::make_shared<DayPlantCubit>(self->get<DayPlantsRepository>()); });
+  locator.registerLazySingleton<TaskReminderCanceller>(
+      [self] { return std::make_shared<NotificationReminderCanceller>(self->get<NotificationService>()); });
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -27,6 +27,7 @@ struct NotePhotoUpload {
   std::optional<std::string> recommendedFilePath;
   std::optional<std::string> photoId;  // the id given to the photo beforehand
   NotePhotoKind kind = NotePhotoKind::photo;
+  std::optional<std::string> localOriginalPath;  // the untouched original kept on the device
   bool operator==(const NotePhotoUpload&) const = default;
 };
 

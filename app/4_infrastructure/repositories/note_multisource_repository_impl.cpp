@@ -429,7 +429,8 @@ void NoteMultisourceRepositoryImpl::deleteNote(std::string noteId, bool queueOnF
 void NoteMultisourceRepositoryImpl::addNotePhoto(NotePhotoUpload photo, bool queueOnFailure,
                                                  Completion<Answer<void>> done) {
   spawnFn([self = shared_from_this(), photo = std::move(photo), queueOnFailure, done = std::move(done)]() -> Task<void> {
-    auto stored = co_await self->storeNotePhoto(photo, queueOnFailure);
+    std::optional<std::string> original = photo.localOriginalPath;
+    auto stored = co_await self->storeNotePhoto(photo, queueOnFailure, std::move(original));
     if (!stored) {
       done(fail(stored.error()));
       co_return;

@@ -539,6 +539,7 @@ PendingOperationPtr PendingAddNotePhotoOperation::fromMap(const Json& payload) {
   photo.localFilePath = pendingRequiredText(kType, payload, "localFilePath");
   photo.subtitle = pendingOptionalText(kType, payload, "subtitle");
   photo.recommendedFilePath = pendingOptionalText(kType, payload, "recommendedFilePath");
+  photo.localOriginalPath = pendingOptionalText(kType, payload, "localOriginalPath");  // absent in older rows
   const Json* kind = field(payload, "kind");
   photo.kind = NotePhotoKindX::fromString(kind && kind->is_string() ? std::optional(kind->get<std::string>()) : std::nullopt);
   return std::make_shared<PendingAddNotePhotoOperation>(std::move(photo));
@@ -554,6 +555,7 @@ Json PendingAddNotePhotoOperation::toMap() const {
   map["subtitle"] = text(photo_.subtitle);
   map["recommendedFilePath"] = text(photo_.recommendedFilePath);
   map["kind"] = std::string(toName(photo_.kind));
+  if (photo_.localOriginalPath) map["localOriginalPath"] = *photo_.localOriginalPath;
   return map;
 }
 

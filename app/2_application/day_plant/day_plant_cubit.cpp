@@ -1,0 +1,75 @@
+#include "app/2_application/day_plant/day_plant_cubit.h"
+
+#include "app/3_domain/repositories/day_plants_repository.h"
+#include "platform/async/completer.h"
+#include "platform/log/logger.h"
+
+namespace grv {
+
+namespace {
+
+using DayPlantAnswer = Result<DayPlant, DBFailure>;
+
+Task<DayPlantAnswer> awaitDayPlant(std::function<void(Completion<DayPlantAnswer>)> call) {
+  co_return co_await awaitCallback<DayPlantAnswer>(std::move(call));
+}
+
+}  // namespace
+
+DayPlantCubit::DayPlantCubit(std::shared_ptr<DayPlantsRepository> repository)
+    : Cubit(DayPlantState{}), repository_(std::move(repository)) {
+  launch([this](Emitter<DayPlantState>& emit) -> Task<void> { return loadOnce(emit); });
+}
+
+Task<void> DayPlantCubit::load() {
+  if (isClosed() || busy_) co_return;
+  // The work runs as the holder's own, so a close meanwhile drops its states; this task waits for it.
+  auto finished = std::make_shared<Completer<bool>>();
+  launch([this, finished](Emitter<DayPlantState>& emit) -> Task<void> {
+    co_await loadOnce(emit);
+    finished->complete(true);
+  });
+  (void)co_await finished->future();
+}
+
+Task<void> DayPlantCubit::loadOnce(Emitter<DayPlantState>& emit) {
+  if (busy_) co_return;
+  busy_ = true;
+  try {
+    auto repo = repository_;
+    std::function<void(Completion<DayPlantAnswer>)> readCached = [repo](Completion<DayPlantAnswer> done) {
+      repo->getCached(std::move(done));
+    };
+    auto cached = co_await awaitDayPlant(std::move(readCached));
+    if (emit.isDone()) {
+      busy_ = false;
+      co_return;
+    }
+    if (cached) {
+      logger().info("DayPlant: served from cache (plant " + std::to_string(cached->plant->id) + ")");
+      emit(DayPlantState{*cached, false});
+      busy_ = false;
+      co_return;
+    }
+    if (state().failure) emit(DayPlantState{state().dayPlant, false});
+    std::function<void(Completion<DayPlantAnswer>)> ask = [repo](Completion<DayPlantAnswer> done) {
+      repo->get(std::move(done));
+    };
+    auto fresh = co_await awaitDayPlant(std::move(ask));
+    if (emit.isDone()) {
+      busy_ = false;
+      co_return;
+    }
+    if (fresh) {
+      emit(DayPlantState{*fresh, false});
+    } else if (!state().dayPlant) {
+      emit(DayPlantState{std::nullopt, true});
+    }
+  } catch (...) {
+    logger().error("DayPlant: load crashed", describeException(std::current_exception()));
+    if (!emit.isDone() && !state().dayPlant) emit(DayPlantState{std::nullopt, true});
+  }
+  busy_ = false;
+}
+
+}  // namespace grv
