@@ -102,7 +102,7 @@ BENCHMARK(BM_RecommendationFilter)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMi
 
 
 // Twelve crops of a mixed kitchen-garden bed, in the quantities a gardener plants.
-std::vector<PatchItem> mixedBedCrops() {
+std::vector<PatchItem> patchBenchMixedBedCrops() {
   const std::vector<std::pair<const char*, int>> crops{
       {"tomato", 4},  {"pepper", 3}, {"zucchini", 1}, {"lettuce", 12},   {"carrot", 40}, {"onion", 30},
       {"basil", 6},   {"kohlrabi", 8}, {"bush_bean", 20}, {"radish", 40}, {"chard", 4},   {"calendula", 5}};
@@ -114,7 +114,7 @@ std::vector<PatchItem> mixedBedCrops() {
 
 void BM_PatchPackerPackMixedBed(benchmark::State& state) {
   const std::vector<grv::P2> bed{{0, 0}, {5, 0}, {5, 4}, {0, 4}};
-  const std::vector<PatchItem> items = mixedBedCrops();
+  const std::vector<PatchItem> items = patchBenchMixedBedCrops();
   for (auto _ : state) {
     const grv::PatchResult result = grv::PatchPacker::pack(bed, items, grv::PatchArrangement::mix, 42);
     benchmark::DoNotOptimize(result.placements.data());

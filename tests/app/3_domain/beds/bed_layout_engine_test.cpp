@@ -18,10 +18,10 @@ std::vector<LatLng> bedGeo(const std::vector<P2>& metres) {
   return out;
 }
 
-const std::vector<P2> kTenByTwo{{-5, -1}, {5, -1}, {5, 1}, {-5, 1}};
+const std::vector<P2> kBedTenByTwo{{-5, -1}, {5, -1}, {5, 1}, {-5, 1}};
 
 TEST(BedLayoutEngine, StripsOfAHomeGardenBed) {
-  const auto layout = BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{});
+  const auto layout = BedLayoutEngine::compute(bedGeo(kBedTenByTwo), BedConfig{});
   ASSERT_TRUE(layout);
   EXPECT_TRUE(layout->guideAuto);
   ASSERT_EQ(layout->guide.size(), 2u);
@@ -46,7 +46,7 @@ TEST(BedLayoutEngine, StripsOfAHomeGardenBed) {
 
   BedConfig withPath;
   withPath.startWithPath = true;
-  const auto startPath = BedLayoutEngine::compute(bedGeo(kTenByTwo), withPath);
+  const auto startPath = BedLayoutEngine::compute(bedGeo(kBedTenByTwo), withPath);
   ASSERT_TRUE(startPath);
   ASSERT_EQ(startPath->strips.size(), 1u);
   EXPECT_NEAR(startPath->strips[0].labelXY()->y, -0.1, 1e-3);
@@ -58,7 +58,7 @@ TEST(BedLayoutEngine, OneCentredStripWithoutRows) {
   freeArea.layout = BedLayout::free;
   unplanned.planned = false;
   for (const BedConfig& config : {patch, freeArea, unplanned}) {
-    const auto layout = BedLayoutEngine::compute(bedGeo(kTenByTwo), config);
+    const auto layout = BedLayoutEngine::compute(bedGeo(kBedTenByTwo), config);
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->strips.size(), 1u);
     EXPECT_EQ(layout->strips[0].number, 1);
@@ -69,13 +69,13 @@ TEST(BedLayoutEngine, OneCentredStripWithoutRows) {
 }
 
 TEST(BedLayoutEngine, ClosedAndOpenRingsGiveTheSameLayout) {
-  std::vector<P2> closed = kTenByTwo;
-  closed.push_back(kTenByTwo.front());
-  EXPECT_EQ(BedLayoutEngine::compute(bedGeo(closed), BedConfig{}), BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{}));
+  std::vector<P2> closed = kBedTenByTwo;
+  closed.push_back(kBedTenByTwo.front());
+  EXPECT_EQ(BedLayoutEngine::compute(bedGeo(closed), BedConfig{}), BedLayoutEngine::compute(bedGeo(kBedTenByTwo), BedConfig{}));
   // A layer's stored points are [longitude, latitude].
   std::vector<std::array<double, 2>> stored;
-  for (const LatLng& p : bedGeo(kTenByTwo)) stored.push_back({p.longitude, p.latitude});
-  EXPECT_EQ(BedLayoutEngine::computeLngLat(stored, BedConfig{}), BedLayoutEngine::compute(bedGeo(kTenByTwo), BedConfig{}));
+  for (const LatLng& p : bedGeo(kBedTenByTwo)) stored.push_back({p.longitude, p.latitude});
+  EXPECT_EQ(BedLayoutEngine::computeLngLat(stored, BedConfig{}), BedLayoutEngine::compute(bedGeo(kBedTenByTwo), BedConfig{}));
 }
 
 TEST(BedLayoutEngine, GuideChoice) {
@@ -91,7 +91,7 @@ TEST(BedLayoutEngine, GuideChoice) {
   // A drawn guide northwards across the 10 m × 2 m bed: strips run north, 1.5 m apart.
   BedConfig north;
   north.guide = bedGeo({{0, -1}, {0, 1}});
-  const auto across = BedLayoutEngine::compute(bedGeo(kTenByTwo), north);
+  const auto across = BedLayoutEngine::compute(bedGeo(kBedTenByTwo), north);
   ASSERT_TRUE(across);
   EXPECT_FALSE(across->guideAuto);
   EXPECT_NEAR(across->lengthM, 2.0, 1e-3);
@@ -104,7 +104,7 @@ TEST(BedLayoutEngine, GuideChoice) {
   // A guide of two points 3 cm apart is ignored.
   BedConfig tiny;
   tiny.guide = bedGeo({{0, 0}, {0, 0.03}});
-  const auto ignored = BedLayoutEngine::compute(bedGeo(kTenByTwo), tiny);
+  const auto ignored = BedLayoutEngine::compute(bedGeo(kBedTenByTwo), tiny);
   ASSERT_TRUE(ignored);
   EXPECT_TRUE(ignored->guideAuto);
   EXPECT_EQ(ignored->strips.size(), 2u);
@@ -152,7 +152,7 @@ TEST(BedLayoutEngine, TooSmallOrTooFewPointsGiveNoLayout) {
   EXPECT_FALSE(BedLayoutEngine::compute(bedGeo({{0, 0}, {0.2, 0}, {0.2, 0.2}, {0, 0.2}}), BedConfig{}));
   EXPECT_FALSE(BedLayoutEngine::compute(bedGeo({{0, 0}, {3, 0}, {0, 0}}), BedConfig{}));
   EXPECT_FALSE(BedLayoutEngine::compute({}, BedConfig{}));
-  std::vector<LatLng> broken = bedGeo(kTenByTwo);
+  std::vector<LatLng> broken = bedGeo(kBedTenByTwo);
   broken[2].latitude = std::nan("");
   EXPECT_FALSE(BedLayoutEngine::compute(broken, BedConfig{}));
   broken[2].latitude = std::numeric_limits<double>::infinity();

@@ -38,7 +38,7 @@ struct TaskSeen {
   bool operator==(const TaskSeen&) const = default;
 };
 
-std::vector<TaskSeen> seen(const std::vector<BedTask>& tasks, bool withGaps = false) {
+std::vector<TaskSeen> taskSeenList(const std::vector<BedTask>& tasks, bool withGaps = false) {
   std::vector<TaskSeen> out;
   for (const BedTask& t : tasks)
     if (withGaps || t.type != BedTaskType::gap) out.push_back({t.type, t.date, t.overdue});
@@ -113,7 +113,7 @@ TEST(BedTasks, TasksOfOnePlantingAroundToday) {
            {"no profile", with(sowOn(0), [](BedPlanting& p) { p.plantName = "nonesuch"; }), {}},
        }) {
     const auto tasks = advisor.tasks({c.planting}, taskProfileOf);
-    EXPECT_EQ(seen(tasks), c.tasks) << c.name;
+    EXPECT_EQ(taskSeenList(tasks), c.tasks) << c.name;
     for (const BedTask& t : tasks) {
       if (t.type == BedTaskType::gap) continue;  // the strip's own gap, if any
       EXPECT_EQ(t.planting, c.planting) << c.name;
@@ -156,7 +156,7 @@ TEST(BedTasks, GapsBeforeTheFirstFrost) {
              {BedTaskType::gap, DateTime::local(2025, 9, 15), false},
              {BedTaskType::gap, DateTime::local(2025, 9, 17), false}}},
        }) {
-    EXPECT_EQ(seen(advisor.tasks(c.plantings, taskProfileOf), true), c.gaps) << c.name;
+    EXPECT_EQ(taskSeenList(advisor.tasks(c.plantings, taskProfileOf), true), c.gaps) << c.name;
   }
   const auto tasks = advisor.tasks({endingOn("carrot", 9, 15, 3, 11)}, taskProfileOf);
   ASSERT_EQ(tasks.size(), 1u);
@@ -168,7 +168,7 @@ TEST(BedTasks, GapsBeforeTheFirstFrost) {
   BedPlanting lastYear = endingOn("carrot", 9, 17, 1);
   lastYear.seasonYear = 2024;
   lastYear.status = BedPlantingStatus::planted;
-  EXPECT_EQ(seen(advisor.tasks({lastYear}, taskProfileOf), true),
+  EXPECT_EQ(taskSeenList(advisor.tasks({lastYear}, taskProfileOf), true),
             (std::vector<TaskSeen>{{BedTaskType::harvest, DateTime::local(2025, 9, 10), false}}));
   // A failed planting forms no gap either.
   BedPlanting failed = endingOn("carrot", 9, 17, 1);
@@ -186,7 +186,7 @@ TEST(BedTasks, SortedByDate) {
   middle.sowDate = taskDay(-30);
   middle.plantDate = taskDay(4);
   const auto tasks = BedAdvisor().tasks({late, early, middle}, taskProfileOf);
-  EXPECT_EQ(seen(tasks), (std::vector<TaskSeen>{{BedTaskType::sow, taskDay(-3), true},
+  EXPECT_EQ(taskSeenList(tasks), (std::vector<TaskSeen>{{BedTaskType::sow, taskDay(-3), true},
                                                 {BedTaskType::plantOut, taskDay(4), false},
                                                 {BedTaskType::sow, taskDay(12), false}}));
 }

@@ -26,7 +26,7 @@ PatchItem patchItem(std::string id, const CropProfile& profile, std::int64_t qua
   return PatchItem{std::move(id), profile, quantity};
 }
 
-PatchItem curatedItem(const char* key, std::int64_t quantity) {
+PatchItem patchCuratedItem(const char* key, std::int64_t quantity) {
   return patchItem(key, *CropProfiles::curatedByKey(key), quantity);
 }
 
@@ -42,7 +42,7 @@ double patchEdgeDistance(const std::vector<P2>& outline, const P2& p) {
 
 // Every plant inside the outline, at least 0.85 r from its edge; no two plants overlapping by more
 // than the packer allows.
-void expectSoundPlacements(const PatchResult& result, const std::vector<P2>& outline, double overlap) {
+void expectSoundPatchPlacements(const PatchResult& result, const std::vector<P2>& outline, double overlap) {
   for (const PatchPlacement& p : result.placements) {
     EXPECT_TRUE(BedLayoutEngine::containsXY(outline, p.pos)) << p.id;
     EXPECT_GE(patchEdgeDistance(outline, p.pos), 0.85 * p.r - 1e-9) << p.id;
@@ -73,7 +73,7 @@ TEST(PatchPacker, EmptyItemsAndZeroQuantities) {
   EXPECT_EQ(empty.scale, 1.0);
   for (PatchArrangement arrangement : {PatchArrangement::mix, PatchArrangement::cluster}) {
     const PatchResult r = PatchPacker::pack(
-        patchRect(2, 2), {curatedItem("lettuce", 0), curatedItem("carrot", 3)}, arrangement, 0);
+        patchRect(2, 2), {patchCuratedItem("lettuce", 0), patchCuratedItem("carrot", 3)}, arrangement, 0);
     EXPECT_FALSE(r.placed.contains("lettuce"));
     EXPECT_EQ(r.placedOf("lettuce"), 0);
     EXPECT_EQ(r.placedOf("carrot"), 3);
@@ -98,11 +98,11 @@ TEST(PatchPacker, ClusteredPlantsStartInTheNorthWestAndTouch) {
 TEST(PatchPacker, ClusteredCropsKeepTheirDistance) {
   const std::vector<P2> bed{{0, 0}, {3, 0}, {3, 1}, {1.5, 1}, {1.5, 2.5}, {0, 2.5}};  // an L
   const PatchResult r = PatchPacker::pack(
-      bed, {curatedItem("tomato", 2), curatedItem("lettuce", 6), curatedItem("carrot", 25), curatedItem("basil", 4)},
+      bed, {patchCuratedItem("tomato", 2), patchCuratedItem("lettuce", 6), patchCuratedItem("carrot", 25), patchCuratedItem("basil", 4)},
       PatchArrangement::cluster, 0);
   EXPECT_EQ(r.scale, 1.0);
   EXPECT_EQ(r.placedOf("carrot"), 25);
-  expectSoundPlacements(r, bed, 0.02);
+  expectSoundPatchPlacements(r, bed, 0.02);
 }
 
 TEST(PatchPacker, SpacingIsTightenedUntilEverythingFits) {
@@ -139,7 +139,7 @@ TEST(PatchPacker, ThePlantBudgetIsShared) {
 
 TEST(PatchPacker, MixedPlacementIsDeterministicPerSeed) {
   const std::vector<P2> bed = patchRect(3, 2);
-  const std::vector<PatchItem> items{curatedItem("lettuce", 8), curatedItem("radish", 30), curatedItem("kohlrabi", 5)};
+  const std::vector<PatchItem> items{patchCuratedItem("lettuce", 8), patchCuratedItem("radish", 30), patchCuratedItem("kohlrabi", 5)};
   const PatchResult a = PatchPacker::pack(bed, items, PatchArrangement::mix, 7);
   EXPECT_EQ(a, PatchPacker::pack(bed, items, PatchArrangement::mix, 7));
   const PatchResult b = PatchPacker::pack(bed, items, PatchArrangement::mix, 8);
@@ -147,7 +147,7 @@ TEST(PatchPacker, MixedPlacementIsDeterministicPerSeed) {
   EXPECT_EQ(a.scale, 1.0);
   EXPECT_NE(a.placements, b.placements);
   for (const auto& item : items) EXPECT_EQ(a.placedOf(item.id), item.quantity);
-  expectSoundPlacements(a, bed, 0.02);
+  expectSoundPatchPlacements(a, bed, 0.02);
 }
 
 TEST(PatchPacker, MixedPlantsKeepTheirRoom) {
@@ -155,9 +155,9 @@ TEST(PatchPacker, MixedPlantsKeepTheirRoom) {
   // another by more than 2 % of the later one's radius.
   const std::vector<P2> bed = patchRect(5, 4);
   const std::vector<PatchItem> items{
-      curatedItem("tomato", 4),   curatedItem("pepper", 3),  curatedItem("zucchini", 1), curatedItem("lettuce", 12),
-      curatedItem("carrot", 40),  curatedItem("onion", 30),  curatedItem("basil", 6),    curatedItem("kohlrabi", 8),
-      curatedItem("bush_bean", 20), curatedItem("radish", 40), curatedItem("chard", 4),  curatedItem("calendula", 5)};
+      patchCuratedItem("tomato", 4),   patchCuratedItem("pepper", 3),  patchCuratedItem("zucchini", 1), patchCuratedItem("lettuce", 12),
+      patchCuratedItem("carrot", 40),  patchCuratedItem("onion", 30),  patchCuratedItem("basil", 6),    patchCuratedItem("kohlrabi", 8),
+      patchCuratedItem("bush_bean", 20), patchCuratedItem("radish", 40), patchCuratedItem("chard", 4),  patchCuratedItem("calendula", 5)};
   const PatchResult r = PatchPacker::pack(bed, items, PatchArrangement::mix, 3);
   EXPECT_EQ(r.scale, 1.0);
   for (const auto& item : items) EXPECT_EQ(r.placedOf(item.id), item.quantity) << item.id;
@@ -180,7 +180,7 @@ TEST(PatchPacker, MixedPlantsKeepTheirRoom) {
 TEST(PatchPacker, MixedPlantsAvoidBadNeighbours) {
   const std::vector<P2> bed = patchRect(6, 6);
   const PatchResult r =
-      PatchPacker::pack(bed, {curatedItem("tomato", 4), curatedItem("potato", 4)}, PatchArrangement::mix, 0);
+      PatchPacker::pack(bed, {patchCuratedItem("tomato", 4), patchCuratedItem("potato", 4)}, PatchArrangement::mix, 0);
   ASSERT_EQ(r.placedOf("potato"), 4);
   for (const PatchPlacement& t : r.placements) {
     if (t.id != "tomato") continue;
@@ -192,7 +192,7 @@ TEST(PatchPacker, MixedPlantsAvoidBadNeighbours) {
 }
 
 TEST(PatchPacker, OneMixedPlantStandsInTheMiddle) {
-  const PatchResult r = PatchPacker::pack(patchRect(4, 4), {curatedItem("lettuce", 1)}, PatchArrangement::mix, 0);
+  const PatchResult r = PatchPacker::pack(patchRect(4, 4), {patchCuratedItem("lettuce", 1)}, PatchArrangement::mix, 0);
   ASSERT_EQ(r.placements.size(), 1u);
   EXPECT_NEAR(r.placements[0].pos.x, 2.0, 0.1);
   EXPECT_NEAR(r.placements[0].pos.y, 2.0, 0.1);
@@ -227,7 +227,7 @@ TEST(PatchPacker, MixedPlacementRetriesWithoutRoomForTheNextCrop) {
 
 TEST(PatchPacker, NothingFitsATinyBed) {
   for (PatchArrangement arrangement : {PatchArrangement::mix, PatchArrangement::cluster}) {
-    const PatchResult r = PatchPacker::pack(patchRect(0.2, 0.2), {curatedItem("pumpkin", 1)}, arrangement, 0);
+    const PatchResult r = PatchPacker::pack(patchRect(0.2, 0.2), {patchCuratedItem("pumpkin", 1)}, arrangement, 0);
     EXPECT_TRUE(r.placements.empty());
     EXPECT_EQ(r.placedOf("pumpkin"), 0);
     EXPECT_EQ(r.scale, 0.55);
@@ -237,7 +237,7 @@ TEST(PatchPacker, NothingFitsATinyBed) {
 TEST(PatchPacker, AnOutlineThatIsNotANumberHoldsNothing) {
   std::vector<P2> bed = patchRect(2, 2);
   bed[2].x = std::numeric_limits<double>::infinity();
-  const PatchResult r = PatchPacker::pack(bed, {curatedItem("lettuce", 2)}, PatchArrangement::mix, 0);
+  const PatchResult r = PatchPacker::pack(bed, {patchCuratedItem("lettuce", 2)}, PatchArrangement::mix, 0);
   EXPECT_TRUE(r.placements.empty());
   bed[2].x = std::nan("");
   EXPECT_EQ(PatchPacker::capacity(bed, r, *CropProfiles::curatedByKey("lettuce"), PatchArrangement::mix, {}, 0), 0);
@@ -253,13 +253,13 @@ TEST(PatchPacker, CapacityBesideThePlantsOfABed) {
   EXPECT_GT(clustered, 30);
   EXPECT_GE(mixed, clustered);
 
-  const PatchResult some = PatchPacker::pack(bed, {curatedItem("lettuce", 10)}, PatchArrangement::mix, 0);
+  const PatchResult some = PatchPacker::pack(bed, {patchCuratedItem("lettuce", 10)}, PatchArrangement::mix, 0);
   const std::int64_t left = PatchPacker::capacity(bed, some, lettuce, PatchArrangement::mix, profiles, 0);
   EXPECT_LT(left, mixed);
   EXPECT_GT(left, 0);
   EXPECT_EQ(some.placedOf("lettuce"), 10);  // the result is not changed
 
-  const PatchResult full = PatchPacker::pack(bed, {curatedItem("lettuce", 500)}, PatchArrangement::cluster, 0);
+  const PatchResult full = PatchPacker::pack(bed, {patchCuratedItem("lettuce", 500)}, PatchArrangement::cluster, 0);
   EXPECT_EQ(PatchPacker::capacity(bed, full, lettuce, PatchArrangement::cluster, profiles, 0), 0);
   EXPECT_EQ(PatchPacker::capacity(bed, full, lettuce, PatchArrangement::mix, profiles, 0), 0);
 
