@@ -16,10 +16,14 @@ Task<DayPlantAnswer> awaitDayPlant(std::function<void(Completion<DayPlantAnswer>
 
 }  // namespace
 
+// g++ 12 takes the empty optional's plant for an uninitialised one when it inlines the copy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 DayPlantCubit::DayPlantCubit(std::shared_ptr<DayPlantsRepository> repository)
     : Cubit(DayPlantState{}), repository_(std::move(repository)) {
   launch([this](Emitter<DayPlantState>& emit) -> Task<void> { return loadOnce(emit); });
 }
+#pragma GCC diagnostic pop
 
 Task<void> DayPlantCubit::load() {
   if (isClosed() || busy_) co_return;
