@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/2_application/bed_planner/bed_planner_work.h"
+#include "app/2_application/core/launched_work.h"
 #include "app/3_domain/beds/crop_profiles.h"
 #include "app/3_domain/repositories/bed_planner_store.h"
 #include "app/3_domain/repositories/plant_repository.h"
@@ -97,7 +98,7 @@ Task<void> BedPlannerCubit::load(std::optional<std::vector<GardenLayer>> seedLay
   Completer<bool> done;
   if (isClosed()) {
     done.complete(true);
-    return waitForBedPlannerWork(done);
+    return awaitLaunchedWork(done);
   }
   launch([this, seeds = std::move(seedLayers), done](Emitter<BedPlannerState>& emit) mutable -> Task<void> {
     try {
@@ -168,7 +169,7 @@ Task<void> BedPlannerCubit::load(std::optional<std::vector<GardenLayer>> seedLay
     }
     done.complete(true);
   });
-  return waitForBedPlannerWork(done);
+  return awaitLaunchedWork(done);
 }
 
 Task<BedPlannerState::PlantMap> BedPlannerCubit::plantMap(std::shared_ptr<const std::vector<Plant>> catalog,

@@ -10,6 +10,7 @@
 
 #include "app/2_application/bed_planner/bed_planner_cubit.h"
 #include "app/2_application/bed_planner/bed_planner_work.h"
+#include "app/2_application/core/launched_work.h"
 #include "app/3_domain/beds/crop_profiles.h"
 #include "platform/async/completer.h"
 
@@ -174,7 +175,7 @@ Task<void> BedPlannerCubit::publishAndWrite(std::shared_ptr<const BedPlannerStat
     }
     done.complete(true);
   });
-  return waitForBedPlannerWork(done);
+  return awaitLaunchedWork(done);
 }
 
 Task<void> BedPlannerCubit::savePlanting(BedPlanting planting) {

@@ -12,8 +12,6 @@ std::optional<BedConfig> bedConfigOfLayer(const GardenLayer& layer) {
   return layer.bed<BedConfig>(&BedConfig::tryParse);
 }
 
-Task<void> waitForBedPlannerWork(Completer<bool> done) { (void)co_await done.future(); }
-
 Task<bool> waitForBedPlannerAnswer(Completer<bool> done) { co_return co_await done.future(); }
 
 Task<bool> bedPlannerAnswer(bool answer) { co_return answer; }

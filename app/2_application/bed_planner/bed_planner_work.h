@@ -1,5 +1,5 @@
 #pragma once
-// What the bed planner's two source files share: waiting for work the holder launched, the
+// What the bed planner's two source files share: waiting for the answer of work the holder launched, the
 // repository writes (also used after close, when nothing is published any more) and reading a
 // layer's bed configuration.
 #include <memory>
@@ -19,7 +19,6 @@ class BedPlannerStore;
 // The layer's parsed bed configuration; none without one or when its text does not read.
 std::optional<BedConfig> bedConfigOfLayer(const GardenLayer& layer);
 
-Task<void> waitForBedPlannerWork(Completer<bool> done);
 Task<bool> waitForBedPlannerAnswer(Completer<bool> done);
 Task<bool> bedPlannerAnswer(bool answer);
 Task<void> bedPlannerNothing();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/2_application/core/launched_work.h"
 #include "platform/async/completer.h"
 #include "platform/async/task.h"
 #include "platform/state/cubit.h"
@@ -25,7 +26,7 @@ class AwaitableCubit : public Cubit<S> {
     Completer<bool> finished;
     if (!work || this->isClosed()) {
       finished.complete(true);
-      return waitFor(finished);
+      return awaitLaunchedWork(finished);
     }
     this->launch([work = std::move(work), finished](Emitter<S>& emit) mutable -> Task<void> {
       try {
@@ -36,11 +37,8 @@ class AwaitableCubit : public Cubit<S> {
       }
       finished.complete(true);
     });
-    return waitFor(finished);
+    return awaitLaunchedWork(finished);
   }
-
- private:
-  static Task<void> waitFor(Completer<bool> finished) { (void)co_await finished.future(); }
 };
 
 }  // namespace grv
