@@ -1,4 +1,7 @@
+// build: compile alone
 #include "app/injection.h"
+#include "app/injection_parts.h"
+#include "app/services/notification_service.h"
 
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/auth/auth_bloc.h"
@@ -79,69 +82,10 @@
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/4_infrastructure/repositories/garden_photo_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_photo_sources.h"
-// Gardens app state: the garden state holder, the contest store, public statistics, walking
-// times, the app intents.
-#include "app/1_presentation/routes/router_intent_navigator.h"
-#include "app/1_presentation/routes/router_provider.h"
-#include "app/2_application/garden/public_garden_stats_publisher.h"
-#include "app/2_application/garden_bloc/garden_bloc.h"
-#include "app/4_infrastructure/repositories/design_contest_repository_impl.h"
-// App state: the home and garden roadmaps, garden photos, plant events and groups, activities.
-#include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
-#include "app/2_application/garden_plant_events/garden_plant_event_cubit.h"
-#include "app/2_application/garden_plant_events/garden_plant_group_cubit.h"
-#include "app/2_application/garden_roadmap/garden_roadmap_cubit.h"
-#include "app/2_application/home_roadmap/home_roadmap_cubit.h"
-#include "app/4_infrastructure/services/activity_service.h"
-#include "app/2_application/core/achievements_badge_bump.h"
-
-// App state: plant ratings, nursery offers, garden likes, varieties, translations, the glossary.
-#include "app/2_application/content_translation/content_translation_cubit.h"
-#include "app/2_application/garden_likes/garden_likes_cubit.h"
-#include "app/2_application/glossary/glossary_cubit.h"
-#include "app/2_application/plant_rating/plant_rating_bloc.h"
-#include "app/2_application/plant_variety/plant_variety_cubit.h"
-#include "app/2_application/plant_variety/variety_availability_service.h"
-#include "app/2_application/shop/nursery_offer_cubit.h"
-#include "app/2_application/shop/shop_products_cubit.h"
-#include "app/4_infrastructure/repositories/glossary_repository_impl.h"
-// Search, favourites, result views, messages and the animal search.
-#include "app/2_application/ai_search/ai_search_cubit.h"
-#include "app/2_application/animal_search/animal_search_cubit.h"
-#include "app/2_application/favorites/favorites_bloc.h"
-#include "app/2_application/image_view/image_view_bloc.h"
-#include "app/2_application/result/result_cubit.h"
-#include "app/2_application/search/observer_bloc.h"
-#include "app/2_application/search/search_domain_cubit.h"
-#include "app/2_application/search/search_filter_cubit.h"
-#include "app/2_application/snackbar_messenger/snackbar_messenger_cubit.h"
-#include "app/4_infrastructure/services/plant_photo_credit_service.h"
-// Bed planner state.
-#include "app/2_application/bed_planner/bed_planner_cubit.h"
-// Notes, the pruning coach, the plant of the day and task reminders.
-#include "app/2_application/day_plant/day_plant_cubit.h"
-#include "app/2_application/notes/note_bloc.h"
-#include "app/services/note_photo_upload_service.h"
-#include "app/services/notification_service.h"
-#include "platform/notify/desktop_notifier.h"
-#include "platform/notify/local_notifications.h"
 
 namespace grv {
 
 namespace {
-
-// The garden holder cancels a note task's reminders before it removes what the task belongs to.
-class NotificationReminderCanceller final : public TaskReminderCanceller {
- public:
-  explicit NotificationReminderCanceller(std::shared_ptr<NotificationService> notifications)
-      : notifications_(std::move(notifications)) {}
-  Task<void> cancelTaskReminders(std::string taskId) override {
-    return notifications_->cancelTaskReminders(std::move(taskId));
-  }
-
- private:
-  std::shared_ptr<NotificationService> notifications_;
-};
 
 // The local database is made on first use, in the data folder; the one-time reset of very old
 // files runs right before, on the same folder, so it never deletes a file that is open.
@@ -186,17 +130,6 @@ void registerPlantBackendServices(ServiceLocator& locator) {
       [self] { return std::make_shared<PlantResolverFetcher>(self->get<BackendClient>()); });
   locator.registerLazySingleton<PlantAIRepository>(
       [self] { return std::make_shared<PlantAIRepository>(self->get<PlantAIFetcher>(), PlantAIMapper::mapToPlant); });
-}
-
-// The authentication state holder's garden reset: a garden state holder of its own (made at the
-// first reset, so that a start without sign-out opens no garden store) and the pages' last list.
-std::function<void()> authBlocGardenReset(ServiceLocator* locator) {
-  auto own = std::make_shared<std::shared_ptr<GardenBloc>>();
-  return [locator, own] {
-    LastGardenList::forget();
-    if (!*own && locator->isRegistered<GardenBloc>()) *own = locator->get<GardenBloc>();
-    if (*own && !(*own)->isClosed()) (*own)->add(ResetGardensEvent{});
-  };
 }
 
 Task<void> beforeExit(ServiceLocator* locator) {
@@ -392,131 +325,8 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<GardenAnimalRepository>(
       [self] { return std::make_shared<GardenAnimalRepositorySupabaseImpl>(self->get<BackendClient>()); });
 
-  // Gardens app state: the garden state holder (a new one per request), the contest store, the
-  // public statistics publisher, and the app intents over the view tree's garden.
-  locator.registerLazySingleton<DesignContestRepository>(
-      [self] { return std::make_shared<DesignContestRepositoryImpl>(self->get<BackendClient>()); });
-  locator.registerFactory<GardenBloc>([self] {
-    GardenBlocServices services;
-    services.locator = self;
-    services.users = self->get<UserCubit>();
-    services.contests = self->get<DesignContestRepository>();
-    services.reportRoadmapTask = [self](const std::string& task) {
-      if (auto known = RoadmapTaskX::fromId(task)) reportRoadmapTask(*known, *self);
-    };
-    // The notification service's task reminders.
-    std::shared_ptr<TaskReminderCanceller> reminders;
-    if (self->isRegistered<TaskReminderCanceller>()) reminders = self->get<TaskReminderCanceller>();
-    return std::make_shared<GardenBloc>(self->get<GardenRepository>(), self->get<PlantRepository>(),
-                                        self->get<NoteRepository>(), std::move(reminders), std::move(services));
-  });
-  locator.registerLazySingleton<PublicGardenStatsPublisher>(
-      [self] { return std::make_shared<PublicGardenStatsPublisher>(self->get<PublicGardenStatsRepository>()); });
-  locator.registerLazySingleton<AppIntentRegistry>([self] {
-    auto registry = std::make_shared<AppIntentRegistry>();
-    auto navigator = std::make_shared<RouterIntentNavigator>([]() -> Router& { return appRouter(); });
-    auto garden = self->get<ActiveGardenBlocHolder>();
-    registry->registerAll({std::make_shared<OpenProfileIntent>(navigator), std::make_shared<ShowAchievementsIntent>(navigator),
-                           std::make_shared<AddDemoPlantsIntent>(garden, self->get<PlantRepository>()),
-                           std::make_shared<RemoveDemoPlantsIntent>(garden)});
-    return registry;
-  });
-
-  // App state, roadmaps and garden pages: the activity reports, the home roadmap (one for the
-  // process, also the accounts' HomeRoadmapReset), and per page the garden roadmap, the plant
-  // events and groups and the photo manager (made for one garden).
-  locator.registerLazySingleton<ActivityService>([self] { return std::make_shared<ActivityService>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<HomeRoadmapCubit>([self] { return std::make_shared<HomeRoadmapCubit>(self->get<UserRepository>()); });
-  locator.registerLazySingleton<HomeRoadmapReset>([self] { return self->get<HomeRoadmapCubit>(); });
-  locator.registerFactory<GardenRoadmapCubit>([self] { return std::make_shared<GardenRoadmapCubit>(self->get<GardenRepository>()); });
-  locator.registerFactory<GardenPlantEventCubit>(
-      [self] { return std::make_shared<GardenPlantEventCubit>(self->get<GardenPlantEventRepository>()); });
-  locator.registerFactory<GardenPlantGroupCubit>(
-      [self] { return std::make_shared<GardenPlantGroupCubit>(self->get<GardenPlantGroupRepository>()); });
-  locator.registerFactoryParam<GardenPhotoManagerCubit, Garden>([self](Garden garden) {
-    return std::make_shared<GardenPhotoManagerCubit>(std::move(garden), self->get<GardenPhotoRepository>());
-  });
-  // App state of plants and the community: per-page holders are made anew for each request,
-  // the nursery offers, the likes and the variety index live for the process.
-  locator.registerLazySingleton<GlossaryRepository>(
-      [] { return std::make_shared<GlossaryRepositoryImpl>(supabaseClient()); });
-  locator.registerFactory<PlantRatingBloc>(
-      [self] { return std::make_shared<PlantRatingBloc>(self->get<PlantRatingRepository>()); });
-  locator.registerFactory<ShopProductsCubit>(
-      [self] { return std::make_shared<ShopProductsCubit>(self->get<ShopProductRepository>()); });
-  locator.registerLazySingleton<NurseryOfferCubit>(
-      [self] { return std::make_shared<NurseryOfferCubit>(self->get<ShopProductRepository>()); });
-  locator.registerLazySingleton<GardenLikesCubit>([self] {
-    GardenLikeHooks hooks;
-    hooks.recordActivity = [self](std::string activity, std::string referenceId) {
-      spawnFn([service = self->get<ActivityService>(), activity = std::move(activity),
-               referenceId = std::move(referenceId)]() -> Task<void> {
-        (void)co_await service->log(activity, referenceId);
-      });
-    };
-    hooks.refreshAchievementsBadge = [self] { bumpAchievementsBadge(*self); };
-    hooks.reportLikeGardenStep = [self] { reportRoadmapTask(RoadmapTask::likeGarden, *self); };
-    return std::make_shared<GardenLikesCubit>(self->get<GardenLikeRepository>(), self->get<CurrentUserId>(),
-                                              std::move(hooks));
-  });
-  locator.registerLazySingleton<VarietyAvailabilityService>(
-      [self] { return std::make_shared<VarietyAvailabilityService>(self->get<BackendClient>()); });
-  locator.registerFactory<PlantVarietyCubit>(
-      [self] { return std::make_shared<PlantVarietyCubit>(self->get<PlantVarietyRepository>(), self); });
-  locator.registerFactory<ContentTranslationCubit>(
-      [self] { return std::make_shared<ContentTranslationCubit>(self->get<ContentTranslationRepository>()); });
-  locator.registerFactory<GlossaryCubit>(
-      [self] { return std::make_shared<GlossaryCubit>(self->get<GlossaryRepository>()); });
-  // Plant search, result views, favourites, messages and the animal search: the shared holders
-  // live for the process; the search page's tab index and a picture carousel's selection are made
-  // per page.
-  locator.registerLazySingleton<SnackbarMessengerCubit>([self] {
-    auto connectivity = self->isRegistered<ConnectivityStatus>() ? self->get<ConnectivityStatus>() : nullptr;
-    return std::make_shared<SnackbarMessengerCubit>(self->get<ScaffoldMessengerKey>(), std::move(connectivity));
-  });
-  locator.registerLazySingleton<SearchFilterCubit>([] { return std::make_shared<SearchFilterCubit>(); });
-  locator.registerLazySingleton<SearchDomainCubit>([] { return std::make_shared<SearchDomainCubit>(); });
-  locator.registerFactory<SearchtabControllerCubit>([] { return std::make_shared<SearchtabControllerCubit>(); });
-  locator.registerFactoryParam<ImageViewBloc, std::vector<std::string>>(
-      [](std::vector<std::string> images) { return std::make_shared<ImageViewBloc>(std::move(images)); });
-  locator.registerLazySingleton<ResultCubit>([self] { return std::make_shared<ResultCubit>(self->get<SnackbarMessengerCubit>()); });
-  locator.registerLazySingleton<ObserverBloc>([self] {
-    auto credits = std::make_shared<PhotoCreditServiceSource>(std::make_shared<PlantPhotoCreditService>(self->get<BackendClient>()));
-    return std::make_shared<ObserverBloc>(self->get<PlantRepository>(), std::move(credits), self->get<ConnectivityStatus>());
-  });
-  locator.registerLazySingleton<FavoritesBloc>([self] {
-    return std::make_shared<FavoritesBloc>(self->get<FavoritePlantsRepository>(), self->get<ObserverBloc>(),
-                                           self->get<PlantRepository>(), self->get<SnackbarMessengerCubit>());
-  });
-  locator.registerLazySingleton<AiSearchCubit>([self] { return std::make_shared<AiSearchCubit>(self->get<PlantRepository>()); });
-  locator.registerLazySingleton<AnimalSearchCubit>(
-      [self] { return std::make_shared<AnimalSearchCubit>(self->get<AnimalRepository>()); });
-  locator.registerLazySingleton<GardenAnimalsCubit>(
-      [self] { return std::make_shared<GardenAnimalsCubit>(self->get<GardenAnimalRepository>()); });
-
-  // Bed planner: each screen (bed page, beds overview, garden map) makes its own for its garden.
-  locator.registerFactoryParam<BedPlannerCubit, BedPlannerCubit::Target>([self](BedPlannerCubit::Target target) {
-    return std::make_shared<BedPlannerCubit>(std::move(target.garden), target.gardenId, self->get<PlantRepository>(),
-                                             self->get<BedPlannerStore>());
-  });
-  // Notes, the plant of the day and task reminders (the reminders' schedule outlasts the program).
-  locator.registerSingleton(std::make_shared<NotificationService>(notify::LocalNotifications::create(
-      appDataFolder() / notify::LocalNotifications::kScheduleFileName, notify::systemDesktopNotifier("Grovanthel"))));
-  locator.registerLazySingleton<NotePhotoUploadService>(
-      [self] { return std::make_shared<NotePhotoUploadService>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<NoteBloc>([self] {
-    NoteBloc::Dependencies deps;
-    deps.notes = self->get<NoteRepository>();
-    deps.notifications = self->get<NotificationService>();
-    deps.photoUploads = self->get<NotePhotoUploadService>();
-    deps.backend = self->get<BackendClient>();
-    deps.localPhotos = self->get<NotePhotoLocalDataSource>();
-    return std::make_shared<NoteBloc>(std::move(deps));
-  });
-  locator.registerLazySingleton<DayPlantCubit>(
-      [self] { return std::make_shared<DayPlantCubit>(self->get<DayPlantsRepository>()); });
-  locator.registerLazySingleton<TaskReminderCanceller>(
-      [self] { return std::make_shared<NotificationReminderCanceller>(self->get<NotificationService>()); });
+  registerGardenState(locator);
+  registerPlantState(locator);
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The parts of the locator's registrations that registerServices calls, each compiled on its own.
+#include <functional>
+
+#include "platform/di/service_locator.h"
+
+namespace grv {
+
+// The garden holder and its services, the roadmaps and garden page holders, the bed planner,
+// notes and task reminders.
+void registerGardenState(ServiceLocator& locator);
+// Ratings, offers, likes, varieties, translations, the glossary, the plant search, favourites
+// and snack bars.
+void registerPlantState(ServiceLocator& locator);
+// The authentication state holder's garden reset: a garden state holder of its own (made at the
+// first reset, so that a start without sign-out opens no garden store) and the pages' last list.
+std::function<void()> authBlocGardenReset(ServiceLocator* locator);
+
+}  // namespace grv
