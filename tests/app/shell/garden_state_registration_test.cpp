@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include "app/2_application/auth/auth_bloc.h"
@@ -14,6 +15,9 @@
 #include "app/4_infrastructure/repositories/design_contest_repository_impl.h"
 #include "app/core/grovanthel_binding.h"
 #include "app/injection.h"
+#include "app/services/notification_service.h"
+#include "platform/notify/local_notifications.h"
+#include "platform/prefs/data_folder.h"
 #include "shell_services_support.h"
 
 using namespace grv;
@@ -72,4 +76,28 @@ TEST(GardenStateRegistration, SigningOutForgetsThePagesLastGardenList) {
   ASSERT_TRUE(std::holds_alternative<AuthStateUnauthenticated>(auth->state()));
   EXPECT_FALSE(LastGardenList::resolve(NewGardenLoading{}));
   auth->close();
+}
+
+// The garden holder cancels a task's reminders before it removes what the task belongs to; the
+// locator hands it the notification service's reminders.
+TEST(GardenStateRegistration, TheGardenHoldersReminderCancellingReachesTheNotificationSchedule) {
+  GardenStateLocator f;
+  auto notifications = f.locator.get<NotificationService>();
+  NoteTask task;
+  task.id = "task-garden-removal";
+  task.dueDate = DateTime::now() + std::chrono::hours(48);
+  drive(f.time, notifications->scheduleTaskReminder(task, "Mulch the beds"));
+  drive(f.time, notifications->flush());
+  const auto scheduleText = [] {
+    QFile file(QString::fromStdString(
+        (appDataFolder() / notify::LocalNotifications::kScheduleFileName).string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  };
+  const std::string due = std::to_string(NotificationService::dueNotificationId(task.id));
+  ASSERT_NE(scheduleText().find(due), std::string::npos);
+
+  ASSERT_TRUE(f.locator.isRegistered<TaskReminderCanceller>());
+  drive(f.time, f.locator.get<TaskReminderCanceller>()->cancelTaskReminders(task.id));
+  drive(f.time, notifications->flush());
+  EXPECT_EQ(scheduleText().find(due), std::string::npos);
 }
