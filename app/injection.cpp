@@ -103,35 +103,6 @@ std::shared_ptr<db::LocalDriftDatabase> openLocalDatabase() {
   return database;
 }
 
-// The catalogue's backend services: varieties, content translation, identification and the
-// assistant. Each is one object for the process, made on first use.
-void registerPlantBackendServices(ServiceLocator& locator) {
-  ServiceLocator* self = &locator;
-  locator.registerLazySingleton<ContentTranslationRemoteDataSource>(
-      [self] { return std::make_shared<ContentTranslationRemoteDataSource>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<ContentTranslationRepository>([self] {
-    return std::make_shared<ContentTranslationRepositoryImpl>(self->get<ContentTranslationRemoteDataSource>());
-  });
-  locator.registerLazySingleton<PlantVarietyRemoteDataSource>(
-      [self] { return std::make_shared<PlantVarietyRemoteDataSource>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantVarietyRepository>(
-      [self] { return std::make_shared<PlantVarietyRepositoryImpl>(self->get<PlantVarietyRemoteDataSource>()); });
-  locator.registerLazySingleton<SupabasePlantNETApi>(
-      [self] { return std::make_shared<SupabasePlantNETApi>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantIdentificationRepository>([self] {
-    return std::make_shared<PlantIdentificationRepositoryImpl>(self->get<SupabasePlantNETApi>(),
-                                                               self->get<ConnectivityStatus>());
-  });
-  locator.registerLazySingleton<AiPlantSearchService>(
-      [self] { return std::make_shared<AiPlantSearchService>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantQuestionService>(
-      [self] { return std::make_shared<PlantQuestionService>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantAIFetcher>(
-      [self] { return std::make_shared<PlantResolverFetcher>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantAIRepository>(
-      [self] { return std::make_shared<PlantAIRepository>(self->get<PlantAIFetcher>(), PlantAIMapper::mapToPlant); });
-}
-
 Task<void> beforeExit(ServiceLocator* locator) {
   co_await closeLocalDatabaseIfCreated(locator);
   co_await saveLocalStores();
@@ -329,102 +300,6 @@ void registerServices(ServiceLocator& locator) {
   registerPlantState(locator);
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
-}
-
-void registerPlantCatalogue(ServiceLocator& locator) {
-  ServiceLocator* self = &locator;
-  // The catalogue: the device's copy, the backend's, and the one repository that combines them.
-  locator.registerLazySingleton<PlantRepositoryLocalImpl>(
-      [self] { return std::make_shared<PlantRepositoryLocalImpl>(self->get<db::LocalDriftDatabase>()); });
-  locator.registerLazySingleton<PlantRepositorySupabaseImpl>([self] {
-    return std::make_shared<PlantRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<LanguageService>());
-  });
-  locator.registerLazySingleton<PlantCacheMarks>([] { return std::make_shared<PlantCacheMarks>(appPreferences()); });
-  locator.registerLazySingleton<PlantRepository>([self] {
-    PlantMultisourceRepositoryImpl::Sources sources;
-    sources.local = self->get<PlantRepositoryLocalImpl>();
-    sources.remote = self->get<PlantRepositorySupabaseImpl>();
-    sources.connectivity = self->get<ConnectivityStatus>();
-    sources.language = self->get<LanguageService>();
-    sources.marks = self->get<PlantCacheMarks>();
-    // The session's user, as the backend client knows it.
-    sources.sessionUserId = [client = self->get<BackendClient>()] {
-      const auto user = client->auth().currentUser();
-      return user ? user->id : std::string();
-    };
-    auto remote = sources.remote;
-    return PlantMultisourceRepository::create<PlantMultisourceRepositoryImpl>(*remote, std::move(sources));
-  });
-  // The plant look-ups of the use cases, over the same repository.
-  locator.registerLazySingleton<GetPlantById>(
-      [self] { return std::make_shared<GetPlantByIdImpl>(self->get<PlantRepository>()); });
-  locator.registerLazySingleton<GetPlantByLatinName>(
-      [self] { return std::make_shared<GetPlantByLatinNameImpl>(self->get<PlantRepository>()); });
-  // Made once the backend client exists (supabaseClient() refuses before).
-  locator.registerLazySingleton<PlantExtendedRepository>(
-      [] { return std::make_shared<PlantExtendedRepositorySupabaseImpl>(supabaseClient()); });
-
-  // Favourites follow the signed-in user and the connection.
-  locator.registerLazySingleton<FavoritePlantsRepository>([self] {
-    FavoritePlantsMultisourceRepositoryImpl::Sources sources;
-    sources.local = std::make_shared<FavoritePlantsRepositoryLocalImpl>(self->get<db::LocalDriftDatabase>(),
-                                                                         self->get<CurrentUserId>());
-    sources.remote =
-        std::make_shared<FavoritePlantsRepositorySupabaseImpl>(self->get<BackendClient>(), self->get<CurrentUserId>());
-    sources.connectivity = self->get<ConnectivityStatus>();
-    sources.internetAccessChanges =
-        self->get<ConnectivityCubit>()->stream().map([](const ConnectivityState& s) { return s.hasInternetAccess; });
-    sources.user = self->get<CurrentUserId>();
-    sources.userChanges = self->get<UserCubit>()->stream().map([](const UserState& s) { return s.id; });
-    return FavoritePlantsMultisourceRepositoryImpl::create(std::move(sources));
-  });
-
-  // Reviews and ratings, plant data reports and nursery offers: backend access only, no state.
-  locator.registerLazySingleton<ReviewRepository>(
-      [self] { return std::make_shared<ReviewRepositoryImpl>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantRatingRepository>(
-      [self] { return std::make_shared<SupabasePlantRatingRepository>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<PlantReportRepository>(
-      [self] { return std::make_shared<PlantReportRepositorySupabaseImpl>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<ShopProductRemoteDataSource>(
-      [self] { return std::make_shared<ShopProductRemoteDataSource>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<ShopProductRepository>([self] {
-    return std::make_shared<ShopProductRepositorySupabaseImpl>(self->get<ShopProductRemoteDataSource>());
-  });
-
-  // Garden content: notes (the outbox replays note writes through NoteRepository and asks
-  // NoteGardenPlantLinks about their garden-plant links).
-  locator.registerLazySingleton<NoteSupabaseDataSource>([self] {
-    return std::make_shared<NoteSupabaseDataSource>(self->get<BackendClient>(), self->get<ConnectivityStatus>(),
-                                                    self->get<CurrentUserId>(), appPreferences());
-  });
-  locator.registerLazySingleton<NoteMultisourceRepositoryImpl>([self] {
-    return std::make_shared<NoteMultisourceRepositoryImpl>(self->get<NoteSupabaseDataSource>(),
-                                                           self->get<NoteLocalDataSource>(),
-                                                           self->get<NotePhotoLocalDataSource>(), self);
-  });
-  locator.registerLazySingleton<NoteRepository>([self] { return self->get<NoteMultisourceRepositoryImpl>(); });
-  locator.registerLazySingleton<NoteGardenPlantLinks>([self] { return self->get<NoteMultisourceRepositoryImpl>(); });
-}
-
-Subscription startPlantCatalogueSync(ServiceLocator& locator) {
-  // The catalogue is synced for each user who signs in (a guest too), and at start for the user
-  // whose session was kept.
-  ServiceLocator* self = &locator;
-  auto syncFor = [self](const std::string& userId) {
-    if (userId.empty()) return;
-    self->get<PlantRepository>()->updateLocalFromRemote([](Result<void, DBFailure> r) {
-      if (!r) logger().warning("The plant catalogue could not be synced", r.error().debugLabel());
-    });
-  };
-  auto users = self->get<UserCubit>();
-  // A new record of the same user (a profile change) starts no further sync.
-  Subscription signIns = users->stream()
-                             .map([](const UserState& s) { return s.id; })
-                             .distinct()
-                             .listen([syncFor](const std::string& id) { syncFor(id); });
-  syncFor(users->currentUserId());
-  return signIns;
 }
 
 Task<void> init(ServiceLocator* locator) {

@@ -6,6 +6,9 @@
 
 namespace grv {
 
+// The catalogue's backend services: varieties, content translation, identification and the
+// assistant. Each is one object for the process, made on first use.
+void registerPlantBackendServices(ServiceLocator& locator);
 // The garden holder and its services, the roadmaps and garden page holders, the bed planner,
 // notes and task reminders.
 void registerGardenState(ServiceLocator& locator);
