@@ -59,6 +59,7 @@ std::string appLinkAddress(std::string_view path, bool ioForm) {
 struct AppLinks::Shared {
   BackendClient* client = nullptr;
   StreamController<AppLink> published{true};
+  StreamController<std::string> received{true};
   std::vector<AppLink> waiting;  // published while nobody listened
   std::optional<AppLink> latestAuthCallback;
   std::string lastUrl;
@@ -78,7 +79,7 @@ using AppLinksShared = std::shared_ptr<AppLinks::Shared>;
 Task<void> handleAppLink(AppLinksShared s, std::string url) {
   std::optional<AppLink> link = parseAppLink(url);
   if (!link) {
-    logger().info("App link ignored: " + appLinkForLog(url));
+    logger().info("App link left to the pages: " + appLinkForLog(url));
     co_return;
   }
   if (url == s->lastUrl) co_return;  // the same link again (a double click) while or after it worked
@@ -128,6 +129,7 @@ void AppLinks::attach(BinaryMessenger& messenger) {
       result.notImplemented();
       return;
     }
+    s->received.add(*url);
     spawn(handleAppLink(s, *url));
     result.success();
   });
@@ -166,6 +168,8 @@ Task<void> AppLinks::startLinksTaken() const {
 }
 
 Stream<AppLink> AppLinks::links() const { return s_->published.stream(); }
+
+Stream<std::string> AppLinks::received() const { return s_->received.stream(); }
 
 std::optional<AppLink> AppLinks::latestAuthCallback() const { return s_->latestAuthCallback; }
 

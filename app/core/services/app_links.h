@@ -8,7 +8,7 @@
 //     announces the sign-in. The link is published too, with `sessionTaken` or the
 //     `exchangeError`, so that a page can show a failure (or open AuthCallbackRoute).
 //   - "reset-password": published for the pages (the splash page verifies its code).
-// Every other link is ignored. Links carry one-time codes and tokens: logs name the scheme and
+// Every other link is left to the pages (received(): the app's own page links). Links carry one-time codes and tokens: logs name the scheme and
 // path alone, never the query. A link that comes twice in a row is handled once.
 #include <map>
 #include <memory>
@@ -72,6 +72,10 @@ class AppLinks {
   // The links acted on (broadcast). Those that come while nobody listens wait for the first
   // listener.
   Stream<AppLink> links() const;
+  // Every link that reaches the program while the App runs (the program's "onLink"; not the
+  // links it was started with), as it came, before it is acted on: the app's own page links
+  // among them go to DeeplinkService (broadcast; nothing is kept for a late listener).
+  Stream<std::string> received() const;
   // The latest auth callback (the "current address" that AuthCallbackPage reads).
   std::optional<AppLink> latestAuthCallback() const;
 
