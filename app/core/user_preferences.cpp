@@ -17,7 +17,6 @@ constexpr const char* kPreferVarietyKey = "prefer_variety_name";
 constexpr const char* kFahrenheitKey = "temperature_fahrenheit";
 constexpr const char* kCachedPlantsLanguageKey = "cached_plants_language";
 constexpr const char* kPlantCacheEpochKey = "plant_cache_epoch";
-constexpr const char* kPreferredLanguageKey = "preferred_language";
 constexpr const char* kPreferredCountryKey = "preferred_country";
 constexpr const char* kPushOptInKey = "push_opt_in_tmp";
 constexpr const char* kHasSeenTourKey = "has_seen_tour";

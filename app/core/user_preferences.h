@@ -78,6 +78,8 @@ class UserPreferences {
   std::int64_t getPlantCacheEpoch() const;                     // 0 when absent
   PrefsWrite setPlantCacheEpoch();                             // always 5
   static constexpr std::int64_t kPlantCacheEpoch = 5;
+  // The key of the preferred language, which the start-up reads from the store before init().
+  static constexpr const char* kPreferredLanguageKey = "preferred_language";
   std::optional<std::string> getPreferredLanguage() const;
   PrefsWrite setPreferredLanguage(const std::string& code);
   PrefsWrite setCountry(const std::string& code);

@@ -1,6 +1,10 @@
 #include "app/utils/language_service.h"
 
+#include "app/core/services/update_device_infos.h"
+#include "app/core/user_preferences.h"
+#include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
+#include "platform/prefs/preferences.h"
 
 namespace grv {
 
@@ -12,6 +16,22 @@ void LanguageService::updateLangCode(std::string code) {
   }
   langCode_ = std::move(code);
   logger().info("Language updated: " + langCode_);
+}
+
+void initLang(LanguageService& service, const Translations* scope) {
+  if (!scope) {
+    service.updateLangCode("en");
+    return;
+  }
+  service.updateLangCode(currentLanguage(scope->language()));
+}
+
+std::string startLanguage(const Preferences& store, const std::string& deviceLocale) {
+  LocaleSources sources;
+  sources.saved = store.getString(kSavedLocaleKey);
+  sources.start = store.getString(UserPreferences::kPreferredLanguageKey);
+  sources.device = deviceLocale;
+  return resolveStartLanguage(sources);
 }
 
 }  // namespace grv

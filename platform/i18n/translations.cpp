@@ -1,10 +1,13 @@
 #include "platform/i18n/translations.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "platform/i18n/asset_root.h"
+#include "platform/log/logger.h"
 
 namespace grv {
 
@@ -115,6 +118,32 @@ QString Translations::formatDate(const DateTime& value, QLocale::FormatType form
 
 QString Translations::formatDateTime(const DateTime& value, QLocale::FormatType format) const {
   return locale().toString(toQt(value), format);
+}
+
+bool isSupportedLanguage(std::string_view code) {
+  return std::find(kSupportedLanguages.begin(), kSupportedLanguages.end(), code) != kSupportedLanguages.end();
+}
+
+std::string languageOf(std::string_view localeName) {
+  std::string language(localeName.substr(0, localeName.find_first_of("-_.@")));
+  std::transform(language.begin(), language.end(), language.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return language;
+}
+
+std::string resolveStartLanguage(const LocaleSources& sources) {
+  if (sources.saved) {
+    std::string saved = languageOf(*sources.saved);
+    if (isSupportedLanguage(saved)) return saved;
+    logger().info("Saved locale \"" + *sources.saved + "\" is not supported; ignored");
+  }
+  if (sources.start) {
+    std::string start = languageOf(*sources.start);
+    if (!start.empty()) return start;
+  }
+  std::string device = languageOf(sources.device);
+  if (isSupportedLanguage(device)) return device;
+  return std::string(kFallbackLanguage);
 }
 
 Translations& translations() {

@@ -5,9 +5,12 @@
 // itself, so a gap is visible and never crashes. Texts take "{name}" placeholders.
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/json/json.h"
@@ -55,6 +58,27 @@ class Translations {
 
 // Replaces every "{name}" by its value; unknown placeholders stay as they are.
 std::string fillPlaceholders(std::string text, const TranslationArgs& args);
+
+// The languages the app's texts are offered in; "en" is the fallback.
+inline constexpr std::array<std::string_view, 14> kSupportedLanguages{
+    "en", "de", "es", "fr", "pt", "it", "nl", "pl", "da", "ko", "ja", "ru", "tr", "sv"};
+inline constexpr std::string_view kFallbackLanguage = "en";
+// Preference key of the language saved at the last language change.
+inline constexpr std::string_view kSavedLocaleKey = "locale";
+
+bool isSupportedLanguage(std::string_view code);
+// The language part of a locale name, lower case: "pt-BR", "pt_BR.UTF-8" and "PT" give "pt".
+std::string languageOf(std::string_view localeName);
+
+// Where the start language comes from, in the order it is chosen.
+struct LocaleSources {
+  std::optional<std::string> saved;   // saved at the last language change
+  std::optional<std::string> start;   // the start locale the app asks for
+  std::string device;                 // the operating system's locale
+};
+// The first of: the saved language when it is supported; the start locale's language, as it is
+// (also when not supported); the device's language when supported; else the fallback "en".
+std::string resolveStartLanguage(const LocaleSources& sources);
 
 // The process-wide translations and shortcuts for them.
 Translations& translations();

@@ -26,13 +26,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string currentLanguage(const std::string& code) {
-  static const std::map<std::string, std::string> replaced{{"iw", "he"}, {"in", "id"}, {"ji", "yi"},
-                                                           {"jw", "jv"}, {"mo", "ro"}};
-  auto it = replaced.find(code);
-  return it == replaced.end() ? code : it->second;
-}
-
 std::string currentRegion(const std::string& code) {
   static const std::map<std::string, std::string> replaced{{"BU", "MM"}, {"DD", "DE"}, {"FX", "FR"},
                                                            {"TP", "TL"}, {"YD", "YE"}, {"ZR", "CD"}};
@@ -66,6 +59,13 @@ std::optional<std::string> signedInUserId(BackendClient& client) {
 }
 
 }  // namespace
+
+std::string currentLanguage(const std::string& code) {
+  static const std::map<std::string, std::string> replaced{{"iw", "he"}, {"in", "id"}, {"ji", "yi"},
+                                                           {"jw", "jv"}, {"mo", "ro"}};
+  auto it = replaced.find(code);
+  return it == replaced.end() ? code : it->second;
+}
 
 SystemLocale SystemLocale::parse(const std::string& localeName) {
   std::string name = localeName;

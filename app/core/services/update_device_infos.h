@@ -13,6 +13,10 @@ namespace grv {
 
 class PushService;
 
+// The current code of a deprecated language code ("iw" gives "he", "in" "id", "ji" "yi", "jw"
+// "jv", "mo" "ro"); any other code as it is.
+std::string currentLanguage(const std::string& code);
+
 // The operating system's locale, read from its locale name ("de_DE.UTF-8", "pt_BR", "de").
 struct SystemLocale {
   std::string languageCode;  // deprecated codes replaced by their current ones
