@@ -20,20 +20,15 @@ Task<DayPlantAnswer> awaitDayPlant(std::function<void(Completion<DayPlantAnswer>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 DayPlantCubit::DayPlantCubit(std::shared_ptr<DayPlantsRepository> repository)
-    : Cubit(DayPlantState{}), repository_(std::move(repository)) {
+    : AwaitableCubit(DayPlantState{}), repository_(std::move(repository)) {
   launch([this](Emitter<DayPlantState>& emit) -> Task<void> { return loadOnce(emit); });
 }
 #pragma GCC diagnostic pop
 
 Task<void> DayPlantCubit::load() {
-  if (isClosed() || busy_) co_return;
-  // The work runs as the holder's own, so a close meanwhile drops its states; this task waits for it.
-  auto finished = std::make_shared<Completer<bool>>();
-  launch([this, finished](Emitter<DayPlantState>& emit) -> Task<void> {
-    co_await loadOnce(emit);
-    finished->complete(true);
-  });
-  (void)co_await finished->future();
+  // The work runs as the holder's own, so a close meanwhile drops its states; the task waits for it.
+  if (busy_) return run(nullptr);
+  return run([this](Emitter<DayPlantState>& emit) { return loadOnce(emit); });
 }
 
 Task<void> DayPlantCubit::loadOnce(Emitter<DayPlantState>& emit) {

@@ -8,7 +8,7 @@
 
 #include "app/3_domain/entities/dayplant.h"
 #include "platform/async/task.h"
-#include "platform/state/cubit.h"
+#include "app/2_application/core/awaitable_cubit.h"
 
 namespace grv {
 
@@ -20,7 +20,7 @@ struct DayPlantState {
   bool failure = false;  // loading failed and no plant is shown
 };
 
-class DayPlantCubit : public Cubit<DayPlantState> {
+class DayPlantCubit : public AwaitableCubit<DayPlantState> {
  public:
   // Make it with std::make_shared: the first load starts on the next turn of the loop.
   explicit DayPlantCubit(std::shared_ptr<DayPlantsRepository> repository);
