@@ -95,7 +95,9 @@ std::string_view otpTypeName(OtpType t) {
 
 struct AuthClient::Shared {
   StreamController<AuthState> events{true};
-  AuthState latest;
+  // None until the first announcement: a listener that comes before the stored session was read
+  // waits for it instead of taking "no session" for the answer.
+  std::optional<AuthState> latest;
   bool refreshing = false;
   StreamController<bool> refreshDone{true};
   // Counts sign-ins and sign-outs: a refresh whose answer arrives after one of them is stale.
@@ -123,7 +125,7 @@ Stream<AuthState> AuthClient::authStateChanges() const {
           if (sink.done) sink.done();
           return Subscription(state);
         }
-        if (sink.data) sink.data(shared->latest);
+        if (sink.data && shared->latest) sink.data(*shared->latest);
         return shared->events.stream().listen(std::move(sink));
       },
       true);
@@ -131,7 +133,7 @@ Stream<AuthState> AuthClient::authStateChanges() const {
 
 void AuthClient::announce(AuthChangeEvent event) {
   shared_->latest = AuthState{event, session_};
-  if (!shared_->events.isClosed()) shared_->events.add(shared_->latest);
+  if (!shared_->events.isClosed()) shared_->events.add(*shared_->latest);
 }
 
 void AuthClient::persist() const {

@@ -112,7 +112,8 @@ class AuthClient {
 
   const std::optional<Session>& currentSession() const { return session_; }
   std::optional<AuthUser> currentUser() const;
-  // The latest event first, then every later one.
+  // The latest event first, then every later one. Before the first announcement (initialize()
+  // or a sign-in) there is no latest event: a listener then waits for the first.
   Stream<AuthState> authStateChanges() const;
 
   Task<AuthResponse> signUp(std::string email, std::string password, Json data = Json::object(),

@@ -135,6 +135,28 @@ TEST(AuthClient, AnOfflineStartAnnouncesTheStoredSessionAndRenewsItOnceOnline) {
   EXPECT_NE(storedSession(*store).find("tok-refreshed"), std::string::npos);
 }
 
+// The start page listens before the stored session has been read: it must hear the kept session,
+// not an empty start that a sign-in page would answer.
+TEST(AuthClient, AListenerBeforeTheStartHearsTheStoredSessionFirst) {
+  FakeScheduler time;
+  QTemporaryDir dir;
+  auto store = std::make_shared<FileSecretStore>(dir.filePath("secrets.json").toStdString());
+  ASSERT_TRUE(run(store->write(kBackendSessionSecret,
+                               sessionFor("ann", "tok-stored", time.now().secondsSinceEpoch() + 3600).dump())));
+  ScriptedAuth service(time);
+  AuthOptions options;
+  options.sessionStore = store;
+  AuthClient auth(time, service, options);
+
+  std::vector<AuthState> events;
+  auto sub = auth.authStateChanges().listen([&](const AuthState& s) { events.push_back(s); });
+  EXPECT_TRUE(events.empty());
+  run(auth.initialize());
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_TRUE(events[0].session);  // the recovered session, whatever its event
+  EXPECT_EQ(events[0].session->user.id, "ann");
+}
+
 // The person may close the program while the browser sign-in runs: the callback link then
 // starts a new run, whose client finds the verifier in the store.
 TEST(AuthClient, ABrowserSignInBegunBeforeARestartIsCompletedWithTheStoredVerifier) {

@@ -67,7 +67,7 @@ TEST(EmbeddedAuth, SignUpSignInRefreshExpiryAndSignOut) {
   std::vector<std::string> late;
   auto sub = b->auth().authStateChanges().listen([&](const AuthState& s) { late.emplace_back(authChangeEventName(s.event)); });
   EXPECT_EQ(late, std::vector<std::string>{"SIGNED_OUT"});
-  EXPECT_EQ(events.front(), "INITIAL_SESSION");
+  EXPECT_EQ(events.front(), "SIGNED_IN");  // nothing was announced before the sign-up
   EXPECT_NE(std::find(events.begin(), events.end(), "TOKEN_REFRESHED"), events.end());
 }
 
