@@ -89,8 +89,8 @@ struct SessionFixture {
   std::vector<std::string> takeEvents() { return std::exchange(recorder->events, {}); }
 };
 
-using Events = std::vector<std::string>;
-const Events kStart = {"reset", "watch:own"};
+using SessionEvents = std::vector<std::string>;
+const SessionEvents kSessionStart = {"reset", "watch:own"};
 
 TEST(GardenSessionCoordinator, SignedOutAtStartResetsOnceAndTheWatchdogEndsAtItsTenthTick) {
   SessionFixture f("");
@@ -98,7 +98,7 @@ TEST(GardenSessionCoordinator, SignedOutAtStartResetsOnceAndTheWatchdogEndsAtIts
   GardenSessionCoordinator coordinator(new QLabel("pages"), f.users, f.gardens, f.time);
   EXPECT_TRUE(f.takeEvents().empty());  // nothing before the first frame
   accounttest::settle(f.time);
-  EXPECT_EQ(f.takeEvents(), Events{"reset"});
+  EXPECT_EQ(f.takeEvents(), SessionEvents{"reset"});
   EXPECT_EQ(coordinator.lastUserId(), std::optional<std::string>(""));
   ASSERT_EQ(log.matching("GardenSession [post-frame]: no user → reset").size(), 1u);
 
@@ -118,7 +118,7 @@ TEST(GardenSessionCoordinator, SignedInAtStartStartsOnceStopsTheWatchdogAndIgnor
   GardenSessionCoordinator coordinator(pages, f.users, f.gardens, f.time);
   EXPECT_EQ(pages->parentWidget(), &coordinator);
   accounttest::settle(f.time);
-  EXPECT_EQ(f.takeEvents(), kStart);
+  EXPECT_EQ(f.takeEvents(), kSessionStart);
   EXPECT_FALSE(coordinator.watchdogRunning());
   EXPECT_EQ(log.matching("GardenSession [post-frame]: user user-a active → start flow").size(), 1u);
 
@@ -133,7 +133,7 @@ TEST(GardenSessionCoordinator, EachNewUserResetsAndWatchesItsOwnGardensAndEachSi
     const char* name;
     std::string atStart;
     std::vector<std::string> then;
-    Events events;  // after the start's own evaluation
+    SessionEvents events;  // after the start's own evaluation
   };
   const std::vector<Case> cases = {
       {"A, B, A", "", {"a", "b", "a"}, {"reset", "watch:own", "reset", "watch:own", "reset", "watch:own"}},
@@ -148,7 +148,7 @@ TEST(GardenSessionCoordinator, EachNewUserResetsAndWatchesItsOwnGardensAndEachSi
     CapturedLog log;
     GardenSessionCoordinator coordinator(new QWidget, f.users, f.gardens, f.time);
     accounttest::settle(f.time);
-    EXPECT_EQ(f.takeEvents(), c.atStart.empty() ? Events{"reset"} : kStart);
+    EXPECT_EQ(f.takeEvents(), c.atStart.empty() ? SessionEvents{"reset"} : kSessionStart);
     f.follow(c.then);
     EXPECT_EQ(f.takeEvents(), c.events);
     EXPECT_EQ(coordinator.lastUserId(), std::optional<std::string>(c.then.back()));
@@ -182,7 +182,7 @@ TEST(GardenSessionCoordinator, AWrapperDestroyedBeforeTheFirstFrameOrMidWatchdog
     if (afterFirstFrame) {
       accounttest::settle(f.time);
       f.time.advance(3s);
-      EXPECT_EQ(f.takeEvents(), Events{"reset"});
+      EXPECT_EQ(f.takeEvents(), SessionEvents{"reset"});
     }
     delete coordinator;
     f.time.advance(20s);

@@ -60,7 +60,7 @@ struct RegistrationRow {
 };
 
 template <class T>
-std::function<void()> closerOf(std::shared_ptr<T> first, std::shared_ptr<T> second) {
+std::function<void()> holderCloser(std::shared_ptr<T> first, std::shared_ptr<T> second) {
   return [first, second] {
     if constexpr (requires(T& t) { { t.close() } -> std::same_as<void>; }) {
       first->close();
@@ -70,29 +70,29 @@ std::function<void()> closerOf(std::shared_ptr<T> first, std::shared_ptr<T> seco
 }
 
 template <class T>
-RegistrationRow lazy(const char* name) {
+RegistrationRow lazyHolderRow(const char* name) {
   return {name, HolderKind::lazySingleton, [](ServiceLocator& l) {
             auto a = l.get<T>();
             auto b = l.get<T>();
-            return TwoResolutions{a, b, l.isLazySingletonCreated<T>(), closerOf(a, b)};
+            return TwoResolutions{a, b, l.isLazySingletonCreated<T>(), holderCloser(a, b)};
           }};
 }
 
 template <class T>
-RegistrationRow factory(const char* name) {
+RegistrationRow factoryHolderRow(const char* name) {
   return {name, HolderKind::factory, [](ServiceLocator& l) {
             auto a = l.get<T>();
             auto b = l.get<T>();
-            return TwoResolutions{a, b, l.isLazySingletonCreated<T>(), closerOf(a, b)};
+            return TwoResolutions{a, b, l.isLazySingletonCreated<T>(), holderCloser(a, b)};
           }};
 }
 
 template <class T, class P>
-RegistrationRow factoryWith(const char* name, P argument) {
+RegistrationRow factoryWithParamRow(const char* name, P argument) {
   return {name, HolderKind::factoryWithParameter, [argument](ServiceLocator& l) {
             auto a = l.getWithParam<T>(argument);
             auto b = l.getWithParam<T>(argument);
-            return TwoResolutions{a, b, false, closerOf(a, b)};
+            return TwoResolutions{a, b, false, holderCloser(a, b)};
           }};
 }
 
@@ -105,36 +105,36 @@ TEST(StateHolderRegistrations, EachHolderIsRegisteredWithItsKind) {
   Garden garden;
   garden.id = 7;
   const std::vector<RegistrationRow> rows = {
-      lazy<ActiveGardenBlocHolder>("ActiveGardenBlocHolder"),
-      lazy<OnboardingTargetRegistry>("OnboardingTargetRegistry"),
-      lazy<SearchFilterCubit>("SearchFilterCubit"),
-      lazy<ResultCubit>("ResultCubit"),
-      lazy<SearchDomainCubit>("SearchDomainCubit"),
-      lazy<SnackbarMessengerCubit>("SnackbarMessengerCubit"),
-      lazy<ObserverBloc>("ObserverBloc"),
-      lazy<DayPlantCubit>("DayPlantCubit"),
-      lazy<AnimalSearchCubit>("AnimalSearchCubit"),
-      lazy<GardenAnimalsCubit>("GardenAnimalsCubit"),
-      lazy<AiSearchCubit>("AiSearchCubit"),
-      lazy<HomeRoadmapCubit>("HomeRoadmapCubit"),
-      lazy<NurseryOfferCubit>("NurseryOfferCubit"),
-      lazy<GardenLikesCubit>("GardenLikesCubit"),
-      lazy<FavoritesBloc>("FavoritesBloc"),
-      lazy<OnboardingCubit>("OnboardingCubit"),
-      lazy<AppIntentRegistry>("AppIntentRegistry"),
-      factory<SignupformBloc>("SignupformBloc"),
-      factory<ContentTranslationCubit>("ContentTranslationCubit"),
-      factory<GlossaryCubit>("GlossaryCubit"),
-      factory<PlantVarietyCubit>("PlantVarietyCubit"),
-      factory<GardenRoadmapCubit>("GardenRoadmapCubit"),
-      factory<GardenPlantEventCubit>("GardenPlantEventCubit"),
-      factory<GardenPlantGroupCubit>("GardenPlantGroupCubit"),
-      factory<ShopProductsCubit>("ShopProductsCubit"),
-      factory<PlantRatingBloc>("PlantRatingBloc"),
-      factory<AuthBloc>("AuthBloc"),
-      factory<GardenBloc>("GardenBloc"),
-      factory<NoteBloc>("NoteBloc"),
-      factoryWith<GardenPhotoManagerCubit>("GardenPhotoManagerCubit", garden),
+      lazyHolderRow<ActiveGardenBlocHolder>("ActiveGardenBlocHolder"),
+      lazyHolderRow<OnboardingTargetRegistry>("OnboardingTargetRegistry"),
+      lazyHolderRow<SearchFilterCubit>("SearchFilterCubit"),
+      lazyHolderRow<ResultCubit>("ResultCubit"),
+      lazyHolderRow<SearchDomainCubit>("SearchDomainCubit"),
+      lazyHolderRow<SnackbarMessengerCubit>("SnackbarMessengerCubit"),
+      lazyHolderRow<ObserverBloc>("ObserverBloc"),
+      lazyHolderRow<DayPlantCubit>("DayPlantCubit"),
+      lazyHolderRow<AnimalSearchCubit>("AnimalSearchCubit"),
+      lazyHolderRow<GardenAnimalsCubit>("GardenAnimalsCubit"),
+      lazyHolderRow<AiSearchCubit>("AiSearchCubit"),
+      lazyHolderRow<HomeRoadmapCubit>("HomeRoadmapCubit"),
+      lazyHolderRow<NurseryOfferCubit>("NurseryOfferCubit"),
+      lazyHolderRow<GardenLikesCubit>("GardenLikesCubit"),
+      lazyHolderRow<FavoritesBloc>("FavoritesBloc"),
+      lazyHolderRow<OnboardingCubit>("OnboardingCubit"),
+      lazyHolderRow<AppIntentRegistry>("AppIntentRegistry"),
+      factoryHolderRow<SignupformBloc>("SignupformBloc"),
+      factoryHolderRow<ContentTranslationCubit>("ContentTranslationCubit"),
+      factoryHolderRow<GlossaryCubit>("GlossaryCubit"),
+      factoryHolderRow<PlantVarietyCubit>("PlantVarietyCubit"),
+      factoryHolderRow<GardenRoadmapCubit>("GardenRoadmapCubit"),
+      factoryHolderRow<GardenPlantEventCubit>("GardenPlantEventCubit"),
+      factoryHolderRow<GardenPlantGroupCubit>("GardenPlantGroupCubit"),
+      factoryHolderRow<ShopProductsCubit>("ShopProductsCubit"),
+      factoryHolderRow<PlantRatingBloc>("PlantRatingBloc"),
+      factoryHolderRow<AuthBloc>("AuthBloc"),
+      factoryHolderRow<GardenBloc>("GardenBloc"),
+      factoryHolderRow<NoteBloc>("NoteBloc"),
+      factoryWithParamRow<GardenPhotoManagerCubit>("GardenPhotoManagerCubit", garden),
   };
   std::vector<std::function<void()>> closers;
   for (const auto& row : rows) {
