@@ -3,6 +3,7 @@
 #include "app/injection_parts.h"
 #include "app/services/notification_service.h"
 
+#include "app/1_presentation/onboarding/spotlight_overlay.h"
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/auth/signupform_bloc.h"
@@ -161,8 +162,9 @@ void registerServices(ServiceLocator& locator) {
   });
   locator.registerFactory<SignupformBloc>([self] { return std::make_shared<SignupformBloc>(self->get<AuthRepository>()); });
 
-  // The tour and the garden holder the demo-plant intents act on.
+  // The tour, its targets on screen and the garden holder the demo-plant intents act on.
   locator.registerLazySingleton<ActiveGardenBlocHolder>([] { return std::make_shared<ActiveGardenBlocHolder>(); });
+  locator.registerLazySingleton<OnboardingTargetRegistry>([] { return std::make_shared<OnboardingTargetRegistry>(); });
   locator.registerLazySingleton<OnboardingCubit>([self] {
     auto intents = self->isRegistered<AppIntentRegistry>() ? self->get<AppIntentRegistry>()
                                                            : std::make_shared<AppIntentRegistry>();

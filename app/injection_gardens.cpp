@@ -133,12 +133,13 @@ void registerGardenState(ServiceLocator& locator) {
     return std::make_shared<BedPlannerCubit>(std::move(target.garden), target.gardenId, self->get<PlantRepository>(),
                                              self->get<BedPlannerStore>());
   });
-  // Notes, the plant of the day and task reminders (the reminders' schedule outlasts the program).
+  // Notes (a new notes holder per request: the root view holds the view tree's one), the plant of
+  // the day and task reminders (the reminders' schedule outlasts the program).
   locator.registerSingleton(std::make_shared<NotificationService>(notify::LocalNotifications::create(
       appDataFolder() / notify::LocalNotifications::kScheduleFileName, notify::systemDesktopNotifier("Grovanthel"))));
   locator.registerLazySingleton<NotePhotoUploadService>(
       [self] { return std::make_shared<NotePhotoUploadService>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<NoteBloc>([self] {
+  locator.registerFactory<NoteBloc>([self] {
     NoteBloc::Dependencies deps;
     deps.notes = self->get<NoteRepository>();
     deps.notifications = self->get<NotificationService>();

@@ -19,9 +19,12 @@ class AppIntentRegistry {
   // with a failure "Unknown intent: <name>" and runs nothing.
   void invoke(const std::string& name, std::optional<Json> args, Completion<AppIntentResult> done) const;
   bool contains(const std::string& name) const { return intents_.contains(name); }
+  // The names of the intents held, in the order they were first entered.
+  const std::vector<std::string>& names() const { return names_; }
 
  private:
   std::map<std::string, std::shared_ptr<AppIntent>> intents_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace grv

@@ -14,8 +14,12 @@ std::string AppIntentResult::toString() const {
 }
 
 void AppIntentRegistry::registerAll(const std::vector<std::shared_ptr<AppIntent>>& intents) {
-  for (const auto& intent : intents)
-    if (intent) intents_[intent->name()] = intent;
+  for (const auto& intent : intents) {
+    if (!intent) continue;
+    auto& slot = intents_[intent->name()];
+    if (!slot) names_.push_back(intent->name());
+    slot = intent;
+  }
 }
 
 void AppIntentRegistry::invoke(const std::string& name, std::optional<Json> args,
