@@ -46,10 +46,9 @@ class SplashBackground final : public QWidget {
   explicit SplashBackground(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPointer<SplashBackground> self = this;
-    loadAssetImage(kSplashBackground, this, [self](const QImage& picture) {
-      if (!self) return;
-      if (picture.isNull()) logger().warning("Start page: the background picture cannot be read; a gradient stands in");
-      self->update();
+    // A picture that cannot be read is logged by the loader; the gradient stays.
+    loadAssetImage(kSplashBackground, this, [self](const QImage&) {
+      if (self) self->update();
     });
   }
 
