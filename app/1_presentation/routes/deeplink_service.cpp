@@ -1,11 +1,13 @@
 #include "app/1_presentation/routes/deeplink_service.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
 #include "app/1_presentation/routes/router_gr.h"
+#include "app/1_presentation/splash/splash_page.h"
 #include "app/utils/redacted_link.h"
 #include "platform/log/logger.h"
 #include "platform/router/router.h"
@@ -157,6 +159,10 @@ void DeeplinkService::init() {
 
 void DeeplinkService::handleUri(std::string_view link) {
   logger().debug("DeepLink received (warm): " + redactedLink(link));
+  if (const auto* splash = dynamic_cast<const SplashPage*>(router_.currentPage()); splash && !splash->hasNavigated()) {
+    logger().debug("DeepLink left to the start page: " + redactedLink(link));
+    return;
+  }
   const DeepLinkParts parts = deepLinkParts(link);
   if (const auto id = gardenPlantIdIn(parts)) {
     if (topRouteShowsId(router_, GardenPlantDetailRoute::kName, "gardenPlantId", *id)) {
@@ -216,6 +222,28 @@ std::optional<std::string> DeeplinkService::varietySlugOf(std::string_view link)
 
 std::optional<std::int64_t> DeeplinkService::publicGardenIdOf(std::string_view link) {
   return publicGardenIdIn(deepLinkParts(link));
+}
+
+bool DeeplinkService::hasKindWord(std::string_view link, std::string_view word) {
+  const DeepLinkParts parts = deepLinkParts(link);
+  return parts.host == word || (!parts.segments.empty() && sameWord(parts.segments[0], word));
+}
+
+std::optional<std::string> DeeplinkService::joinCodeOf(std::string_view link) {
+  const DeepLinkParts parts = deepLinkParts(link);
+  const auto& s = parts.segments;
+  std::string code;
+  if (parts.host == "join" && !s.empty()) {
+    code = s[0];
+  } else if (parts.host == "join") {
+    const QUrl url(QString::fromUtf8(link.data(), static_cast<qsizetype>(link.size())).trimmed());
+    code = QUrlQuery(url).queryItemValue("code", QUrl::FullyDecoded).toStdString();
+  } else if (s.size() >= 2 && sameWord(s[0], "join")) {
+    code = s[1];
+  }
+  code = trimmedSegment(code);
+  if (code.empty()) return std::nullopt;
+  return code;
 }
 
 std::vector<std::string> DeeplinkService::plantSegments(std::string_view link) {

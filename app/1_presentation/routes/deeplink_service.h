@@ -17,6 +17,8 @@
 // garden plant, plant without variety, public garden, or the plant search): a link that comes
 // twice opens one page. Links that are not the app's own are left alone (isOwnDeepLink answers
 // false, so texts with links open them outside). Log lines show links through redactedLink.
+// While the start page is on top and has not navigated, it takes the links itself (it replaces
+// itself with the link's page): handleUri leaves them alone then.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +54,13 @@ class DeeplinkService {
   static std::optional<std::string> plantSlugOf(std::string_view link);
   static std::optional<std::string> varietySlugOf(std::string_view link);
   static std::optional<std::int64_t> publicGardenIdOf(std::string_view link);
+  // Whether the host or the first path segment is `word` (lower case), regardless of case:
+  // hasKindWord("grovanthel://GP/x", "gp") and hasKindWord("https://site/gp/x", "gp") are true.
+  static bool hasKindWord(std::string_view link, std::string_view word);
+  // The code of a referral join link, trimmed: host "join" with its first path segment, or
+  // without one its query parameter "code"; or the first segment "join" with the second one.
+  // None when the link is not a join link or the code is blank.
+  static std::optional<std::string> joinCodeOf(std::string_view link);
   // The path segments (a trailing "/" gives an empty last one), with a two-letter language
   // segment after "plants" dropped when at least three segments are there.
   static std::vector<std::string> plantSegments(std::string_view link);

@@ -15,6 +15,7 @@
 #include "app/1_presentation/splash/splash_page.h"
 #include "app/core/account_settings.h"
 #include "app/core/services/app_links.h"
+#include "app/core/services/update_device_infos.h"
 #include "app/core/supabase_client.h"
 #include "platform/async/scheduler.h"
 #include "platform/backend/backend_client.h"
@@ -54,7 +55,7 @@ PageFactoryFor<R> pageFactory() {
   return placeholder<R>();
 }
 
-// The start page: it decides once the backend client knows its session.
+// The start page: it decides on the start link, then once the backend client knows its session.
 template <>
 PageFactoryFor<SplashRoute> pageFactory<SplashRoute>() {
   return [] {
@@ -64,6 +65,7 @@ PageFactoryFor<SplashRoute> pageFactory<SplashRoute>() {
     if (hasSupabaseClient()) {
       deps.auth = &supabase().auth();
       deps.links = appLinks();
+      deps.reportDevice = [] { return updateDeviceInfoAndPushOptIn(); };
     }
     return new SplashPage(std::move(deps));
   };

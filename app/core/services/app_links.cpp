@@ -46,6 +46,8 @@ std::optional<AppLink> parseAppLink(std::string_view text) {
   return link;
 }
 
+std::map<std::string, std::string> appLinkQuery(std::string_view url) { return appLinkParams(appLinkUrl(url)); }
+
 std::string appLinkForLog(std::string_view text) {
   const QUrl url = appLinkUrl(text);
   if (!url.isValid() || url.scheme().isEmpty()) return "(not a link)";
@@ -64,6 +66,7 @@ struct AppLinks::Shared {
   std::optional<AppLink> latestAuthCallback;
   std::string lastUrl;
   bool attached = false;
+  std::vector<std::string> startLinks;  // as the program's plug-in handed them over
   Completer<bool> startTaken;  // the start links are published (or there are none)
 
   void publish(AppLink link) {
@@ -154,7 +157,10 @@ void AppLinks::attach(BinaryMessenger& messenger) {
     for (const ChannelValue& value : *list) {
       auto s = weak.lock();
       if (!s) co_return;
-      if (const std::string* url = value.asString()) co_await handleAppLink(s, *url);
+      if (const std::string* url = value.asString()) {
+        s->startLinks.push_back(*url);
+        co_await handleAppLink(s, *url);
+      }
     }
   });
 }
@@ -165,6 +171,13 @@ Task<void> AppLinks::startLinksTaken() const {
   auto s = s_;
   if (!s->attached) co_return;
   (void)co_await s->startTaken.future();
+}
+
+Task<std::optional<std::string>> AppLinks::initialLink() const {
+  auto s = s_;
+  if (s->attached) (void)co_await s->startTaken.future();
+  if (s->startLinks.empty() || s->startLinks.front().empty()) co_return std::nullopt;
+  co_return s->startLinks.front();
 }
 
 Stream<AppLink> AppLinks::links() const { return s_->published.stream(); }

@@ -46,6 +46,8 @@ struct AppLink {
 
 // What a link is; nullopt for another scheme or a path the app does not act on.
 std::optional<AppLink> parseAppLink(std::string_view url);
+// A link's query, then its fragment read as a query ("+" is a blank), decoded; the query wins.
+std::map<std::string, std::string> appLinkQuery(std::string_view url);
 // "io.grovanthel://auth-callback": the link without its query and fragment, for logs.
 std::string appLinkForLog(std::string_view url);
 // The app's link with this path: "io.grovanthel://<path>" (the plain form without "io.").
@@ -69,6 +71,10 @@ class AppLinks {
   // listened) have been acted on and published; at once when attach() was never called. The
   // start page decides only after them.
   Task<void> startLinksTaken() const;
+  // The first link the program was started with, as it came (any link the program was handed,
+  // not only those acted on here), once startLinksTaken() has ended; none when there was none or
+  // it was empty. The start page decides on it first.
+  Task<std::optional<std::string>> initialLink() const;
   // The links acted on (broadcast). Those that come while nobody listens wait for the first
   // listener.
   Stream<AppLink> links() const;

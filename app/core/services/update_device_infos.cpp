@@ -167,12 +167,21 @@ Task<void> DeviceInfoReporter::report(BackendClient* client, PushService* push, 
   }
 }
 
-void startDeviceInfoReporter() {
-  static DeviceInfoReporter* reporter = nullptr;
-  if (reporter) return;
-  reporter = new DeviceInfoReporter(supabase(), pushService(), scheduler());  // lives for the process
-  reporter->start();
+namespace {
+DeviceInfoReporter& processDeviceInfoReporter() {
+  static DeviceInfoReporter* reporter = new DeviceInfoReporter(supabase(), pushService(), scheduler());  // lives for the process
+  return *reporter;
 }
+}  // namespace
+
+void startDeviceInfoReporter() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  processDeviceInfoReporter().start();
+}
+
+Task<void> updateDeviceInfoAndPushOptIn() { return processDeviceInfoReporter().updateDeviceInfoAndPushOptIn(); }
 
 Task<void> OneSignalRegistrar::registerPlayer(std::string userId, int attempt) {
   co_await registerPlayerWith(&supabase(), &pushService(), &scheduler(), std::move(userId), attempt);

@@ -57,6 +57,8 @@ class DeviceInfoReporter {
 
 // The process reporter on the shared backend client and push service.
 void startDeviceInfoReporter();
+// One report of that reporter (made on first use): the start page runs it unawaited.
+Task<void> updateDeviceInfoAndPushOptIn();
 
 // Adds the push subscription id to the user's row. Waits for push readiness on the first
 // attempt; retries network failures after 5, 10 and 20 s; never fails.
