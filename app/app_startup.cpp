@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "app/core/diagnostic_asset_bundle.h"
@@ -25,20 +26,24 @@ Task<void> traceStartupStep(std::string label, std::function<Task<void>()> step)
 
 namespace {
 
-// The seven steps that run together: started in order, awaited together, first failure thrown.
+// Awaits one of the steps that run together and keeps the first failure that comes.
+Task<void> keepFirstFailure(Task<void> step, std::shared_ptr<std::exception_ptr> first) {
+  try {
+    co_await std::move(step);
+  } catch (...) {
+    if (!*first) *first = std::current_exception();
+  }
+}
+
+// The seven steps that run together: started in order, each up to its first wait, then awaited
+// together; when all have ended, the first failure that came is thrown.
 Task<void> runTogether(std::vector<std::pair<std::string, StartupSteps::Step>> steps) {
+  auto first = std::make_shared<std::exception_ptr>();
   std::vector<Task<void>> running;
   running.reserve(steps.size());
-  for (auto& [label, step] : steps) running.push_back(traceStartupStep(label, step));
-  std::exception_ptr first;
-  for (auto& task : running) {
-    try {
-      co_await std::move(task);
-    } catch (...) {
-      if (!first) first = std::current_exception();
-    }
-  }
-  if (first) std::rethrow_exception(first);
+  for (auto& [label, step] : steps) running.push_back(keepFirstFailure(traceStartupStep(label, step), first));
+  for (auto& task : running) co_await std::move(task);
+  if (*first) std::rethrow_exception(*first);
 }
 
 }  // namespace

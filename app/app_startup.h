@@ -8,7 +8,7 @@
 //  5    seven traced steps started in this order, then awaited together: the translations
 //       ("i18n"), "UserPreferences", "Supabase", the configuration ("Config"), "di.init",
 //       "DeviceInfoCache", "AssetManifest". Each runs up to its first wait before the next one
-//       starts; when all have ended, the first failure (in this order) fails the body
+//       starts; when all have ended, the first failure that came fails the body
 //  6-10 without a wait: the error handler into the locator, the background services, the
 //       lifecycle handler, the warm links, the outbox replayer
 //  11   the root view into the held-back container
