@@ -53,6 +53,7 @@
 #include "platform/engine/engine.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/i18n/load_translations.h"
+#include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/ui/overlay_host.h"
@@ -189,7 +190,14 @@ const ShellDiagnostics& startEarlyServices(Engine* engine) {
 Task<void> loadStartTranslations() {
   const std::string language = startLanguage(*appPreferences(), QLocale::system().name().toStdString());
   auto loaded = co_await loadTranslationsInBackground(language);
-  if (!loaded) throw std::runtime_error("The texts of the app could not be loaded: " + loaded.error());
+  if (loaded || language == kFallbackLanguage) {
+    if (!loaded) throw std::runtime_error("The texts of the app could not be loaded: " + loaded.error());
+    co_return;
+  }
+  // A language without its own texts (or with damaged ones) shows the fallback's.
+  logger().warning("The texts in \"" + language + "\" could not be loaded; English is shown", loaded.error());
+  auto fallback = co_await loadTranslationsInBackground(std::string(kFallbackLanguage));
+  if (!fallback) throw std::runtime_error("The texts of the app could not be loaded: " + fallback.error());
 }
 
 Task<void> openUserPreferences() {
