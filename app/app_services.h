@@ -21,6 +21,7 @@ struct StartupSteps;
 // the channel to the program's window. A backend client set before (setSupabaseClient: a test's
 // embedded backend in memory) is kept; else it is made from the configuration. When the asset
 // folder is missing, starts nothing, logs why at error level and returns a view that says so.
+// The program calls it once: the container of a later call stays empty.
 QWidget* buildAppRoot(Engine* engine);
 
 // The real steps of the start-up body, for `container` (the root view goes into it; nothing is
