@@ -100,6 +100,7 @@ struct SplashHarness {
     EmbeddedOptions options;
     options.autoConfirm = false;
     backend = EmbeddedBackend::inMemory(time, options);
+    shelltest::drive(time, backend->auth().initialize());  // as the start-up does: the session is known
     auth = &backend->auth();
     if (scriptedService) {
       AuthOptions authOptions;
