@@ -138,7 +138,7 @@ void registerGardenState(ServiceLocator& locator) {
       appDataFolder() / notify::LocalNotifications::kScheduleFileName, notify::systemDesktopNotifier("Grovanthel"))));
   locator.registerLazySingleton<NotePhotoUploadService>(
       [self] { return std::make_shared<NotePhotoUploadService>(self->get<BackendClient>()); });
-  locator.registerLazySingleton<NoteBloc>([self] {
+  locator.registerFactory<NoteBloc>([self] {
     NoteBloc::Dependencies deps;
     deps.notes = self->get<NoteRepository>();
     deps.notifications = self->get<NotificationService>();
