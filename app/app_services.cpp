@@ -1,9 +1,17 @@
 #include "app/app_services.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <stdexcept>
 
 #include "app/1_presentation/routes/app_link_navigator.h"
+#include "app/1_presentation/routes/deeplink_service.h"
+#include "app/app_startup.h"
 #include "app/1_presentation/routes/observer_screen_time_tracker.h"
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/auth/auth_helper.h"
@@ -36,11 +44,16 @@
 #include "app/root_view.h"
 #include "app/services/shell_diagnostics.h"
 #include "app/utils/analytics_helper.h"
+#include "app/utils/language_service.h"
+#include "app/utils/prefs_recovery.h"
+#include "platform/async/background_executor.h"
 #include "platform/backend/backend_config.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/supabase_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/i18n/asset_root.h"
+#include "platform/i18n/load_translations.h"
+#include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/ui/overlay_host.h"
@@ -117,6 +130,7 @@ void connectAnalytics() {
 }
 
 AppLifecycleHandler* lifecycleHandler = nullptr;
+DeeplinkService* deeplinkService = nullptr;
 // When the start-up work began: files written from then on belong to this run.
 std::optional<DateTime> shellStartedAt;
 
@@ -144,40 +158,60 @@ class FirstFrameWatch : public QObject {
 };
 AnalyticsRouteObserver* analyticsObserver = nullptr;
 
-}  // namespace
+// The configuration file lies among the assets only; without an asset folder the environment
+// alone decides.
+std::optional<std::string> configurationFile() {
+  if (const auto root = assetRoot()) return (*root / "config" / ".env").string();
+  return std::nullopt;
+}
 
-void startShellServices(Engine* engine) {
-  static bool started = false;
-  if (started) return;
-  started = true;
-
+// Steps 1 and 3, once: the app binding, the engine's channels, the diagnostics (the early error
+// handler, the analytics queue, the release logger and the loading watchdog live for the process).
+const ShellDiagnostics& startEarlyServices(Engine* engine) {
+  static std::optional<ShellDiagnostics> diagnostics;
+  if (diagnostics) return *diagnostics;
   // Files written from here on belong to this run: the removal of old full-size plant pictures
   // after the first frame spares them.
   shellStartedAt = DateTime::now();
   GrovanthelBinding::ensureInitialized();
-  // Diagnostics first: the error handler, the analytics queue, the release logger and the
-  // loading watchdog live for the process.
-  static const ShellDiagnostics diagnostics = startShellDiagnostics(
+  diagnostics = startShellDiagnostics(
       *appPreferences(), []() -> BackendClient* { return hasSupabaseClient() ? &supabase() : nullptr; });
   connectAnalytics();
   const PackageInfo package = packageInfo();
   QCoreApplication::setApplicationVersion(QString::fromStdString(package.version + "+" + package.buildNumber));
-
-  // The configuration file lies among the assets only; without an asset folder the environment
-  // alone decides (buildAppRoot shows why the assets are missing).
-  std::optional<std::string> envFile;
-  if (const auto root = assetRoot()) envFile = (*root / "config" / ".env").string();
-  if (!envFile || !MapTokens::loadFile(*envFile)) {
-    logger().info("No configuration file at " + envFile.value_or("(no asset folder)") + ": map keys are missing");
-  }
-  // A client set before the start (a test's embedded backend in memory) is kept.
-  if (!hasSupabaseClient()) setSupabaseClient(makeBackendClient(envFile));
   if (engine) {
     MacWindowService::setMessenger(&engine->messenger());
-    // Links of the app's URL scheme: sign-in callbacks and password resets.
+    // Links of the app's URL scheme: sign-in callbacks, password resets and the app's own pages.
     appLinks()->attach(engine->messenger());
   }
+  return *diagnostics;
+}
 
+Task<void> loadStartTranslations() {
+  const std::string language = startLanguage(*appPreferences(), QLocale::system().name().toStdString());
+  auto loaded = co_await loadTranslationsInBackground(language);
+  if (loaded || language == kFallbackLanguage) {
+    if (!loaded) throw std::runtime_error("The texts of the app could not be loaded: " + loaded.error());
+    co_return;
+  }
+  // A language without its own texts (or with damaged ones) shows the fallback's.
+  logger().warning("The texts in \"" + language + "\" could not be loaded; English is shown", loaded.error());
+  auto fallback = co_await loadTranslationsInBackground(std::string(kFallbackLanguage));
+  if (!fallback) throw std::runtime_error("The texts of the app could not be loaded: " + fallback.error());
+}
+
+Task<void> openUserPreferences() {
+  UserPreferences::instance().init(appPreferences());
+  // The user's choice, else the device's country.
+  AppTemperatureUnit::loadFromPrefs();
+  co_return;
+}
+
+Task<void> startBackendClient() {
+  // A client set before the start (a test's embedded backend in memory) is kept. Made before the
+  // first wait: the steps after this one find it.
+  if (!hasSupabaseClient()) setSupabaseClient(makeBackendClient(configurationFile()));
+  // The stored session is restored in the background.
   spawnFn([]() -> Task<void> {
     // Earlier builds kept the session in a file of its own: it moves into the secret store once.
     const std::filesystem::path oldSessionFile = appDataFolder() / "session.json";
@@ -189,26 +223,58 @@ void startShellServices(Engine* engine) {
       logger().warning("The stored session could not be restored", describeException(std::current_exception()));
     }
   });
-  spawn(init(&sl()));
-  if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(diagnostics.errorHandler);
-  // The user's device-local preferences are there before the window shows.
-  UserPreferences::instance().init(appPreferences());
-  // Plant links, pollination icons and the unit of every temperature shown.
-  startPlantDisplay(envFile);
+  co_return;
+}
+
+// The configuration file's values, read once off the loop; a missing file is no failure.
+struct ConfigurationRead {
+  std::map<std::string, std::string> values;
+  bool found = false;
+};
+
+Task<void> loadConfiguration() {
+  const std::optional<std::string> file = configurationFile();
+  ConfigurationRead read;
+  if (file) {
+    auto work = [path = *file] {
+      ConfigurationRead result;
+      QFile in(QString::fromStdString(path));
+      if (!in.open(QIODevice::ReadOnly)) return result;
+      const QByteArray text = in.readAll();
+      result.values = parseDotEnv(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+      result.found = true;
+      return result;
+    };
+    BackgroundExecutor pool;
+    read = co_await pool.run(std::move(work));
+  }
+  if (read.found) {
+    MapTokens::load(read.values);
+  } else {
+    MapTokens::unload();
+    logger().info("No configuration file at " + file.value_or("(no asset folder)") + ": map keys are missing");
+  }
+  // Plant links and pollination icons.
+  startPlantDisplay(read.values);
+}
+
+void startBackgroundServices() {
   // A guest's session is kept in the secret store from now on, so a guest can come back.
   sl().get<GuestSessionKeeper>()->start();
   // The one authentication state of the app checks the session at once.
   setAppAuthBloc(sl().get<AuthBloc>());
   appAuthBloc()->add(AuthCheckRequestedEvent{});
-  // Queued offline writes go out whenever the connection is online, from now on.
-  sl().get<OutboxReplayer>()->start();
   // The plant catalogue follows the signed-in user from now on.
   static Subscription catalogueSyncs = startPlantCatalogueSync(sl());
-  spawn(DeviceInfoCache::initLocal());
+  startDeviceInfoReporter();
   spawn(CadastreKillSwitch::refresh());
+  // No push service on the desktop: nothing waits for its readiness.
+}
 
+void startLifecycleHandler() {
   lifecycleHandler = new AppLifecycleHandler(appPreferences(), supabase());  // lives for the process
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (app) {
     lifecycleHandler->setParent(app);
     lifecycleHandler->attach(*app);
     // Back in the foreground: ask the backend again when the last answer is 30 s old or older, and
@@ -221,10 +287,35 @@ void startShellServices(Engine* engine) {
     lifecycleHandler->setUserRefresh([] { return sl().get<UserCubit>()->refresh(); });
     app->installEventFilter(new InteractionFilter(lifecycleHandler->usageTimer(), app));
   }
+  // The window is not shown yet, so no state was reported: the usage time counts from now unless
+  // the application is already hidden.
+  const Qt::ApplicationState state = app ? QGuiApplication::applicationState() : Qt::ApplicationActive;
+  if (state == Qt::ApplicationActive || state == Qt::ApplicationInactive) lifecycleHandler->usageTimer().start();
   analyticsObserver = new AnalyticsRouteObserver();
   appRouter().addObserver(analyticsObserver);
-  startDeviceInfoReporter();
+}
 
+void startDeeplinks() {
+  // The app's own page links that reach the running app; lives for the process.
+  deeplinkService = new DeeplinkService(appRouter(), appLinks()->received());
+  deeplinkService->init();
+}
+
+void showRootView(QWidget* container) {
+  std::fprintf(stderr, "Grovanthel: showing the root view\n");
+  logger().info("Showing the root view");
+  QWidget* root = buildRootView(appRouter());
+  container->layout()->addWidget(root);
+  pruneOldPlantPicturesAfterFirstFrame(*root, sl(), shellStartedAt.value_or(DateTime::now()));
+  // Links of the app's URL scheme reach their pages from now on: the start page (the router's
+  // first page) while it decides, then the reset and sign-in callback pages. Lives for the process.
+  static AppLinkNavigator* const linkNavigator =
+      new AppLinkNavigator(appLinks(), appRouter(), scheduler(), supabase().auth());
+  (void)linkNavigator;
+  GrovanthelBinding::ensureInitialized().registerView(root);
+  if (sl().isRegistered<ScaffoldMessengerKey>()) {
+    sl().get<ScaffoldMessengerKey>()->host = root->findChild<ui::OverlayHost*>("root.overlay");
+  }
   // After the first frame: restore and start sending the analytics queue, and report loads that
   // the last session left unfinished.
   scheduler().post([] {
@@ -235,11 +326,42 @@ void startShellServices(Engine* engine) {
   });
 }
 
-void startPlantDisplay(const std::optional<std::string>& envFile) {
-  PublicSite::loadFile(envFile);
+}  // namespace
+
+StartupSteps appStartupSteps(Engine* engine, QWidget* container) {
+  const ShellDiagnostics& diagnostics = startEarlyServices(engine);
+  std::shared_ptr<GlobalErrorHandler> errorHandler = diagnostics.errorHandler;
+  QPointer<QWidget> target(container);
+  StartupSteps steps;
+  steps.prefsHealthCheck = [] { return ensureHealthyPrefs(); };
+  steps.translations = loadStartTranslations;
+  steps.userPreferences = openUserPreferences;
+  steps.backendClient = startBackendClient;
+  steps.configuration = loadConfiguration;
+  steps.serviceLocator = [] { return init(&sl()); };
+  steps.deviceInfoCache = [] { return DeviceInfoCache::initLocal(); };
+  steps.assetManifest = [] { return warmAssetManifest(scheduler()); };
+  steps.registerErrorHandler = [errorHandler] {
+    if (!sl().isRegistered<GlobalErrorHandler>()) sl().registerSingleton<GlobalErrorHandler>(errorHandler);
+  };
+  steps.startBackgroundServices = startBackgroundServices;
+  steps.startLifecycleHandler = startLifecycleHandler;
+  steps.startDeeplinks = startDeeplinks;
+  steps.startOutbox = [] {
+    // Queued offline writes go out whenever the connection is online, from now on.
+    sl().get<OutboxReplayer>()->start();
+  };
+  steps.showRootView = [target] {
+    if (target) showRootView(target);
+    else logger().warning("The window closed before the start-up ended: no root view is shown");
+  };
+  steps.report = [errorHandler](std::exception_ptr error) { errorHandler->report(error); };
+  return steps;
+}
+
+void startPlantDisplay(const std::map<std::string, std::string>& config) {
+  PublicSite::load(config);
   setPollinationAssetPathFn(pollinationAssetPath);
-  // The user's choice, else the device's country.
-  AppTemperatureUnit::loadFromPrefs();
 }
 
 void pruneOldPlantPicturesAfterFirstFrame(QWidget& window, ServiceLocator& locator, const DateTime& startedAt) {
@@ -253,23 +375,22 @@ void pruneOldPlantPicturesAfterFirstFrame(QWidget& window, ServiceLocator& locat
 
 QWidget* buildAppRoot(Engine* engine) {
   // Without its assets the app has no texts and no configuration: it says so instead of starting.
-  if (auto assets = loadAppAssets(); !assets) {
+  if (auto assets = assetRoot(); !assets) {
     logger().error("The application cannot start: its assets are missing", assets.error());
     return buildStartupErrorView(assets.error());
   }
-  startShellServices(engine);
-  QWidget* root = buildRootView(appRouter());
-  pruneOldPlantPicturesAfterFirstFrame(*root, sl(), shellStartedAt.value_or(DateTime::now()));
-  // Links of the app's URL scheme reach their pages from now on: the start page (the router's
-  // first page) while it decides, then the reset and sign-in callback pages. Lives for the process.
-  static AppLinkNavigator* const linkNavigator =
-      new AppLinkNavigator(appLinks(), appRouter(), scheduler(), supabase().auth());
-  (void)linkNavigator;
-  GrovanthelBinding::ensureInitialized().registerView(root);
-  if (sl().isRegistered<ScaffoldMessengerKey>()) {
-    sl().get<ScaffoldMessengerKey>()->host = root->findChild<ui::OverlayHost*>("root.overlay");
+  // The window's content, empty until the start-up body shows the root view in it.
+  auto* container = new QWidget();
+  container->setObjectName("app.root");
+  auto* layout = new QVBoxLayout(container);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  static bool started = false;
+  if (!started) {
+    started = true;
+    spawn(runStartup(appStartupSteps(engine, container)));
   }
-  return root;
+  return container;
 }
 
 }  // namespace grv

@@ -136,6 +136,6 @@ function(grovanthel_tests name)
   grovanthel_build_rules(${name} widgets ${GROVANTHEL_UNITY_TEST_BYTES})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GROVANTHEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};GROVANTHEL_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GROVANTHEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};GROVANTHEL_ASSET_MANIFEST=${PROJECT_BINARY_DIR}/bin/AssetManifest.json;GROVANTHEL_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output"
     TIMEOUT 1200)
 endfunction()

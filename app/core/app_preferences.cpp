@@ -14,15 +14,9 @@ std::shared_ptr<Preferences>& preferencesSlot() {
 
 std::shared_ptr<Preferences> appPreferences() {
   auto& prefs = preferencesSlot();
-  if (!prefs) {
-    prefs = std::make_shared<Preferences>(Preferences::defaultPath());
-    const auto& report = prefs->openReport();
-    if (report.wasReset()) {
-      logger().warning("Preferences were unreadable and start empty; the old file is kept at " +
-                           (report.backupPath.empty() ? std::string("(not kept)") : report.backupPath),
-                       report.error);
-    }
-  }
+  // An unreadable file was kept aside and the store starts empty: the start-up's health check
+  // (ensureHealthyPrefs) reads the open report and logs it.
+  if (!prefs) prefs = std::make_shared<Preferences>(Preferences::defaultPath());
   return prefs;
 }
 

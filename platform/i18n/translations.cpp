@@ -21,31 +21,60 @@ Result<void, std::string> Translations::load(const std::string& lang, const Json
   return {};
 }
 
-Result<void, std::string> Translations::loadFile(const std::string& lang, const std::filesystem::path& file) {
+namespace {
+
+Result<Json, std::string> readTranslationFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot read translations " + file.string());
   std::stringstream buffer;
   buffer << in.rdbuf();
   auto parsed = parseJson(buffer.str());
   if (!parsed) return fail("translations " + file.string() + " are not valid JSON");
+  return std::move(*parsed);
+}
+
+}  // namespace
+
+Result<void, std::string> Translations::loadFile(const std::string& lang, const std::filesystem::path& file) {
+  auto parsed = readTranslationFile(file);
+  if (!parsed) return fail(parsed.error());
   return load(lang, *parsed);
+}
+
+Result<std::vector<std::pair<std::string, Json>>, std::string> readTranslationTables(const std::filesystem::path& folder,
+                                                                                     const std::string& lang) {
+  std::vector<std::pair<std::string, Json>> tables;
+  for (const char* fallback : {"en", "de"}) {
+    if (fallback == lang) continue;
+    std::error_code ec;
+    auto file = folder / (std::string(fallback) + ".json");
+    if (!std::filesystem::exists(file, ec)) continue;
+    auto parsed = readTranslationFile(file);
+    if (!parsed) return fail(parsed.error());
+    tables.emplace_back(fallback, std::move(*parsed));
+  }
+  auto own = readTranslationFile(folder / (lang + ".json"));
+  if (!own) return fail(own.error());
+  tables.emplace_back(lang, std::move(*own));
+  return tables;
+}
+
+Result<void, std::string> Translations::install(const std::string& lang,
+                                                const std::vector<std::pair<std::string, Json>>& tables) {
+  for (const auto& table : tables) {
+    if (!table.second.is_object()) return fail("translations for \"" + table.first + "\" are not an object");
+  }
+  for (const auto& [tableLang, texts] : tables) (void)load(tableLang, texts);
+  lang_ = lang;
+  return {};
 }
 
 Result<void, std::string> Translations::loadFromAssets(const std::string& lang) {
   const auto root = assetRoot();
   if (!root) return fail(root.error());
-  const auto folder = *root / "translations";
-  for (const char* fallback : {"en", "de"}) {
-    if (fallback == lang) continue;
-    std::error_code ec;
-    auto file = folder / (std::string(fallback) + ".json");
-    if (std::filesystem::exists(file, ec)) {
-      if (auto r = loadFile(fallback, file); !r) return r;
-    }
-  }
-  if (auto r = loadFile(lang, folder / (lang + ".json")); !r) return r;
-  lang_ = lang;
-  return {};
+  auto tables = readTranslationTables(*root / "translations", lang);
+  if (!tables) return fail(tables.error());
+  return install(lang, *tables);
 }
 
 const Json* Translations::find(const std::string& key) const {

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/json/json.h"
@@ -34,6 +35,10 @@ class Translations {
   // the fallbacks) and makes `lang` current. Fails when the asset folder is missing.
   Result<void, std::string> loadFromAssets(const std::string& lang);
 
+  // Adds the tables read by readTranslationTables and makes `lang` current; nothing changes when
+  // one of them is not an object.
+  Result<void, std::string> install(const std::string& lang, const std::vector<std::pair<std::string, Json>>& tables);
+
   void setLanguage(std::string lang) { lang_ = std::move(lang); }
   const std::string& language() const { return lang_; }
   bool has(const std::string& key) const;
@@ -55,6 +60,11 @@ class Translations {
   std::string lang_ = "en";
   std::map<std::string, Json> byLang_;
 };
+
+// Reads and parses <folder>/<lang>.json and the fallbacks' files there (a missing fallback file is
+// skipped), fallbacks first. Touches no shared state: it may run off the loop.
+Result<std::vector<std::pair<std::string, Json>>, std::string> readTranslationTables(const std::filesystem::path& folder,
+                                                                                     const std::string& lang);
 
 // Replaces every "{name}" by its value; unknown placeholders stay as they are.
 std::string fillPlaceholders(std::string text, const TranslationArgs& args);

@@ -7,6 +7,7 @@
 
 #include "app/3_domain/entities/plant.h"
 #include "app/app_services.h"
+#include "platform/backend/backend_config.h"
 #include "app/core/services/app_temperature_unit.h"
 #include "app/core/services/public_site.h"
 
@@ -144,7 +145,10 @@ TEST(PlantDisplayStartUp, TakesTheSiteFromTheConfigurationInstallsTheIconsAndLoa
   setPollinationAssetPathFn(nullptr);
   ASSERT_EQ(apple.getPollinationImg(), "");
 
-  startPlantDisplay(envFile.toStdString());
+  QFile written(envFile);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  startPlantDisplay(parseDotEnv(written.readAll().toStdString()));
+  AppTemperatureUnit::loadFromPrefs();
   EXPECT_EQ(PublicSite::address(), "https://plants.example.org");
   EXPECT_EQ(apple.getPollinationImg(), "assets/images/pollination4MFrosa.png");
   EXPECT_EQ(AppTemperatureUnit::current(), TemperatureUnit::fahrenheit);

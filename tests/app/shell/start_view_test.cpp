@@ -1,7 +1,8 @@
 // The program's start and its links through the real wiring: buildAppRoot with an engine and the
 // runner's app_links plug-in starts the shell services, the registrations and the root view, whose
-// first page is the start page, on an embedded backend in memory and virtual time. The start-up
-// starts process-wide services once, so each case runs in a child process of its own and reports
+// first page is the start page, on an embedded backend in memory and virtual time. The entry returns
+// an empty container and the start-up fills it on later turns of the loop (waitFor turns them). The
+// start-up starts process-wide services once, so each case runs in a child process of its own and reports
 // what it saw in one line.
 #include <gtest/gtest.h>
 
@@ -28,85 +29,12 @@
 #include "platform/ui/semantics.h"
 #include "runner/app_links_plugin.h"
 #include "shell_services_support.h"
+#include "started_program_support.h"
 
 namespace grv {
 namespace {
 
-class StartRouteLog final : public NavigatorObserver {
- public:
-  std::vector<std::string> names;
-  void didPush(const PageRouteInfo& route, const PageRouteInfo*) override { names.push_back("push:" + route.name); }
-  void didPop(const PageRouteInfo& route, const PageRouteInfo*) override { names.push_back("pop:" + route.name); }
-  void didReplace(const PageRouteInfo& route, const PageRouteInfo*) override {
-    names.push_back("replace:" + route.name);
-  }
-  std::string take() {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? "" : " ") + name;
-    names.clear();
-    return text;
-  }
-};
-
-// The program as the runner starts it, with a fresh data folder, the embedded backend in memory
-// (with the app's tables) and an installed FakeScheduler. Lives until the child exits.
-struct StartedProgram {
-  QTemporaryDir data;
-  FakeScheduler time;
-  std::shared_ptr<EmbeddedBackend> backend;
-  Engine engine;
-  AppLinksPlugin plugin{engine.messenger()};
-  StartRouteLog routes;
-  std::vector<std::string> logLines;
-  std::shared_ptr<LogSink> sink = std::make_shared<CallbackSink>(
-      [this](const LogRecord& r) { logLines.push_back(r.message + " " + r.error.value_or("")); });
-  QWidget* root = nullptr;
-
-  StartedProgram() {
-    qputenv("XDG_DATA_HOME", data.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", data.filePath("config").toUtf8());
-    time.install();
-    backend = EmbeddedBackend::inMemory(time);
-    declareEmbeddedBackendTables(*backend);
-    backend->enableProviderSignInForTests();
-    setSupabaseClient(backend);
-    logger().addSink(sink);
-    appRouter().setAnimationsEnabled(false);
-    appRouter().addObserver(&routes);
-  }
-  void start() {
-    root = buildAppRoot(&engine);
-    root->resize(1280, 800);
-    root->show();
-  }
-  // Turns the loop and the due timers until `done` holds (or `ms` passed), then a few more turns:
-  // a later navigation would show.
-  bool waitFor(const std::function<bool()>& done, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      time.flush();
-    }
-    for (int i = 0; i < 4; ++i) shelltest::settle(time);
-    return done();
-  }
-  std::string page() const {
-    const PageRouteInfo* top = appRouter().current();
-    return top ? top->name : "none";
-  }
-  bool onPage(const char* name) const { return page() == name; }
-  bool logShows(const std::string& secret) const {
-    for (const auto& line : logLines)
-      if (line.find(secret) != std::string::npos) return true;
-    return false;
-  }
-  [[noreturn]] static void report(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    std::_Exit(0);
-  }
-};
+using shelltest::StartedProgram;
 
 [[noreturn]] void startWithoutASession() {
   StartedProgram program;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/i18n/asset_root.h"
+#include "platform/i18n/load_translations.h"
 #include "platform/i18n/translations.h"
 
 namespace grv {
@@ -119,6 +120,42 @@ TEST(AssetRoot, IsNeverTheCurrentFolderAndAMissingFolderIsAClearError) {
   }
   ASSERT_TRUE(QDir::setCurrent(previous));
   ASSERT_TRUE(assetRoot());
+}
+
+TEST(Translations, LoadInBackgroundInstallsOnTheLoopAndLeavesTheTextsAloneOnFailure) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("translations"));
+  auto write = [&](const char* name, const char* text) {
+    QFile file(dir.filePath(QString("translations/") + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  write("en.json", R"({"tHELLO": "Hello", "tONLY_EN": "English"})");
+  write("fr.json", R"({"tHELLO": "Bonjour"})");
+  write("it.json", R"({"tHELLO": )");
+  setAssetRoot(dir.path().toStdString());
+
+  Translations t;
+  auto task = loadTranslationsInBackground("fr", &t);
+  EXPECT_FALSE(t.has("tHELLO"));  // read off the loop: nothing is there before the loop turns
+  auto loaded = QCoro::waitFor(std::move(task));
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(t.language(), "fr");
+  EXPECT_EQ(t.tr("tHELLO"), "Bonjour");
+  EXPECT_EQ(t.tr("tONLY_EN"), "English");
+
+  struct Case {
+    const char* lang;
+    const char* error;
+  };
+  for (const Case& c : {Case{"it", "not valid JSON"}, Case{"xx", "cannot read"}}) {
+    auto failed = QCoro::waitFor(loadTranslationsInBackground(c.lang, &t));
+    ASSERT_FALSE(failed) << c.lang;
+    EXPECT_NE(failed.error().find(c.error), std::string::npos) << failed.error();
+    EXPECT_EQ(t.language(), "fr") << c.lang;
+    EXPECT_EQ(t.tr("tHELLO"), "Bonjour") << c.lang;
+  }
+  setAssetRoot({});
 }
 
 }  // namespace
