@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
@@ -28,12 +27,10 @@
 #include "app/services/connectivity_service.h"
 #include "app/services/global_error_handler.h"
 #include "app/utils/language_service.h"
-#include "platform/async/background_executor.h"
 #include "platform/async/scheduler.h"
 #include "platform/di/service_locator.h"
-#include "platform/i18n/asset_root.h"
+#include "platform/i18n/load_translations.h"
 #include "platform/i18n/translations.h"
-#include "platform/json/json.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/desktop_color_scheme.h"
@@ -86,12 +83,6 @@ QWidget* themedRootParent(ServiceLocator& locator, bool dark, QWidget* parent) {
 void initLanguageCode(ServiceLocator& locator) {
   if (locator.isRegistered<LanguageService>()) initLang(*locator.get<LanguageService>(), &translations());
 }
-
-// The texts of one language file and its fallbacks, read and parsed off the loop.
-struct LanguageFile {
-  std::string lang;
-  Json texts;
-};
 
 // Around the router's pages: pointer events anywhere in the window tell the usage timer; the
 // onboarding overlay; the overlay host of snack bars and dialogs ("root.overlay"); the pages.
@@ -149,37 +140,8 @@ ThemeMode themeModeFromEnvironment() {
 
 LanguageLoader assetLanguageLoader() {
   return [](std::string code) -> Task<std::optional<std::string>> {
-    auto root = assetRoot();
-    if (!root) co_return root.error();
-    const std::filesystem::path folder = *root / "translations";
-    auto read = [folder, code]() {
-      std::vector<LanguageFile> files;
-      std::vector<std::string> langs{code};
-      for (const char* fallback : {"en", "de"})
-        if (std::find(langs.begin(), langs.end(), fallback) == langs.end()) langs.emplace_back(fallback);
-      for (const auto& lang : langs) {
-        QFile file(QString::fromStdString((folder / (lang + ".json")).string()));
-        if (!file.open(QIODevice::ReadOnly)) {
-          if (lang == code) throw std::runtime_error("no texts at " + file.fileName().toStdString());
-          continue;  // a missing fallback is skipped
-        }
-        Json texts = Json::parse(file.readAll().toStdString(), nullptr, false);
-        if (texts.is_discarded()) throw std::runtime_error(file.fileName().toStdString() + " is not valid JSON");
-        files.push_back(LanguageFile{lang, std::move(texts)});
-      }
-      return files;
-    };
-    BackgroundExecutor executor;
-    std::vector<LanguageFile> files;
-    try {
-      files = co_await executor.run(std::move(read));
-    } catch (const std::exception& error) {
-      co_return std::string(error.what());
-    }
-    for (const auto& file : files) {
-      auto loaded = translations().load(file.lang, file.texts);
-      if (!loaded) co_return loaded.error();
-    }
+    Result<void, std::string> loaded = co_await loadTranslationsInBackground(std::move(code));
+    if (!loaded) co_return loaded.error();
     co_return std::nullopt;
   };
 }
@@ -363,6 +325,7 @@ LocalisationScope::LocalisationScope(std::function<MyApp*(AppSettings&)> buildAp
       loader_(std::move(loader)),
       settings_(std::make_unique<AppSettings>(UiMode::simple)) {
   setObjectName("root.localisation");
+  applied_ = translations().language();
   app_ = buildApp(*settings_);
   bareLayout(this)->addWidget(app_);
 }
@@ -385,11 +348,18 @@ Task<bool> LocalisationScope::setLanguage(std::string code) {
   const int change = ++changes_;
   LanguageLoader loader = loader_;
   std::optional<std::string> error = co_await loader(code);
-  if (!*alive || change != changes_) co_return false;  // gone, or a later change wins
+  if (!*alive) co_return false;
+  if (change != changes_) {
+    // A later change wins, also when this one's texts arrived last.
+    if (!applied_.empty()) translations().setLanguage(applied_);
+    co_return false;
+  }
   if (error) {
+    if (!applied_.empty()) translations().setLanguage(applied_);
     logger().error("The texts of \"" + code + "\" could not be loaded: the texts stay in " + language(), *error);
     co_return false;
   }
+  applied_ = code;
   translations().setLanguage(code);
   if (preferences_) {
     auto saved = preferences_->setString(kSavedLocaleKey, code);

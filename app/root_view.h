@@ -47,10 +47,9 @@ class DesktopColorScheme;
 // GROVANTHEL_THEME=light|dark|system (system when unset or unknown).
 ThemeMode themeModeFromEnvironment();
 
-// Loads the texts of a language and makes it current; the error text when it cannot.
+// Loads the texts of a language into translations(); the error text when it cannot.
 using LanguageLoader = std::function<Task<std::optional<std::string>>(std::string code)>;
-// Reads the language's file and its fallbacks below assetRoot() and parses them on the
-// BackgroundExecutor, then puts them into translations() on the loop.
+// Reads and parses the language's files off the loop (loadTranslationsInBackground).
 LanguageLoader assetLanguageLoader();
 
 struct RootViewOptions {
@@ -164,6 +163,7 @@ class LocalisationScope : public QWidget {
   std::unique_ptr<AppSettings> settings_;  // the settings scope: disposed with this scope
   MyApp* app_ = nullptr;
   int changes_ = 0;
+  std::string applied_;  // the language of the last change that was applied (at first: the start language)
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
