@@ -22,6 +22,7 @@
 #include "app/core/services/usage_timer_service.h"
 #include "app/root_view.h"
 #include "app/services/global_error_handler.h"
+#include "platform/async/completer.h"
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
 #include "platform/state/state_holder.h"
@@ -110,7 +111,8 @@ struct RootFixture {
   std::string languageBefore = translations().language();
   QPointer<RootView> root;
 
-  explicit RootFixture(std::optional<ThemeMode> theme = ThemeMode::system) {
+  explicit RootFixture(std::optional<ThemeMode> theme = ThemeMode::system,
+                       LanguageLoader languages = rootTestLanguages()) {
     EXPECT_TRUE(translations().loadFromAssets("en").has_value());
     router.setAnimationsEnabled(false);
     RootViewOptions options;
@@ -121,7 +123,7 @@ struct RootFixture {
     options.preferences = app.prefs;
     options.colorScheme = &scheme;
     options.themeOverride = theme;
-    options.loadLanguage = rootTestLanguages();
+    options.loadLanguage = std::move(languages);
     options.initializer.lateSteps = [runs = lateRuns]() -> Task<void> {
       ++*runs;
       co_return;
@@ -172,6 +174,35 @@ TEST(RootView, LanguageChangeKeepsTheCreatedHoldersAndTheGardenBloc) {
   EXPECT_EQ(translations().language(), "de");
   EXPECT_EQ(f.app.prefs->getString("locale"), "de");
   EXPECT_EQ(f.events->count("ObserveAllFavIDsEvent"), 2);
+}
+
+TEST(RootView, OfTwoQuickLanguageChangesTheLastWinsWhicheverTextsArriveLast) {
+  // Each language's texts arrive when the test says so; the loader makes its language current.
+  auto arrivals = std::make_shared<std::map<std::string, std::shared_ptr<Completer<bool>>>>();
+  for (const char* code : {"fr", "es"}) (*arrivals)[code] = std::make_shared<Completer<bool>>();
+  LanguageLoader slow = [arrivals](std::string code) -> Task<std::optional<std::string>> {
+    std::shared_ptr<Completer<bool>> arrival = arrivals->at(code);
+    (void)co_await arrival->future();
+    Json texts = Json::object();
+    texts["tAPP_TITLE"] = code;
+    (void)translations().load(code, texts);
+    translations().setLanguage(code);
+    co_return std::nullopt;
+  };
+  RootFixture f(ThemeMode::system, slow);
+  LocalisationScope* scope = f.root->localisation();
+  std::optional<bool> first;
+  std::optional<bool> second;
+  spawnFn([&]() -> Task<void> { first = co_await scope->setLanguage("fr"); });
+  spawnFn([&]() -> Task<void> { second = co_await scope->setLanguage("es"); });
+  (*arrivals)["es"]->complete(true);
+  for (int i = 0; i < 20 && !second; ++i) shelltest::settle(f.app.time);
+  (*arrivals)["fr"]->complete(true);
+  for (int i = 0; i < 20 && !first; ++i) shelltest::settle(f.app.time);
+  EXPECT_EQ(second, std::optional<bool>(true));
+  EXPECT_EQ(first, std::optional<bool>(false));
+  EXPECT_EQ(translations().language(), "es");
+  EXPECT_EQ(f.app.prefs->getString("locale"), "es");
 }
 
 TEST(RootView, RestartMakesNewHoldersAndRunsTheGlobalInitAgain) {
