@@ -170,6 +170,7 @@ RootView::RootView(Router& router, RootViewOptions options, QWidget* parent)
     colorScheme_ = &desktopScheme_->scheme();
   }
   dark_ = darkFor(options_.themeOverride, colorScheme_->value());
+  lastScheme_ = colorScheme_->value();
   schemeChanges_ = colorScheme_->addListener([this](const ui::DesktopScheme& scheme) { followColorScheme(scheme); });
   bareLayout(this);
   currentRootView = this;
@@ -243,7 +244,10 @@ void RootView::resizeEvent(QResizeEvent* event) {
 
 void RootView::followColorScheme(ui::DesktopScheme scheme) {
   const bool dark = darkFor(options_.themeOverride, scheme);
-  if (dark != dark_) applyTheme(dark, isVisible());
+  // The portal's first answer comes just after the start: that change is not animated.
+  const bool animate = isVisible() && lastScheme_ != ui::DesktopScheme::none;
+  lastScheme_ = scheme;
+  if (dark != dark_) applyTheme(dark, animate);
 }
 
 void RootView::applyTheme(bool dark, bool animate) {

@@ -112,6 +112,7 @@ class RootView : public QWidget {
   ValueNotifier<ui::DesktopScheme>* colorScheme_ = nullptr;
   Subscription schemeChanges_;
   bool dark_ = false;
+  ui::DesktopScheme lastScheme_{};
   QLabel* fade_ = nullptr;
   TimerHandle fadeTimer_;
   QWidget* tree_ = nullptr;

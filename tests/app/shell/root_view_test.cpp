@@ -351,9 +351,15 @@ TEST(RootView, ThemeFollowsTheDesktopUnlessOverriddenAndCrossFades) {
     EXPECT_EQ(app->property("grovanthelTheme").toString(), c.dark ? "dark" : "light");
   }
 
-  // A change while shown: the old look lies over the new one and fades out over 200 ms.
+  // The desktop's first answer just after the start changes the theme at once; a later change
+  // while shown lays the old look over the new one and fades it out over 200 ms.
   RootFixture f;
   f.showAndSettle();
+  f.scheme.setValue(ui::DesktopScheme::dark);
+  EXPECT_EQ(f.root->themeFade(), nullptr);
+  f.scheme.setValue(ui::DesktopScheme::light);
+  ASSERT_TRUE(f.root->themeFade());
+  f.app.time.advance(300ms);
   ASSERT_FALSE(f.root->showsDarkTheme());
   f.scheme.setValue(ui::DesktopScheme::dark);
   QPointer<QLabel> fade = f.root->themeFade();
