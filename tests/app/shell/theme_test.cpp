@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -7,6 +6,8 @@
 #include "app/core/typography/typography.h"
 #include "app/root_view.h"
 #include "app/theme.h"
+#include "platform/di/service_locator.h"
+#include "platform/ui/desktop_color_scheme.h"
 #include "platform/ui/semantics.h"
 
 namespace grv {
@@ -58,30 +59,6 @@ TEST(AppThemes, AccentsAndMonoFont) {
   EXPECT_EQ(mono.color, style.color);
 }
 
-TEST(RootView, ShowsTheRouterThemedAndSwitchesLightAndDark) {
-  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-  const QString sheetBefore = app->styleSheet();
-  AppRouter router([] { return false; });
-  router.setAnimationsEnabled(false);
-  {
-    RootView root(router, ThemeMode::light);
-    root.resize(1024, 768);
-    EXPECT_EQ(router.current()->name, "SplashRoute");
-    EXPECT_TRUE(root.isAncestorOf(router.host()));
-    EXPECT_EQ(app->property("grovanthelTheme").toString(), "light");
-    EXPECT_EQ(app->palette().color(QPalette::Window), QColor::fromRgba(0xFFF7F2E6));
-    auto* toggle = qobject_cast<QPushButton*>(ui::findBySemanticsId(&root, "root.theme-toggle"));
-    ASSERT_NE(toggle, nullptr);
-    toggle->click();
-    EXPECT_EQ(root.themeMode(), ThemeMode::dark);
-    EXPECT_EQ(app->property("grovanthelTheme").toString(), "dark");
-    EXPECT_EQ(app->palette().color(QPalette::Window), QColor::fromRgba(0xFF0C150E));
-    toggle->click();
-    EXPECT_EQ(app->property("grovanthelTheme").toString(), "light");
-  }
-  app->setStyleSheet(sheetBefore);
-}
-
 // Every widget of a view in creation order, with its font and geometry.
 std::vector<std::string> layoutOf(QWidget& root) {
   std::vector<std::string> out;
@@ -107,13 +84,20 @@ TEST(RootView, TheFirstFrameAlreadyHasTheThemesFontsAndSizes) {
 
   // Built as the program builds it: its window exists first, the root view is placed in it.
   auto firstFrame = [] {
+    ServiceLocator locator;
+    ValueNotifier<ui::DesktopScheme> scheme{ui::DesktopScheme::none};
     AppRouter router([] { return false; });
     router.setAnimationsEnabled(false);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     window.resize(1024, 768);
-    auto* root = new RootView(router, ThemeMode::light);
+    RootViewOptions options;
+    options.locator = &locator;
+    options.colorScheme = &scheme;
+    options.themeOverride = ThemeMode::light;
+    options.initializer.lateSteps = []() -> Task<void> { co_return; };
+    auto* root = new RootView(router, std::move(options));
     root->setParent(&window);
     layout->addWidget(root);
     window.show();

@@ -124,7 +124,7 @@ TEST(EnglishTexts, ExistForEveryLiteralKeyAndEveryKeyOfAPrefixFamily) {
   ASSERT_TRUE(english && english->is_object());
 
   const auto literals = literalKeys(std::filesystem::path(source) / "app");
-  ASSERT_TRUE(literals.contains("tAPP_TITLE"));  // the scan reads the sources
+  ASSERT_TRUE(literals.contains("tCRASH_TITLE"));  // the scan reads the sources
   const auto families = prefixFamilies();
   std::vector<std::string> keys;
   std::vector<std::string> unknownFamilies;
