@@ -10,11 +10,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/1_presentation/core/widgets/emoji_assets.h"
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/search/observer_bloc.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
 #include "app/app_scope.h"
+#include "app/core/diagnostic_asset_bundle.h"
 #include "app/core/services/device_info_cache.h"
 #include "app/services/loading_watchdog.h"
 #include "app/services/notification_service.h"
@@ -77,21 +79,8 @@ Task<void> precacheImages(AssetLoader load, std::vector<std::string> paths, std:
 
 }  // namespace
 
-AssetLoader fileAssetLoader() {
-  return [](std::string path) -> Task<QByteArray> {
-    auto root = assetRoot();
-    if (!root) throw std::runtime_error(root.error());
-    const std::string prefix = "assets/";
-    const std::string relative = path.starts_with(prefix) ? path.substr(prefix.size()) : path;
-    const QString file = QString::fromStdString((*root / relative).string());
-    auto read = [file, path]() {
-      QFile input(file);
-      if (!input.open(QIODevice::ReadOnly)) throw std::runtime_error("Unable to load asset: \"" + path + "\"");
-      return input.readAll();
-    };
-    BackgroundExecutor executor;
-    co_return co_await executor.run(std::move(read));
-  };
+AssetLoader appAssetLoader() {
+  return [](std::string path) -> Task<QByteArray> { return appAssetBundle().loadBuffer(std::move(path)); };
 }
 
 const std::vector<std::string>& gardenTypeThumbnailPaths() {
@@ -104,17 +93,7 @@ const std::vector<std::string>& gardenTypeThumbnailPaths() {
   return paths;
 }
 
-const std::vector<std::string>& emojiImagePaths() {
-  static const std::vector<std::string> paths = assetPathsIn(
-      "assets/emoji/",
-      {"seedling", "memo", "pick", "potted_plant", "skull", "palms_up", "check", "cross", "warning", "pin", "tree",
-       "question", "apple", "fire", "money_bag", "bee", "star", "trophy", "chart", "scroll", "arrows_ccw",
-       "receipt", "brick", "abacus", "test_tube", "farmer", "abc", "locked_with_key", "camera", "package", "page",
-       "floppy", "green_apple", "herb", "globe_meridians", "globe_africa", "sos", "scales", "butterfly", "beetle",
-       "caterpillar", "bird"},
-      ".png");
-  return paths;
-}
+const std::vector<std::string>& emojiImagePaths() { return EmojiAssets::allAssetPaths(); }
 
 AppInitializer::AppInitializer(QWidget* child, AppScope& scope, Scheduler& scheduler, Options options,
                                QWidget* parent)
@@ -125,7 +104,7 @@ AppInitializer::AppInitializer(QWidget* child, AppScope& scope, Scheduler& sched
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   if (child_) layout->addWidget(child_);
-  if (!options_.loadAsset) options_.loadAsset = fileAssetLoader();
+  if (!options_.loadAsset) options_.loadAsset = appAssetLoader();
 }
 
 AppInitializer::~AppInitializer() { *alive_ = false; }

@@ -34,8 +34,8 @@ class UserCubit;
 
 // Reads an asset ("assets/emoji/bee.png") as bytes, off the UI loop; fails when it cannot.
 using AssetLoader = std::function<Task<QByteArray>(std::string path)>;
-// Reads the file below assetRoot() on the BackgroundExecutor.
-AssetLoader fileAssetLoader();
+// Reads through the app's asset bundle (appAssetBundle(): an empty path fails and is reported).
+AssetLoader appAssetLoader();
 
 // The images preloaded after the first frame, in order.
 const std::vector<std::string>& gardenTypeThumbnailPaths();
@@ -44,7 +44,7 @@ const std::vector<std::string>& emojiImagePaths();
 class AppInitializer : public QWidget {
  public:
   struct Options {
-    AssetLoader loadAsset;  // none: fileAssetLoader()
+    AssetLoader loadAsset;  // none: appAssetLoader()
     // Steps 5 to 9 (none: the app's own, runLateSteps); tests give their own.
     std::function<Task<void>()> lateSteps;
   };

@@ -91,30 +91,6 @@ std::shared_ptr<BackendClient> makeBackendClient(const std::optional<std::string
   return embedded;
 }
 
-// Tells the usage timer about every pointer event, wherever it lands.
-class InteractionFilter : public QObject {
- public:
-  InteractionFilter(UsageTimerService& timer, QObject* parent) : QObject(parent), timer_(timer) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::TouchBegin:
-        timer_.notifyInteraction();
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  UsageTimerService& timer_;
-};
-
 // Shell services hand their events to the process analytics queue once it exists.
 void connectAnalytics() {
   AnalyticsBridge bridge;
@@ -131,31 +107,6 @@ void connectAnalytics() {
 
 AppLifecycleHandler* lifecycleHandler = nullptr;
 DeeplinkService* deeplinkService = nullptr;
-// When the start-up work began: files written from then on belong to this run.
-std::optional<DateTime> shellStartedAt;
-
-// Runs its work on the turn of the loop after the watched window's first paint, once, then
-// goes. Parented to the window, so it never outlives it.
-class FirstFrameWatch : public QObject {
- public:
-  FirstFrameWatch(QWidget& window, std::function<void()> work) : QObject(&window), work_(std::move(work)) {
-    window.installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && work_) {
-      watched->removeEventFilter(this);
-      scheduler().post(std::move(work_));  // after the paint that is about to happen
-      work_ = nullptr;
-      deleteLater();
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> work_;
-};
 AnalyticsRouteObserver* analyticsObserver = nullptr;
 
 // The configuration file lies among the assets only; without an asset folder the environment
@@ -165,14 +116,17 @@ std::optional<std::string> configurationFile() {
   return std::nullopt;
 }
 
+// The engine the App was started by (none in tests without one); its channel brings the links.
+Engine*& startEngine() {
+  static Engine* engine = nullptr;
+  return engine;
+}
+
 // Steps 1 and 3, once: the app binding, the engine's channels, the diagnostics (the early error
 // handler, the analytics queue, the release logger and the loading watchdog live for the process).
 const ShellDiagnostics& startEarlyServices(Engine* engine) {
   static std::optional<ShellDiagnostics> diagnostics;
   if (diagnostics) return *diagnostics;
-  // Files written from here on belong to this run: the removal of old full-size plant pictures
-  // after the first frame spares them.
-  shellStartedAt = DateTime::now();
   GrovanthelBinding::ensureInitialized();
   diagnostics = startShellDiagnostics(
       *appPreferences(), []() -> BackendClient* { return hasSupabaseClient() ? &supabase() : nullptr; });
@@ -181,8 +135,7 @@ const ShellDiagnostics& startEarlyServices(Engine* engine) {
   QCoreApplication::setApplicationVersion(QString::fromStdString(package.version + "+" + package.buildNumber));
   if (engine) {
     MacWindowService::setMessenger(&engine->messenger());
-    // Links of the app's URL scheme: sign-in callbacks, password resets and the app's own pages.
-    appLinks()->attach(engine->messenger());
+    startEngine() = engine;
   }
   return *diagnostics;
 }
@@ -211,6 +164,9 @@ Task<void> startBackendClient() {
   // A client set before the start (a test's embedded backend in memory) is kept. Made before the
   // first wait: the steps after this one find it.
   if (!hasSupabaseClient()) setSupabaseClient(makeBackendClient(configurationFile()));
+  // Links of the app's URL scheme (sign-in callbacks, password resets and the app's own pages) need
+  // the client; the runner's plug-in keeps the links that came before.
+  if (Engine* engine = startEngine()) appLinks()->attach(engine->messenger());
   // The stored session is restored in the background.
   spawnFn([]() -> Task<void> {
     // Earlier builds kept the session in a file of its own: it moves into the secret store once.
@@ -261,9 +217,6 @@ Task<void> loadConfiguration() {
 void startBackgroundServices() {
   // A guest's session is kept in the secret store from now on, so a guest can come back.
   sl().get<GuestSessionKeeper>()->start();
-  // The one authentication state of the app checks the session at once.
-  setAppAuthBloc(sl().get<AuthBloc>());
-  appAuthBloc()->add(AuthCheckRequestedEvent{});
   // The plant catalogue follows the signed-in user from now on.
   static Subscription catalogueSyncs = startPlantCatalogueSync(sl());
   startDeviceInfoReporter();
@@ -285,7 +238,6 @@ void startLifecycleHandler() {
     });
     // After the usage minutes were sent, the user's figures are read again.
     lifecycleHandler->setUserRefresh([] { return sl().get<UserCubit>()->refresh(); });
-    app->installEventFilter(new InteractionFilter(lifecycleHandler->usageTimer(), app));
   }
   // The window is not shown yet, so no state was reported: the usage time counts from now unless
   // the application is already hidden.
@@ -304,26 +256,19 @@ void startDeeplinks() {
 void showRootView(QWidget* container) {
   std::fprintf(stderr, "Grovanthel: showing the root view\n");
   logger().info("Showing the root view");
-  QWidget* root = buildRootView(appRouter());
+  // The root view makes the app's state holders (the one AuthBloc among them), tells the usage
+  // timer about pointer events, sets the snack-bar host and runs the work that waits for the first
+  // frame.
+  RootViewOptions options;
+  if (lifecycleHandler) options.usageTimer = &lifecycleHandler->usageTimer();
+  QWidget* root = buildRootView(appRouter(), std::move(options));
   container->layout()->addWidget(root);
-  pruneOldPlantPicturesAfterFirstFrame(*root, sl(), shellStartedAt.value_or(DateTime::now()));
   // Links of the app's URL scheme reach their pages from now on: the start page (the router's
   // first page) while it decides, then the reset and sign-in callback pages. Lives for the process.
   static AppLinkNavigator* const linkNavigator =
       new AppLinkNavigator(appLinks(), appRouter(), scheduler(), supabase().auth());
   (void)linkNavigator;
   GrovanthelBinding::ensureInitialized().registerView(root);
-  if (sl().isRegistered<ScaffoldMessengerKey>()) {
-    sl().get<ScaffoldMessengerKey>()->host = root->findChild<ui::OverlayHost*>("root.overlay");
-  }
-  // After the first frame: restore and start sending the analytics queue, and report loads that
-  // the last session left unfinished.
-  scheduler().post([] {
-    if (auto helper = AnalyticsHelper::instance()) spawn(helper->init());
-    spawn(LoadingWatchdog::reportAbandonedFromLastSession());
-    // Task reminders: the schedule is read, and what fell due while the app was closed is shown.
-    if (sl().isRegistered<NotificationService>()) spawn(sl().get<NotificationService>()->initialize());
-  });
 }
 
 }  // namespace
@@ -362,15 +307,6 @@ StartupSteps appStartupSteps(Engine* engine, QWidget* container) {
 void startPlantDisplay(const std::map<std::string, std::string>& config) {
   PublicSite::load(config);
   setPollinationAssetPathFn(pollinationAssetPath);
-}
-
-void pruneOldPlantPicturesAfterFirstFrame(QWidget& window, ServiceLocator& locator, const DateTime& startedAt) {
-  if (!locator.isRegistered<PersistentPlantImageCache>()) return;
-  auto start = [&locator, startedAt] {
-    if (locator.isRegistered<PersistentPlantImageCache>())
-      spawn(locator.get<PersistentPlantImageCache>()->pruneLegacyOriginals(startedAt));
-  };
-  new FirstFrameWatch(window, std::move(start));  // owned by the window, gone after its first frame
 }
 
 QWidget* buildAppRoot(Engine* engine) {

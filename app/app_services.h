@@ -32,9 +32,5 @@ StartupSteps appStartupSteps(Engine* engine, QWidget* container);
 // `config`, the configuration file's values; the environment winning) and the pollination icon
 // chooser of the catalogue.
 void startPlantDisplay(const std::map<std::string, std::string>& config);
-// Once `window` has painted its first frame, the one-time removal of the full-size plant
-// pictures that earlier versions kept starts, sparing files written since `startedAt`; nothing
-// happens when `locator` has no picture cache.
-void pruneOldPlantPicturesAfterFirstFrame(QWidget& window, ServiceLocator& locator, const DateTime& startedAt);
 
 }  // namespace grv

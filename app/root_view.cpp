@@ -14,7 +14,9 @@
 
 #include "app/1_presentation/core/connectivity/reconnect_refresh_listener.h"
 #include "app/1_presentation/core/ui_mode_app_settings.h"
+#include "app/1_presentation/core/widgets/garden_session_coordinator.h"
 #include "app/1_presentation/core/widgets/global_crash_screen.h"
+#include "app/1_presentation/core/widgets/share_intent_listener.h"
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
@@ -96,16 +98,15 @@ class PageWrapper : public QWidget {
     overlay->setObjectName("root.overlay");
     if (locator.isRegistered<ScaffoldMessengerKey>()) locator.get<ScaffoldMessengerKey>()->host = overlay;
     QWidget* content = overlay;
-    if (scope.onboardingCubit()) {
-      if (!locator.isRegistered<OnboardingTargetRegistry>())
-        locator.registerSingleton<OnboardingTargetRegistry>(std::make_shared<OnboardingTargetRegistry>());
+    if (scope.onboardingCubit() && locator.isRegistered<OnboardingTargetRegistry>()) {
       content = new OnboardingOverlayHost(content, scope.onboardingCubit(), locator.get<OnboardingTargetRegistry>(),
                                           scope.userCubit(), scheduler);
       content->setObjectName("root.onboarding");
     }
-    // The garden session and shared-content wrappers go here, outermost last:
-    //   content = new ShareIntentListener(content, ...);
-    //   content = new GardenSessionCoordinator(content, scope.gardenBloc(), ...);
+    // Shared content is listened to while the tree lives; the tree's garden holder follows the
+    // signed-in user (outermost).
+    content = new ShareIntentListener(content);
+    if (scope.userCubit()) content = new GardenSessionCoordinator(content, scope.userCubit(), scope.gardenBloc(), scheduler);
     bareLayout(this)->addWidget(content);
     if (usageTimer_) QCoreApplication::instance()->installEventFilter(this);
   }

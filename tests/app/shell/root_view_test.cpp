@@ -98,6 +98,10 @@ std::vector<RouteEntry> rootTestRoutes(std::vector<AppScope*>& scopes) {
 
 // The root view as the start-up builds it, on virtual time and the app's registrations.
 struct RootFixture {
+  // The application's look before the root view applied its theme, put back afterwards.
+  QPalette paletteBefore = QApplication::palette();
+  QString sheetBefore = qApp->styleSheet();
+  QFont fontBefore = QApplication::font();
   shelltest::RegisteredApp app;
   std::shared_ptr<RootEventCounter> events = std::make_shared<RootEventCounter>();
   std::shared_ptr<BlocObserver> observerBefore = setBlocObserver(events);
@@ -136,6 +140,9 @@ struct RootFixture {
     drainRootWork(app.time);
     setBlocObserver(observerBefore);
     translations().setLanguage(languageBefore);
+    qApp->setStyleSheet(sheetBefore);
+    QApplication::setPalette(paletteBefore);
+    QApplication::setFont(fontBefore);
   }
   AppScope& scope() const { return root->app()->scope(); }
   void showAndSettle() {
@@ -391,7 +398,7 @@ AssetLoader rootTestAssets(std::vector<std::string> missing) {
 TEST(AppInitializer, PreloadsThumbnailsAndEmojiAfterTheFirstFrameAndLogsFailures) {
   struct Case {
     const char* name;
-    AssetLoader loader;  // none: the asset folder
+    AssetLoader loader;  // none: the app's asset bundle
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
@@ -399,7 +406,8 @@ TEST(AppInitializer, PreloadsThumbnailsAndEmojiAfterTheFirstFrameAndLogsFailures
        {"✅ Precached 16 garden-type thumbnails", "✅ Precached 42 emoji PNGs"}},
       {"one emoji missing", rootTestAssets({"assets/emoji/bird.png"}),
        {"✅ Precached 16 garden-type thumbnails", "Emoji precache failed: Unable to load asset: \"assets/emoji/bird.png\""}},
-      {"the asset folder without them", nullptr, {"Garden-thumb precache failed: ", "Emoji precache failed: "}},
+      {"the app's own pictures, through its asset bundle", nullptr,
+       {"✅ Precached 16 garden-type thumbnails", "✅ Precached 42 emoji PNGs"}},
   };
   EXPECT_EQ(gardenTypeThumbnailPaths().front(), "assets/photos/thumbs/gt_open.jpg");
   EXPECT_EQ(emojiImagePaths().size(), 42u);

@@ -164,7 +164,7 @@ TEST(ServiceLocatorSetup, TheOldDatabaseIsResetInTheDataFolderBeforeItFirstOpens
   EXPECT_EQ(readFile(kept), "kept");
 }
 
-TEST(ServiceLocatorSetup, OldFullSizePlantPicturesGoOnceTheWindowHasPaintedItsFirstFrame) {
+TEST(ServiceLocatorSetup, TheLocatorsPictureCacheRemovesOldFullSizePlantPicturesSparingThoseOfThisRun) {
   LocatorFixture f;
   const auto root = PersistentPlantImageCache::defaultRoot();
   EXPECT_EQ(f.locator.get<PersistentPlantImageCache>()->root(), root);
@@ -180,13 +180,8 @@ TEST(ServiceLocatorSetup, OldFullSizePlantPicturesGoOnceTheWindowHasPaintedItsFi
   const auto newPicture = root / "12" / "fruit.webp";  // written during this run
   std::ofstream(newPicture) << "picture";
 
-  QWidget window;
-  window.resize(200, 100);
-  pruneOldPlantPicturesAfterFirstFrame(window, f.locator, startedAt);
-  spinUntil([] { return false; }, 200);
-  EXPECT_TRUE(std::filesystem::exists(oldPicture)) << "nothing before the window shows";
-
-  window.show();
+  // The app's global init starts this after the first frame, with the time it began.
+  spawn(f.locator.get<PersistentPlantImageCache>()->pruneLegacyOriginals(startedAt));
   EXPECT_TRUE(spinUntil([&] { return std::filesystem::exists(root / PersistentPlantImageCache::kPruneMarker); }));
   EXPECT_FALSE(std::filesystem::exists(oldPicture));
   EXPECT_TRUE(std::filesystem::exists(oldThumb));

@@ -58,15 +58,19 @@ struct StartedProgram {
   QWidget* root = nullptr;
 
   // `folder`: where the data and configuration folders go (default: a fresh temporary folder).
-  explicit StartedProgram(const QString& folder = QString()) {
+  // `presetClient`: false starts as the installed program does, which makes its own backend
+  // client (the embedded backend in the data folder) during the start.
+  explicit StartedProgram(const QString& folder = QString(), bool presetClient = true) {
     const QString base = folder.isEmpty() ? data.path() : folder;
     qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
     time.install();
-    backend = EmbeddedBackend::inMemory(time);
-    declareEmbeddedBackendTables(*backend);
-    backend->enableProviderSignInForTests();
-    setSupabaseClient(backend);
+    if (presetClient) {
+      backend = EmbeddedBackend::inMemory(time);
+      declareEmbeddedBackendTables(*backend);
+      backend->enableProviderSignInForTests();
+      setSupabaseClient(backend);
+    }
     logger().addSink(sink);
     appRouter().setAnimationsEnabled(false);
     appRouter().addObserver(&routes);

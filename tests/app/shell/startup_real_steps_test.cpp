@@ -98,6 +98,22 @@ TEST(StartupDeathTest, AMissingConfigurationFileIsToleratedBelowErrorLevel) {
               "configuration succeeded; told yes; errors no; map keys missing");
 }
 
+// The installed program has no client before its start: it makes the embedded backend in its data
+// folder during the start, and only then listens to the runner's links.
+[[noreturn]] void startAsInstalled() {
+  StartedProgram program(QString(), false);
+  program.plugin.deliver("grovanthel://gp/17");
+  program.start();
+  program.waitFor([&] { return program.page() != "SplashRoute" && program.page() != "none"; });
+  const bool ownBackend = std::filesystem::exists(appDataFolder() / "embedded-backend.sqlite");
+  StartedProgram::report("page " + program.page() + "; own backend " + (ownBackend ? "yes" : "no"));
+}
+
+TEST(StartupDeathTest, TheInstalledProgramMakesItsBackendDuringTheStartAndThenTakesItsStartLink) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(startAsInstalled(), ::testing::ExitedWithCode(0), "page GardenPlantDetailRoute; own backend yes");
+}
+
 // A data folder of a very old version: its marker says 18 and its database file is not one the
 // current version can open. The reset check runs before the database is first opened.
 [[noreturn]] void startOverAnOldDatabase() {
