@@ -67,8 +67,7 @@ Task<void> showGoToIdDialog(QWidget* context, GoToIdTexts texts, std::function<v
   OpenDialog dialog = openDialog(context, std::move(spec));
   if (!dialog.panel) co_return;
   // OK checks the field first; only a valid id closes the dialog.
-  QPushButton* ok = dialog.button(texts.id + ".ok");
-  ok->disconnect();
+  QPushButton* ok = dialog.takeOverButton(texts.id + ".ok");
   auto confirm = [state, close = dialog.close, logName = std::string(texts.logName)] {
     if (!state->field || !state->error) return;
     const QString text = state->field->text();

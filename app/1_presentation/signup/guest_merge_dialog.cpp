@@ -56,10 +56,8 @@ Task<bool> GuestMergeDialog::show(QWidget* context, std::shared_ptr<AuthReposito
     state->message->setStyleSheet(error ? "color: #c62828;" : "color: #2e7d32;");
     state->message->show();
   };
-  QPushButton* confirm = dialog.button("guest-merge.confirm");
-  QPushButton* sendLink = dialog.button("guest-merge.send-link");
-  confirm->disconnect();
-  sendLink->disconnect();
+  QPushButton* confirm = dialog.takeOverButton("guest-merge.confirm");
+  QPushButton* sendLink = dialog.takeOverButton("guest-merge.send-link");
   QObject::connect(confirm, &QPushButton::clicked, confirm, [state, repository, email, close, say] {
     if (state->running || !state->password) return;
     const std::string password = state->password->text().toStdString();

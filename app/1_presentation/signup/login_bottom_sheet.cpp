@@ -191,8 +191,7 @@ void LoginBottomSheet::forgotPassword() {
   OpenDialog dialog = openDialog(this, std::move(spec));
   if (!dialog.panel) return;
   // "send_reset_link" and the done key check the address first; only a valid one closes.
-  QPushButton* send = dialog.button("forgot.ask.send");
-  send->disconnect();
+  QPushButton* send = dialog.takeOverButton("forgot.ask.send");
   auto close = dialog.close;
   auto trySend = [field, fieldError, close] {
     if (!*field) return;
@@ -268,10 +267,8 @@ void LoginBottomSheet::showTokenDialog(std::string email) {
                   {"token.verify", qtr("verify_token"), DialogAction::Style::filled, 1}};
   OpenDialog dialog = openDialog(this, std::move(spec));
   if (!dialog.panel) return;
-  QPushButton* closeButton = dialog.button("token.close");
-  QPushButton* verifyButton = dialog.button("token.verify");
-  closeButton->disconnect();
-  verifyButton->disconnect();
+  QPushButton* closeButton = dialog.takeOverButton("token.close");
+  QPushButton* verifyButton = dialog.takeOverButton("token.verify");
   auto close = dialog.close;
   QObject::connect(closeButton, &QPushButton::clicked, closeButton, [close] {
     setPasswordResetInProgress(false);

@@ -358,8 +358,7 @@ void OnboardingProfilingPage::showEnterAppErrorDialog() {
                   {"profiling.error.back", qtr("back_to_login"), DialogAction::Style::filled, 1}};
   OpenDialog dialog = openDialog(this, std::move(spec));
   if (!dialog.panel) return;
-  QPushButton* support = dialog.button("profiling.error.support");
-  support->disconnect();
+  QPushButton* support = dialog.takeOverButton("profiling.error.support");
   QPointer<QWidget> panel = dialog.panel;
   const std::string address = deps_.supportEmail;
   QObject::connect(support, &QPushButton::clicked, support, [panel, address] {

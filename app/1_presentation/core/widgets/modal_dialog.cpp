@@ -111,6 +111,12 @@ OpenDialog openDialog(QWidget* context, DialogSpec spec) {
   return open;
 }
 
+QPushButton* OpenDialog::takeOverButton(const QString& id) const {
+  QPushButton* found = button ? button(id) : nullptr;
+  if (found) QObject::disconnect(found, &QPushButton::clicked, nullptr, nullptr);
+  return found;
+}
+
 Task<int> showChoiceDialog(QWidget* context, DialogSpec spec) {
   OpenDialog open = openDialog(context, std::move(spec));
   co_return co_await open.answer();

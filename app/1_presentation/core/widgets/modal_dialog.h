@@ -46,6 +46,11 @@ struct OpenDialog {
   QWidget* panel = nullptr;                 // null when the context has no host
   std::function<bool(int answer)> close;    // closes while on top; false otherwise
   std::function<QPushButton*(const QString& id)> button;
+  // The button `id` without its own answer: its clicks no longer close the dialog, and the caller
+  // connects what it does instead. Only the click is let go: the connections Qt keeps on the button
+  // (the style sheet's record of it among them) stay, so a later theme change never reaches a
+  // button that is gone.
+  QPushButton* takeOverButton(const QString& id) const;
   Task<int> answer() const;
   std::shared_ptr<void> state;
 };
