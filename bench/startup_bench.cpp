@@ -1,5 +1,5 @@
 // Start-up figures: the program's own start (the App entry, offscreen, on the embedded backend that
-// it opens in its data folder), from before the application object exists to the window's first
+// it opens in its data folder), from before the application object exists to the root view's first
 // frame (the start page's, unless it decided before) and to the first page the start decision opens (sign-in, or home for a kept guest
 // session). Two data folders: a fresh one, and one with 10,000 catalogue plants and a guest with 20
 // gardens. The start runs process-wide services once, so every start is a child process of its
@@ -42,7 +42,7 @@ constexpr int kCataloguePlants = 10'000;
 constexpr int kGardens = 20;
 
 struct StartTimes {
-  double splashMs = -1;  // the window's first frame
+  double splashMs = -1;  // the root view's first frame
   double pageMs = -1;    // the first page after the start page
 };
 
@@ -62,16 +62,22 @@ void useFolders(const std::filesystem::path& home) {
   }
 }
 
-// Notes the window's first frame: the first paint of any of its widgets. (On a fresh start the
-// start page may decide before that frame, so the frame can already show the page it chose.)
+// Whether `object` is the root view or lies in it (the container before it is the held-back frame).
+bool inRootView(QObject* object) {
+  for (; object; object = object->parent())
+    if (object->objectName() == "root.view") return true;
+  return false;
+}
+
+// Notes the first frame of the root view: the first paint of one of its widgets. (On a fresh start
+// the start page may decide before that frame, so the frame can already show the page it chose.)
 class FirstPaintWatch : public QObject {
  public:
   FirstPaintWatch(QElapsedTimer& clock, double& at) : clock_(clock), at_(at) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    (void)watched;
-    if (at_ < 0 && event->type() == QEvent::Paint)
+    if (at_ < 0 && event->type() == QEvent::Paint && inRootView(watched))
       at_ = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
     return false;
   }
@@ -120,6 +126,7 @@ StartTimes startProgram(const std::function<void()>& after = {}) {
       },
       20000);
   if (left) times.pageMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  spinUntil([&] { return times.splashMs >= 0; }, 5000);  // the frame may come after the decision
   if (after) after();
   return times;
 }
@@ -222,7 +229,7 @@ std::filesystem::path& preparedLargeHome() {
 }
 
 void reportTimes(benchmark::State& state, double splashSum, double pageSum, int starts) {
-  state.counters["splash_frame_ms"] = splashSum / starts;
+  state.counters["first_frame_ms"] = splashSum / starts;
   state.counters["first_page_ms"] = pageSum / starts;
 }
 
@@ -237,7 +244,7 @@ void BM_StartFresh(benchmark::State& state) {
       return startProgram();
     });
     if (t.splashMs < 0 || t.pageMs < 0) {
-      state.SkipWithError(("the start did not reach its first page (start page frame " + std::to_string(t.splashMs) +
+      state.SkipWithError(("the start did not reach its first page (root view frame " + std::to_string(t.splashMs) +
                            " ms, first page " + std::to_string(t.pageMs) + " ms)")
                               .c_str());
       break;
@@ -264,7 +271,7 @@ void BM_StartWithTenThousandPlantsAndTwentyGardens(benchmark::State& state) {
       return startProgram();
     });
     if (t.splashMs < 0 || t.pageMs < 0) {
-      state.SkipWithError(("the start did not reach its first page (start page frame " + std::to_string(t.splashMs) +
+      state.SkipWithError(("the start did not reach its first page (root view frame " + std::to_string(t.splashMs) +
                            " ms, first page " + std::to_string(t.pageMs) + " ms)")
                               .c_str());
       break;
