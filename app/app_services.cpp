@@ -293,8 +293,17 @@ StartupSteps appStartupSteps(Engine* engine, QWidget* container) {
   steps.startLifecycleHandler = startLifecycleHandler;
   steps.startDeeplinks = startDeeplinks;
   steps.startOutbox = [] {
-    // Queued offline writes go out whenever the connection is online, from now on.
-    sl().get<OutboxReplayer>()->start();
+    // Queued offline writes go out whenever the connection is online, from now on, and when a
+    // user becomes signed in: a kept session is restored in the background, often after the first
+    // online pass, which could not see that user's writes.
+    auto replayer = sl().get<OutboxReplayer>();
+    replayer->start();
+    static Subscription signedInUsers = sl().get<UserCubit>()->stream().listen(
+        [weak = std::weak_ptr<OutboxReplayer>(replayer), last = std::string()](const UserState& state) mutable {
+          if (state.id == last) return;
+          last = state.id;
+          if (auto replayer = weak.lock(); replayer && !state.id.empty()) replayer->userSignedIn();
+        });
   };
   steps.showRootView = [target] {
     if (target) showRootView(target);

@@ -82,6 +82,23 @@ void OutboxReplayer::start() {
   });
 }
 
+void OutboxReplayer::userSignedIn() {
+  if (!started_) return;
+  std::weak_ptr<OutboxReplayer> weak = weak_from_this();
+  spawnFn([weak]() -> Task<void> {
+    auto self = weak.lock();
+    if (!self) co_return;
+    try {
+      // A pass under way may have read the queue before the user was known: it ends first, then
+      // a pass that sees the user's writes.
+      co_await self->processQueue();
+      co_await self->processQueue();
+    } catch (...) {
+      self->log_->error("OutboxReplayer: pass failed", errorText(std::current_exception()));
+    }
+  });
+}
+
 void OutboxReplayer::passInBackground() {
   std::weak_ptr<OutboxReplayer> weak = weak_from_this();
   spawnFn([weak]() -> Task<void> {

@@ -57,6 +57,9 @@ class OutboxReplayer : public std::enable_shared_from_this<OutboxReplayer> {
   Task<void> processQueue();
   // A pass after the current back-off delay, unless one is already scheduled.
   void retrySoon();
+  // A user became signed in (a kept session is restored in the background, often after the first
+  // online pass, which saw none of that user's writes): a pass now, once started.
+  void userSignedIn();
   // The current status first, then every change.
   Stream<SyncStatus> statusStream() const;
   SyncStatus status() const { return status_; }

@@ -39,11 +39,13 @@ using shelltest::StartedProgram;
 // Turns the loop while virtual time moves in small steps (the garden list's quiet time and the
 // waits of the state holders run on the scheduler), until `done` holds or 20 s passed.
 bool advanceUntil(StartedProgram& program, const std::function<bool()>& done) {
+  // Bounded by virtual time (two minutes: the outbox's retry waits fit), so a loaded machine that
+  // turns the loop slowly still gets there; the wall-clock bound only ends a hang.
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 20000) {
+  for (int step = 0; step < 4800 && !done() && clock.elapsed() < 120000; ++step) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    program.time.advance(5ms);
+    program.time.advance(25ms);
     if (!done()) QThread::msleep(1);
   }
   return done();

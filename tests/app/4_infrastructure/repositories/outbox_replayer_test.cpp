@@ -277,5 +277,36 @@ TEST(OutboxReplayer, StartingDrainsTheQueueWhenOnlineAndAgainAtEachReconnect) {
   EXPECT_TRUE(f.rows().empty());
 }
 
+// After a restart the kept session is restored in the background: the pass at the first online
+// status may come before its user is known and sees none of that user's writes.
+TEST(OutboxReplayer, AUserSignedInAfterTheFirstOnlinePassGetsItsWritesSentWithoutAReconnect) {
+  ReplayerFixture f;
+  f.user->set("u1");
+  f.enqueue(std::make_shared<PendingRemoveGardenOperation>(1));
+  f.user->set("");
+  f.replayer->userSignedIn();  // before the start: nothing
+  f.replayer->start();
+  f.time.flush();
+  EXPECT_TRUE(f.gardens->calls.empty());
+  ASSERT_EQ(f.rows().size(), 1u);
+
+  f.user->set("u1");
+  f.replayer->userSignedIn();
+  f.time.flush();
+  EXPECT_EQ(f.gardens->calls, std::vector<std::string>{"removeGarden:1"});
+  EXPECT_TRUE(f.rows().empty());
+
+  // The user is known while the pass of a reconnect is under way: its writes still go out.
+  f.enqueue(std::make_shared<PendingRemoveGardenOperation>(2));
+  f.user->set("");
+  f.goOffline();
+  f.backend->setUnreachable(false);
+  f.time.advance(15s);
+  f.user->set("u1");
+  f.replayer->userSignedIn();
+  f.time.flush();
+  EXPECT_EQ(f.gardens->calls, (std::vector<std::string>{"removeGarden:1", "removeGarden:2"}));
+}
+
 }  // namespace
 }  // namespace grv
