@@ -114,25 +114,7 @@ void BM_FullPullOfFiveThousandPlants(benchmark::State& state) {
     for (auto& row : rows) row["localized_name_common"] = row["name_common"];
     return rows;
   });
-  {
-    std::mt19937 rng(7);
-    CallContext system;
-    system.service = true;
-    for (int chunk = 0; chunk < kPulledPlants; chunk += 500) {
-      Json rows = Json::array();
-      for (int i = chunk; i < chunk + 500; ++i) {
-        Json row = generatedRow(i, rng);
-        row["name_common"] = row["localized_name_common"];
-        row.erase("localized_name_common");
-        rows.push_back(std::move(row));
-      }
-      QuerySpec insert;
-      insert.table = "plants";
-      insert.action = QuerySpec::Action::insert;
-      insert.values = std::move(rows);
-      backend->query(system, insert);
-    }
-  }
+  bench::insertGeneratedPlants(*backend, kPulledPlants);
   QTemporaryDir dir;
   db::LocalDriftDatabase::Options o;
   o.documentsDir = dir.path().toStdString();

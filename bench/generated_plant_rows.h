@@ -1,9 +1,13 @@
 #pragma once
 // Plant rows as the backend holds them, with values spread by a seeded generator: the catalogue
 // and start-up benchmarks fill their catalogues with them.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "platform/backend/embedded_backend.h"
 #include "platform/json/json.h"
 
 namespace grv::bench {
@@ -52,6 +56,29 @@ inline Json generatedRow(int i, std::mt19937& rng) {
           {"has_photo", pick(10) < 6},
           {"eu_invasive_listed", pick(50) == 0},
           {"edible_text", "A long enough text about eating the fruit of this plant, raw or cooked."}};
+}
+
+// Inserts `count` generated plants into the backend's "plants" table as the service, 500 rows per
+// request, with ids from `firstId` on (none: the table's own ids).
+inline void insertGeneratedPlants(EmbeddedBackend& backend, int count, std::optional<std::int64_t> firstId = {}) {
+  std::mt19937 rng(7);
+  CallContext system;
+  system.service = true;
+  for (int chunk = 0; chunk < count; chunk += 500) {
+    Json rows = Json::array();
+    for (int i = chunk; i < std::min(count, chunk + 500); ++i) {
+      Json row = generatedRow(i, rng);
+      if (firstId) row["id"] = *firstId + i;
+      row["name_common"] = row["localized_name_common"];
+      row.erase("localized_name_common");
+      rows.push_back(std::move(row));
+    }
+    QuerySpec insert;
+    insert.table = "plants";
+    insert.action = QuerySpec::Action::insert;
+    insert.values = std::move(rows);
+    backend.query(system, insert);
+  }
 }
 
 }  // namespace grv::bench

@@ -173,24 +173,7 @@ void writeCatalogue(const std::filesystem::path& home) {
   options.storageDir = (folder / "embedded-storage").string();
   EmbeddedBackend backend(time, options);
   declareEmbeddedBackendTables(backend);
-  std::mt19937 rng(7);
-  CallContext system;
-  system.service = true;
-  for (int chunk = 0; chunk < kCataloguePlants; chunk += 500) {
-    Json rows = Json::array();
-    for (int i = chunk; i < chunk + 500; ++i) {
-      Json row = bench::generatedRow(i, rng);
-      row["id"] = 200'000 + i;  // clear of the shipped seed's ids
-      row["name_common"] = row["localized_name_common"];
-      row.erase("localized_name_common");
-      rows.push_back(std::move(row));
-    }
-    QuerySpec insert;
-    insert.table = "plants";
-    insert.action = QuerySpec::Action::insert;
-    insert.values = std::move(rows);
-    backend.query(system, insert);
-  }
+  bench::insertGeneratedPlants(backend, kCataloguePlants, 200'000);  // ids clear of the shipped seed's
 }
 
 // A guest with 20 gardens, signed in through the program itself, whose session the next starts
@@ -233,12 +216,14 @@ void reportTimes(benchmark::State& state, double splashSum, double pageSum, int 
   state.counters["first_page_ms"] = pageSum / starts;
 }
 
-void BM_StartFresh(benchmark::State& state) {
+// Starts the program five times, each in a fresh copy of `prepared` (none: an empty folder).
+void timeStarts(benchmark::State& state, const std::optional<std::filesystem::path>& prepared) {
   double splash = 0, page = 0;
   int starts = 0;
   for (auto _ : state) {
     QTemporaryDir dir;
     const std::filesystem::path home = dir.path().toStdString();
+    if (prepared) std::filesystem::copy(*prepared, home, std::filesystem::copy_options::recursive);
     const StartTimes t = inChild([&] {
       useFolders(home);
       return startProgram();
@@ -256,32 +241,12 @@ void BM_StartFresh(benchmark::State& state) {
   }
   reportTimes(state, splash, page, starts);
 }
+
+void BM_StartFresh(benchmark::State& state) { timeStarts(state, std::nullopt); }
 BENCHMARK(BM_StartFresh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_StartWithTenThousandPlantsAndTwentyGardens(benchmark::State& state) {
-  const std::filesystem::path prepared = preparedLargeHome();
-  double splash = 0, page = 0;
-  int starts = 0;
-  for (auto _ : state) {
-    QTemporaryDir dir;
-    const std::filesystem::path home = dir.path().toStdString();
-    std::filesystem::copy(prepared, home, std::filesystem::copy_options::recursive);
-    const StartTimes t = inChild([&] {
-      useFolders(home);
-      return startProgram();
-    });
-    if (t.splashMs < 0 || t.pageMs < 0) {
-      state.SkipWithError(("the start did not reach its first page (root view frame " + std::to_string(t.splashMs) +
-                           " ms, first page " + std::to_string(t.pageMs) + " ms)")
-                              .c_str());
-      break;
-    }
-    state.SetIterationTime(t.pageMs / 1000.0);
-    splash += t.splashMs;
-    page += t.pageMs;
-    ++starts;
-  }
-  reportTimes(state, splash, page, starts);
+  timeStarts(state, preparedLargeHome());
 }
 BENCHMARK(BM_StartWithTenThousandPlantsAndTwentyGardens)
     ->Unit(benchmark::kMillisecond)

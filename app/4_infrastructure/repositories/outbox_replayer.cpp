@@ -83,29 +83,18 @@ void OutboxReplayer::start() {
 }
 
 void OutboxReplayer::userSignedIn() {
-  if (!started_) return;
-  std::weak_ptr<OutboxReplayer> weak = weak_from_this();
-  spawnFn([weak]() -> Task<void> {
-    auto self = weak.lock();
-    if (!self) co_return;
-    try {
-      // A pass under way may have read the queue before the user was known: it ends first, then
-      // a pass that sees the user's writes.
-      co_await self->processQueue();
-      co_await self->processQueue();
-    } catch (...) {
-      self->log_->error("OutboxReplayer: pass failed", errorText(std::current_exception()));
-    }
-  });
+  // A pass under way may have read the queue before the user was known: it ends first, then a
+  // pass that sees the user's writes.
+  if (started_) passInBackground(2);
 }
 
-void OutboxReplayer::passInBackground() {
+void OutboxReplayer::passInBackground(int passes) {
   std::weak_ptr<OutboxReplayer> weak = weak_from_this();
-  spawnFn([weak]() -> Task<void> {
+  spawnFn([weak, passes]() -> Task<void> {
     auto self = weak.lock();
     if (!self) co_return;
     try {
-      co_await self->processQueue();
+      for (int i = 0; i < passes; ++i) co_await self->processQueue();
     } catch (...) {
       self->log_->error("OutboxReplayer: pass failed", errorText(std::current_exception()));
     }

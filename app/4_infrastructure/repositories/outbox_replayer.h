@@ -66,8 +66,9 @@ class OutboxReplayer : public std::enable_shared_from_this<OutboxReplayer> {
 
  private:
   Task<void> runPass();
-  // A pass started by a timer or by connectivity: its failure is logged, not thrown.
-  void passInBackground();
+  // `passes` passes one after the other, started by a timer, by connectivity or by a sign-in:
+  // a failure is logged, not thrown.
+  void passInBackground(int passes = 1);
   void publish(SyncStatus next);
 
   std::shared_ptr<ConnectivityService> connectivity_;
