@@ -17,11 +17,19 @@ std::optional<RankThreshold> nestedThreshold(MapReader& r, std::string_view key)
   return r.adopt(RankThreshold::fromJson(*v));
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kRanks = {{
-    {"GREENHORN", "🟢"},  {"NEWBIE", "🐣"},     {"EXPLORER", "🧭"}, {"APPRENTICE", "🛠️"},
-    {"PATHFINDER", "🗺️"}, {"SEEKER", "🔍"},     {"LEARNER", "📘"},  {"SKILLED", "🎯"},
-    {"ADEPT", "🧪"},      {"JOURNEYMAN", "🔰"}, {"PROFICIENT", "🧠"}, {"EXPERT", "🥇"},
-    {"MASTER", "🧙"},     {"VETERAN", " 🎖️"},   {"MENTOR", "👨🏫"},  {"LEGEND", "🦄"},
+struct RankRow {
+  std::string_view name;
+  std::string_view emoji;
+  std::uint32_t color;  // 0xAARRGGBB
+};
+
+constexpr std::array<RankRow, 16> kRanks = {{
+    {"GREENHORN", "🟢", 0xFFA5D6A7},   {"NEWBIE", "🐣", 0xFF66BB6A},      {"EXPLORER", "🧭", 0xFF26A69A},
+    {"APPRENTICE", "🛠️", 0xFF00BCD4},  {"PATHFINDER", "🗺️", 0xFF29B6F6},  {"SEEKER", "🔍", 0xFF1976D2},
+    {"LEARNER", "📘", 0xFF3F51B5},     {"SKILLED", "🎯", 0xFF5E35B1},     {"ADEPT", "🧪", 0xFF8E24AA},
+    {"JOURNEYMAN", "🔰", 0xFFD81B60},  {"PROFICIENT", "🧠", 0xFFE53935},  {"EXPERT", "🥇", 0xFFF4511E},
+    {"MASTER", "🧙", 0xFFFB8C00},      {"VETERAN", " 🎖️", 0xFFFFB300},    {"MENTOR", "👨‍🏫", 0xFFFFC107},
+    {"LEGEND", "🦄", 0xFFFFD700},
 }};
 
 }  // namespace
@@ -124,14 +132,19 @@ std::optional<RankMetricProgress> UserRankStatus::limiting() const {
 
 std::optional<UserRank> getCurrentUserRank(std::int64_t rankIndex) {
   if (rankIndex < 1 || rankIndex > static_cast<std::int64_t>(kRanks.size())) return std::nullopt;
-  const std::string name(kRanks[rankIndex - 1].first);
+  const std::string name(kRanks[rankIndex - 1].name);
   return UserRank{name, "assets/avatars/" + text::lower(name) + ".jpg"};
 }
 
 std::string emojiForRank(const UserRank& rank) {
-  for (const auto& [name, emoji] : kRanks)
-    if (name == rank.name) return std::string(emoji);
+  for (const auto& row : kRanks)
+    if (row.name == rank.name) return std::string(row.emoji);
   return {};
+}
+
+std::uint32_t getUserRankColor(std::int64_t rankIndex) {
+  if (rankIndex < 1 || rankIndex > static_cast<std::int64_t>(kRanks.size())) return 0xFFBDBDBD;
+  return kRanks[rankIndex - 1].color;
 }
 
 }  // namespace grv

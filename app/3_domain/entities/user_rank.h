@@ -84,6 +84,9 @@ struct UserRank {
 // The rank at rankIndex counted from 1; none for 0, negative or above 16.
 std::optional<UserRank> getCurrentUserRank(std::int64_t rankIndex);
 std::string emojiForRank(const UserRank& rank);
+// The rank's colour as 0xAARRGGBB, from light green up to gold; light grey (0xFFBDBDBD) when
+// there is no rank at rankIndex.
+std::uint32_t getUserRankColor(std::int64_t rankIndex);
 
 // One row of a game's highscore list (no value equality).
 struct UserScore {

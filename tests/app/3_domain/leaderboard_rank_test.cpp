@@ -169,5 +169,13 @@ TEST(UserScore, RankAndEmoji) {
   EXPECT_EQ(s.rank()->name, "LEGEND");
 }
 
+TEST(UserRank, ColourPerIndex) {
+  const std::pair<std::int64_t, std::uint32_t> cases[] = {
+      {1, 0xFFA5D6A7u},  {5, 0xFF29B6F6u},  {6, 0xFF1976D2u}, {14, 0xFFFFB300u},
+      {16, 0xFFFFD700u}, {0, 0xFFBDBDBDu}, {-3, 0xFFBDBDBDu}, {17, 0xFFBDBDBDu},
+  };
+  for (const auto& [index, colour] : cases) EXPECT_EQ(getUserRankColor(index), colour) << index;
+}
+
 }  // namespace
 }  // namespace grv

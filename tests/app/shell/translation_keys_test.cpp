@@ -17,6 +17,7 @@
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/entities/plant_report.h"
+#include "app/3_domain/entities/user_rank.h"
 #include "app/3_domain/services/boundary_rules.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/json/json.h"
@@ -105,6 +106,9 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
                       GardenPhotoAction::deleteFromCloud, GardenPhotoAction::deleteFromDevice}) {
     families["tPHOTOS_ACTION_DONE_"].push_back("tPHOTOS_ACTION_DONE_" + upper(gardenPhotoActionName(action)));
   }
+  // The rank titles.
+  for (std::int64_t index = 1; auto rank = getCurrentUserRank(index); ++index)
+    families["tUSAGE_TIME_"].push_back("tUSAGE_TIME_" + rank->name);
   return families;
 }
 
