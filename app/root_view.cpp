@@ -435,7 +435,6 @@ Result<bool, RouteError> openPlatformLink(Router& router, const std::string& lin
   return router.navigateByPath("/");
 }
 
-Result<void, std::string> loadAppAssets() { return translations().loadFromAssets(translations().language()); }
 
 QWidget* buildStartupErrorView(const std::string& reason) {
   auto* view = new QWidget();

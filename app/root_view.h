@@ -194,9 +194,6 @@ QWidget* buildRootView(Router& router, RootViewOptions options = {});
 // link's path as having no target.
 Result<bool, RouteError> openPlatformLink(Router& router, const std::string& link);
 
-// Finds the asset folder and loads the translations of the current language; the error says
-// what is missing and where it was looked for.
-Result<void, std::string> loadAppAssets();
 // What the window shows in place of the app when it cannot start: the reason in plain words
 // (the translations may be what is missing, so these texts are fixed English).
 QWidget* buildStartupErrorView(const std::string& reason);
