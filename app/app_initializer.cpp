@@ -15,7 +15,7 @@
 #include "app/2_application/search/observer_bloc.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
-#include "app/app_scope.h"
+#include "app/2_application/core/app_scope.h"
 #include "app/core/diagnostic_asset_bundle.h"
 #include "app/core/services/device_info_cache.h"
 #include "app/services/loading_watchdog.h"

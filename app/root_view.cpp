@@ -15,13 +15,14 @@
 #include "app/1_presentation/core/connectivity/reconnect_refresh_listener.h"
 #include "app/1_presentation/core/ui_mode_app_settings.h"
 #include "app/1_presentation/core/widgets/garden_session_coordinator.h"
+#include "app/1_presentation/core/widgets/global_limit_listener.h"
 #include "app/1_presentation/core/widgets/global_crash_screen.h"
 #include "app/1_presentation/core/widgets/share_intent_listener.h"
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
 #include "app/2_application/user/user_cubit.h"
-#include "app/app_scope.h"
+#include "app/2_application/core/app_scope.h"
 #include "app/core/app_preferences.h"
 #include "app/core/services/usage_timer_service.h"
 #include "app/core/typography/typography.h"
@@ -106,6 +107,8 @@ class PageWrapper : public QWidget {
     // Shared content is listened to while the tree lives; the tree's garden holder follows the
     // signed-in user (outermost).
     content = new ShareIntentListener(content);
+    // Garden operations answer with bars and the celebration of a new garden, above every page.
+    content = new GlobalLimitListener(content, scope.gardenBloc(), router, overlay, scheduler);
     if (scope.userCubit()) content = new GardenSessionCoordinator(content, scope.userCubit(), scope.gardenBloc(), scheduler);
     bareLayout(this)->addWidget(content);
     if (usageTimer_) QCoreApplication::instance()->installEventFilter(this);
@@ -175,6 +178,9 @@ RootView::RootView(Router& router, RootViewOptions options, QWidget* parent)
   schemeChanges_ = colorScheme_->addListener([this](const ui::DesktopScheme& scheme) { followColorScheme(scheme); });
   bareLayout(this);
   currentRootView = this;
+  setAppRestartHandler([] {
+    if (auto* root = RootView::current()) root->restart();
+  });
   buildTree();
   if (router_.depth() == 0) (void)router_.replaceAllByPath("/");
 }
@@ -187,9 +193,6 @@ RootView::~RootView() {
 
 RootView* RootView::current() { return currentRootView; }
 
-void requestAppRestart() {
-  if (auto* root = RootView::current()) root->restart();
-}
 
 void RootView::buildTree() {
   ServiceLocator& locator = locator_;

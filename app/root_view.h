@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "app/1_presentation/core/app_restart.h"
 #include "app/app_initializer.h"
 #include "app/theme.h"
 #include "platform/async/stream.h"
@@ -119,8 +120,6 @@ class RootView : public QWidget {
   int generation_ = 0;
 };
 
-// Asks the root view now shown to restart (nothing happens before it exists).
-void requestAppRestart();
 
 // The crash switch: the tree below, or the crash screen while `handler`'s crash value is set.
 class CrashSwitch : public QWidget {

@@ -471,6 +471,97 @@ bool saveThumb(const QString& file, const std::function<void(QPainter&)>& draw) 
   return image.save(file, "JPG", 82);
 }
 
+
+// ---- the garden gate of a new garden ----
+
+// 1024 x 683: a garden behind a hedge, a wooden gate under an arch, and a blank sign board above
+// the gate (27 % to 73 % of the width, rows 78 to 130) on which the app writes the garden's name.
+bool saveEnterGarden(const QString& file) {
+  constexpr int w = 1024;
+  constexpr int h = 683;
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 430);
+    sky.setColorAt(0, QColor("#9FD3F2"));
+    sky.setColorAt(1, QColor("#E4F4FB"));
+    p.fillRect(QRectF(0, 0, w, 430), sky);
+    p.scale(w / 320.0, 1.0);
+    sun(p, {270, 70}, 22);
+    cloud(p, {40, 60}, 1.4);
+    cloud(p, {150, 40}, 1.0);
+    p.resetTransform();
+    QLinearGradient ground(0, 420, 0, h);
+    ground.setColorAt(0, QColor("#8CC56B"));
+    ground.setColorAt(1, QColor("#4F8F3A"));
+    p.fillRect(QRectF(0, 420, w, h - 420), ground);
+    // The garden beyond the gate.
+    p.save();
+    p.scale(w / 320.0, 683.0 / 220.0);
+    tree(p, {60, 138}, 70, QColor("#4E9A3F"), QColor("#E0483A"));
+    tree(p, {255, 140}, 80, QColor("#3F8A3A"));
+    conifer(p, {25, 140}, 60);
+    bush(p, {160, 140}, 60, QColor("#5FA046"), QColor("#C2185B"));
+    p.restore();
+    // The hedge on both sides of the gate.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#2F6B3A"));
+    p.drawRoundedRect(QRectF(0, 330, 300, 230), 40, 40);
+    p.drawRoundedRect(QRectF(724, 330, 300, 230), 40, 40);
+    p.setBrush(QColor("#3C7F45"));
+    for (int i = 0; i < 14; ++i) {
+      p.drawEllipse(QPointF(20 + i * 20.0, 340 + (i % 3) * 6), 26, 22);
+      p.drawEllipse(QPointF(744 + i * 20.0, 340 + (i % 2) * 8), 26, 22);
+    }
+    // The path through the gate.
+    QPainterPath path(QPointF(420, 683));
+    path.cubicTo(QPointF(450, 600), QPointF(470, 560), QPointF(480, 520));
+    path.lineTo(QPointF(544, 520));
+    path.cubicTo(QPointF(554, 560), QPointF(574, 600), QPointF(604, 683));
+    path.closeSubpath();
+    p.setBrush(QColor("#D8C39A"));
+    p.drawPath(path);
+    // Posts and arch.
+    const QColor wood("#8A5A2B");
+    const QColor woodDark("#5E3A17");
+    p.setBrush(wood);
+    p.drawRect(QRectF(300, 150, 34, 420));
+    p.drawRect(QRectF(690, 150, 34, 420));
+    QPainterPath arch;
+    arch.moveTo(300, 170);
+    arch.cubicTo(QPointF(380, 40), QPointF(644, 40), QPointF(724, 170));
+    arch.lineTo(724, 196);
+    arch.cubicTo(QPointF(644, 70), QPointF(380, 70), QPointF(300, 196));
+    arch.closeSubpath();
+    p.drawPath(arch);
+    // The sign board hanging from the arch.
+    p.setPen(QPen(woodDark, 4));
+    p.drawLine(QPointF(330, 62), QPointF(330, 80));
+    p.drawLine(QPointF(694, 62), QPointF(694, 80));
+    p.setPen(QPen(woodDark, 5));
+    p.setBrush(QColor("#E9C98F"));
+    p.drawRoundedRect(QRectF(276, 76, 472, 58), 10, 10);
+    // The two wings of the gate, slightly open.
+    p.setPen(QPen(woodDark, 3));
+    p.setBrush(wood);
+    for (int wing = 0; wing < 2; ++wing) {
+      const double x0 = wing == 0 ? 334 : 560;
+      for (int bar = 0; bar < 6; ++bar) p.drawRect(QRectF(x0 + bar * 22, 330, 14, 230));
+      p.drawRect(QRectF(x0 - 2, 360, 134, 16));
+      p.drawRect(QRectF(x0 - 2, 500, 134, 16));
+    }
+    // Flowers along the hedge.
+    const QColor colours[] = {QColor("#F7F2E8"), QColor("#F2C230"), QColor("#9B6AD6"), QColor("#E05A4F")};
+    for (int i = 0; i < 40; ++i) {
+      const double x = i < 20 ? 10 + i * 14.0 : 734 + (i - 20) * 14.0;
+      flower(p, {x, 600.0 + (i * 37) % 60}, 6 + (i % 3) * 2, colours[i % 4]);
+    }
+  }
+  return image.save(file, "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -505,6 +596,8 @@ int main(int argc, char** argv) {
     const QString file = thumbFolder + "/gt_" + thumb.name + ".jpg";
     count(saveThumb(file, thumb.draw), file);
   }
+  const QString gate = assets + "/images/entergarden.png";
+  count(saveEnterGarden(gate), gate);
   std::printf("%d pictures written below %s\n", written, argv[1]);
   return ok ? 0 : 1;
 }

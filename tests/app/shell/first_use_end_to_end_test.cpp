@@ -22,7 +22,7 @@
 #include "app/2_application/notes/note_bloc.h"
 #include "app/3_domain/repositories/plant_repository.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
-#include "app/app_scope.h"
+#include "app/2_application/core/app_scope.h"
 #include "app/core/supabase_client.h"
 #include "app/services/connectivity_service.h"
 #include "platform/async/completer.h"

@@ -18,7 +18,7 @@
 #include "app/2_application/garden/active_garden_bloc_holder.h"
 #include "app/2_application/garden_bloc/garden_bloc.h"
 #include "app/2_application/notes/note_bloc.h"
-#include "app/app_scope.h"
+#include "app/2_application/core/app_scope.h"
 #include "app/core/services/usage_timer_service.h"
 #include "app/root_view.h"
 #include "app/services/global_error_handler.h"

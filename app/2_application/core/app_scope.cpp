@@ -1,4 +1,4 @@
-#include "app/app_scope.h"
+#include "app/2_application/core/app_scope.h"
 
 #include "app/2_application/ai_search/ai_search_cubit.h"
 #include "app/2_application/animal_search/animal_search_cubit.h"
