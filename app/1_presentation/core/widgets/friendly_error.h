@@ -34,7 +34,7 @@ struct FriendlyErrorBar {
   QString message;
   QString hint;
   std::optional<FriendlyErrorAction> action;
-  QColor background;  // the theme's error colours
+  QColor background;  // the error container colours (darker on a dark window)
   QColor foreground;
   Duration duration = std::chrono::seconds(6);  // also with an action: the bar does not wait for it
 

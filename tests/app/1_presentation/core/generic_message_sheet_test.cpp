@@ -1,12 +1,14 @@
-// The first-message sheet: never for oneself, a guest is asked to register (and gets the sign-up
-// page, no sheet), an empty text sends nothing, a sent message lands in the two users'
-// conversation with its links and opens it, a failed one keeps the sheet and its text.
+// The guest gate and the first-message sheet: only guests are asked to register; the sheet never
+// opens for oneself, a guest gets the sign-up page and no sheet, an empty text sends nothing, a
+// sent message lands in the two users' conversation with its links and opens it, a failed one
+// keeps the sheet and its text.
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "app/1_presentation/core/widgets/generic_message_bottom_sheet.h"
+#include "app/1_presentation/core/widgets/guest_gate.h"
 #include "app/1_presentation/routes/router.h"
 #include "app/1_presentation/routes/router_gr.h"
 #include "app/4_infrastructure/repositories/message_repository_impl.h"
@@ -46,6 +48,29 @@ struct MessageSheetFixture : ::testing::Test {
   }
   std::string route() const { return router.current() ? router.current()->name : ""; }
 };
+
+TEST_F(MessageSheetFixture, TheGuestGateAsksGuestsOnlyAndADismissedQuestionOpensNothing) {
+  struct Case {
+    const char* who;
+    bool asked;
+    bool answer;
+  };
+  for (const Case c : {Case{"nobody", false, true}, Case{"account", false, true}, Case{"guest", true, false}}) {
+    (void)grv::testing::runTask(page.backend->auth().signOut(), &page.time);
+    if (std::string(c.who) == "account") page.signUp(std::string("gate-") + c.who + "@example.org");
+    if (std::string(c.who) == "guest") (void)grv::testing::runTask(page.backend->auth().signInAnonymously(), &page.time);
+    std::optional<bool> answer;
+    spawnFn([&]() -> Task<void> { answer = co_await GuestGate::ensureRegistered(page.content, "tGUEST_REGISTER_TO_CONTINUE", &router); });
+    page.settle();
+    EXPECT_EQ(page.find("guest-register.dialog") != nullptr, c.asked) << c.who;
+    if (c.asked) {
+      page.host.closeModal(page.host.topModal());  // a click outside: no answer
+      page.settle();
+    }
+    EXPECT_EQ(answer, c.answer) << c.who;
+    EXPECT_EQ(route(), "HomeRoute") << c.who;
+  }
+}
 
 TEST_F(MessageSheetFixture, NoSheetOpensForOneself) {
   const std::string me = page.signUp("me@example.org");
