@@ -60,6 +60,8 @@
 #include "app/4_infrastructure/repositories/bed_planner_repository_impl.h"
 #include "app/4_infrastructure/repositories/demo_garden_repository_impl.h"
 #include "app/4_infrastructure/repositories/map_draft_repository_supabase_impl.h"
+#include "app/4_infrastructure/repositories/app_feedback_repository_impl.h"
+#include "app/4_infrastructure/repositories/message_repository_impl.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
 #include "platform/prefs/data_folder.h"
@@ -132,6 +134,10 @@ void registerServices(ServiceLocator& locator) {
       [] { return std::make_shared<UserRepositorySupabaseImpl>(supabaseClient(), appPreferences()); });
   locator.registerLazySingleton<ReferralRepository>(
       [] { return std::make_shared<ReferralRepositorySupabaseImpl>(supabaseClient()); });
+  locator.registerLazySingleton<AppFeedbackRepository>(
+      [] { return std::make_shared<AppFeedbackRepositoryImpl>(supabaseClient()); });
+  locator.registerLazySingleton<MessageRepository>(
+      [] { return std::make_shared<MessageRepositoryImpl>(supabaseClient()); });
   locator.registerLazySingleton<PendingReferralService>([] { return std::make_shared<PendingReferralService>(); });
   locator.registerFactory<BlockedUsersHelper>([] { return std::make_shared<BlockedUsersHelper>(supabaseClient()); });
   locator.registerLazySingleton<GuestSessionKeeper>(

@@ -37,6 +37,8 @@ AccountSettings readAccountSettings() {
   s.urlScheme = read("GROVANTHEL_URL_SCHEME");
   s.testAccountEmail = read("GROVANTHEL_TEST_ACCOUNT_EMAIL");
   s.testAccountPassword = read("GROVANTHEL_TEST_ACCOUNT_PASSWORD");
+  s.supportUserId = read("GROVANTHEL_SUPPORT_USER_ID");
+  s.storePageUrl = read("GROVANTHEL_STORE_URL");
   return s;
 }
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // The configuration settings of the account pages, with no built-in values: the product's
 // website, the support team's address, the app's URL scheme (plain form) and the developer entry
-// page's test account. Read once from assets/config/.env, the environment winning:
-// GROVANTHEL_WEBSITE_URL, GROVANTHEL_SUPPORT_EMAIL, GROVANTHEL_URL_SCHEME,
-// GROVANTHEL_TEST_ACCOUNT_EMAIL, GROVANTHEL_TEST_ACCOUNT_PASSWORD. The password is never logged.
+// page's test account, the support team's backend account (which receives error reports as
+// direct messages) and the app's store page. Read once from assets/config/.env, the environment
+// winning: GROVANTHEL_WEBSITE_URL, GROVANTHEL_SUPPORT_EMAIL, GROVANTHEL_URL_SCHEME,
+// GROVANTHEL_TEST_ACCOUNT_EMAIL, GROVANTHEL_TEST_ACCOUNT_PASSWORD, GROVANTHEL_SUPPORT_USER_ID,
+// GROVANTHEL_STORE_URL. The password is never logged.
 #include <string>
 
 namespace grv {
@@ -14,6 +16,8 @@ struct AccountSettings {
   std::string urlScheme;  // e.g. "grovanthel"; empty: links into the app are not offered
   std::string testAccountEmail;
   std::string testAccountPassword;
+  std::string supportUserId;  // empty: nothing is sent to the support team
+  std::string storePageUrl;   // empty: a rating is not taken to the store
 
   bool hasTestAccount() const { return !testAccountEmail.empty() && !testAccountPassword.empty(); }
   // "<scheme>://<path>", empty without a scheme.

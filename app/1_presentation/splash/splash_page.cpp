@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/1_presentation/core/widgets/asset_image.h"
+#include "app/1_presentation/core/widgets/busy_ring.h"
 #include "app/1_presentation/routes/deeplink_service.h"
 #include "app/1_presentation/routes/router_gr.h"
 #include "app/1_presentation/signup/router_auth_flow_host.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr const char* kSplashBackground = "logos/PremiumBackground.webp";
 constexpr int kSplashLogoHeight = 250;
 constexpr int kSplashRingSize = 40;
-constexpr auto kSplashRingTick = std::chrono::milliseconds(33);
 
 // The garden picture covering the page; until it is decoded, or when it cannot be read, a calm
 // green gradient in its place.
@@ -70,45 +70,6 @@ class SplashBackground final : public QWidget {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
   }
-};
-
-// A white circular progress indicator: an arc turning on the scheduler while the page is shown.
-class SplashRing final : public QWidget {
- public:
-  SplashRing(Scheduler& scheduler, QWidget* parent) : QWidget(parent), scheduler_(scheduler) {
-    setFixedSize(kSplashRingSize, kSplashRingSize);
-    ui::setSemanticsId(this, "splash.progress", false);
-  }
-  ~SplashRing() override { ticks_.cancel(); }
-
- protected:
-  void showEvent(QShowEvent*) override {
-    ticks_.cancel();
-    QPointer<SplashRing> self = this;
-    ticks_ = scheduler_.every(kSplashRingTick, [self] {
-      if (!self) return;
-      self->angle_ = (self->angle_ + 12) % 360;
-      self->update();
-    });
-  }
-  void hideEvent(QHideEvent*) override { ticks_.cancel(); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = 4;
-    const QRectF circle = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
-    QColor track(Qt::white);
-    track.setAlphaF(0.25);
-    painter.setPen(QPen(track, pen));
-    painter.drawEllipse(circle);
-    painter.setPen(QPen(Qt::white, pen, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(circle, -angle_ * 16, 100 * 16);
-  }
-
- private:
-  Scheduler& scheduler_;
-  TimerHandle ticks_;
-  int angle_ = 0;
 };
 
 }  // namespace
@@ -383,7 +344,9 @@ SplashPage::SplashPage(Deps deps, QWidget* parent) : QWidget(parent), s_(std::ma
   ui::setSemanticsLabel(logo, "splash.logo", "Grovanthel", false);
   showAssetImage(logo, kAppLogo, kSplashLogoHeight);
   column->addWidget(logo);
-  column->addWidget(new SplashRing(*deps.scheduler, background), 0, Qt::AlignHCenter);
+  auto* ring = new BusyRing(*deps.scheduler, kSplashRingSize, Qt::white, 4, background);
+  ui::setSemanticsId(ring, "splash.progress", false);
+  column->addWidget(ring, 0, Qt::AlignHCenter);
   auto* status = new QLabel(qtr("tCheckingConnection"), background);
   status->setAlignment(Qt::AlignCenter);
   status->setProperty("textRole", "bodyLarge");

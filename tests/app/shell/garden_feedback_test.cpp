@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/1_presentation/core/widgets/friendly_error.h"
 #include "app/1_presentation/core/widgets/global_limit_listener.h"
 #include "app/1_presentation/garden/garden_creation_v2/wizard_owns_gate.h"
 #include "app/1_presentation/garden/widgets/first_garden_celebration_overlay.h"
 #include "app/1_presentation/routes/router.h"
 #include "app/1_presentation/routes/router_gr.h"
 #include "log_capture_support.h"
+#include "platform/i18n/translations.h"
 #include "platform/ui/overlay_host.h"
 #include "tests/app/2_application/garden_bloc/garden_bloc_support.h"
 
@@ -112,6 +114,69 @@ TEST(GardenFeedback, TheListenerGoneBeforeTheCelebrationOpensNothing) {
   f.listener.reset();
   accounttest::settle(f.time);
   EXPECT_EQ(f.overlay->modalCount(), 0);
+}
+
+struct FailureCase {
+  const char* name;
+  DBFailure failure;
+  const char* logLine;
+  bool friendly;            // the friendly error bar, else a plain bar with the failure's message
+  const char* actionLabel;  // translation key of the bar's action
+};
+
+class GardenFailureFeedback : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(GardenFailureFeedback, EachFailureShowsOneBarByItsKind) {
+  const FailureCase& c = GetParam();
+  FeedbackFixture f;
+  CapturedLog log;
+  f.store->failNext.emplace("createGarden", c.failure);
+  f.createGarden("Failing");
+  EXPECT_EQ(log.matching(c.logLine).size(), 1u);
+  QWidget* bar = f.overlay->snackbarWidget();
+  ASSERT_NE(bar, nullptr) << "one bar for the failure";
+  const auto translate = [](std::string_view key) { return tr(std::string(key)); };
+  if (c.friendly) {
+    ASSERT_NE(bar->findChild<QLabel*>("friendly-error.message"), nullptr);
+    EXPECT_EQ(bar->findChild<QLabel*>("friendly-error.message")->text(), FriendlyError::detailFor(c.failure));
+  } else {
+    EXPECT_EQ(f.overlay->snackbarText(), QString::fromStdString(c.failure.getMessage(translate)));
+  }
+  auto* action = bar->findChild<QPushButton*>(c.friendly ? "friendly-error.action" : "overlay.snackbar.action");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), qtr(c.actionLabel));
+  action->click();
+  accounttest::settle(f.time);
+  if (std::string(c.actionLabel) == "sign_in") {
+    EXPECT_EQ(f.router.current()->name, "SignInRoute");
+  } else {
+    ASSERT_NE(f.overlay->topModal(), nullptr) << "the error details dialog";
+    EXPECT_NE(f.overlay->topModal()->findChild<QWidget*>(), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GardenFailureFeedback,
+    ::testing::Values(
+        FailureCase{"DeletedRow", DBFailure::notFound("garden 4"), "Garden operation on a deleted row: ", false,
+                    "tMORE_TO_THIS"},
+        FailureCase{"RuleDenied", DBFailure::ruleDenied("only the owner"), "Garden operation denied by a rule: ", false,
+                    "tMORE_TO_THIS"},
+        FailureCase{"SessionExpired", DBFailure::sessionExpired(), "Garden operation needs a new sign-in: ", true,
+                    "sign_in"},
+        FailureCase{"AnyOther", DBFailure::insert(), "❌ Garden operation failed: ", true, "tMORE_TO_THIS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GardenFeedback, AnAddedPlantIsConfirmedByName) {
+  FeedbackFixture f;
+  CapturedLog log;
+  GardenPlant plant;
+  plant.gardenId = 500;
+  plant.plant = PlantRef(Plant(12, "Comfrey", "Symphytum officinale"));
+  f.gardens->add(AddGardenPlantEvent{plant});
+  accounttest::settle(f.time);
+  EXPECT_EQ(log.matching("✅ Plant added successfully: Comfrey").size(), 1u);
+  EXPECT_NE(f.overlay->snackbarText().indexOf("Comfrey"), -1);
 }
 
 }  // namespace

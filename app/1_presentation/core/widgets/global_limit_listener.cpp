@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/1_presentation/core/widgets/error_details_popup.h"
 #include "app/1_presentation/core/widgets/friendly_error.h"
 #include "app/1_presentation/garden/garden_creation_v2/wizard_owns_gate.h"
 #include "app/1_presentation/garden/widgets/first_garden_celebration_overlay.h"
@@ -19,27 +20,6 @@ namespace {
 
 std::string limitListenerTranslate(std::string_view key) { return tr(std::string(key)); }
 
-// TEMPORARY until the friendly error helpers land.
-enum class PlantSnackBarAction { added, edited };
-struct FriendlyErrorAction {
-  QString label;
-  std::function<void()> onPressed;
-};
-struct SnackBarHelper {
-  static void showPlantSnackBar(ui::OverlayHost* host, PlantSnackBarAction, const QString& name) {
-    if (host) host->showSnackbar(name + " " + qtr("tADDED_TO") + " " + qtr("tYOUR_GARDEN"), std::chrono::seconds(2));
-  }
-};
-struct FriendlyErrorStandIn {
-  static void showForFailure(QWidget* context, const DBFailure& failure, std::optional<FriendlyErrorAction> action) {
-    auto* host = ui::OverlayHost::of(context);
-    if (!host) return;
-    const QString text = QString::fromStdString(failure.getMessage(limitListenerTranslate));
-    if (action) host->showSnackbarWithAction(text, action->label, action->onPressed);
-    else host->showSnackbar(text);
-  }
-};
-void showErrorDetailsPopup(QWidget*, const QString&, std::function<void()>) {}
 
 }  // namespace
 
@@ -59,7 +39,7 @@ GlobalLimitListener::GlobalLimitListener(QWidget* child, std::shared_ptr<GardenB
     if (const auto* added = std::get_if<GardenPlantAddedSuccessfully>(&state)) {
       const QString name = QString::fromStdString(added->gardenPlant.plant->name_common);
       logger().info("✅ Plant added successfully: " + name.toStdString());
-      SnackBarHelper::showPlantSnackBar(self->host(), PlantSnackBarAction::added, name);
+      if (auto* host = self->host()) SnackBarHelper::showPlantSnackBar(host->content(), PlantSnackBarAction::added, name);
     } else if (const auto* failed = std::get_if<GardenFailure>(&state)) {
       self->onFailure(failed->failure);
     } else if (const auto* created = std::get_if<GardenCreatedSuccessfully>(&state)) {
@@ -94,13 +74,13 @@ void GlobalLimitListener::onFailure(const DBFailure& failure) {
   QPointer<GlobalLimitListener> self(this);
   FriendlyErrorAction detailsAction{qtr("tMORE_TO_THIS"), [self, details, label] {
                                       if (!self || !self->host()) return;
-                                      showErrorDetailsPopup(self->host()->content(), details, [label] {
+                                      spawn(showErrorDetailsPopup(self->host()->content(), details, [label] {
                                         logger().info("Sending error report to admin: " + label);
-                                      });
+                                      }));
                                     }};
   switch (failure.kind()) {
     case Kind::SessionExpiredFailure: {
-      FriendlyErrorStandIn::showForFailure(messages->content(), failure,
+      FriendlyError::showForFailure(messages->content(), failure,
                                     FriendlyErrorAction{qtr("sign_in"), [self] {
                                                           if (self) (void)self->router_.push(SignInRoute());
                                                         }});
@@ -110,7 +90,7 @@ void GlobalLimitListener::onFailure(const DBFailure& failure) {
     case Kind::RuleDeniedFailure:
       messages->showSnackbarWithAction(QString::fromStdString(message), detailsAction.label, detailsAction.onPressed);
       break;
-    default: FriendlyErrorStandIn::showForFailure(messages->content(), failure, detailsAction); break;
+    default: FriendlyError::showForFailure(messages->content(), failure, detailsAction); break;
   }
 }
 
