@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <charconv>
 
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
@@ -118,9 +119,9 @@ void OfflinePrepareDialog::checkInitial() {
   QPointer<OfflinePrepareDialog> self = this;
   auto photos = sources_.photos;
   std::int64_t gardenId = 0;
-  try {
-    gardenId = std::stoll(gardenId_);
-  } catch (const std::exception&) {
+  const auto parsed = std::from_chars(gardenId_.data(), gardenId_.data() + gardenId_.size(), gardenId);
+  if (parsed.ec != std::errc() || parsed.ptr != gardenId_.data() + gardenId_.size()) {
+    gardenId = 0;
     logger().error("OfflinePrepare error", "not a garden id: " + gardenId_);
   }
   spawnFn([self, photos, gardenId]() -> Task<void> {

@@ -247,7 +247,7 @@ class SyncStatusSheet : public QFrame {
       auto items = co_await outbox->getAll();
       if (!self) co_return;
       if (!items) {
-        logger().debug("SyncStatusIcon: reading the queue failed: " + items.error().toString());
+        logger().error("SyncStatusIcon: reading the queue failed", items.error().toString());
         co_return;
       }
       self->showQueue(*items);
@@ -434,7 +434,7 @@ SyncStatusIcon::SyncStatusIcon(Sources sources, QWidget* parent)
           try {
             std::rethrow_exception(e);
           } catch (const std::exception& error) {
-            logger().debug(std::string("SyncStatusIcon: the pending count failed: ") + error.what());
+            logger().error("SyncStatusIcon: the pending count failed", error.what());
           }
         });
   }

@@ -7,6 +7,7 @@
 
 #include "app/1_presentation/core/widgets/sync_status_icon.h"
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
+#include "app/3_domain/repositories/client_record_replay.h"
 #include "app/4_infrastructure/daos/local_db_support.h"
 #include "app/4_infrastructure/repositories/outbox_replayer.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
@@ -221,6 +222,47 @@ TEST(SyncStatusIcon, OfflineOffersNoSyncAndRefreshTellsWhatTheProbeFound) {
   ASSERT_TRUE(device.settle([&] { return device.host->snackbarText() == qtr("tREFRESHED"); }));
   ASSERT_TRUE(device.settle([&] { return device.icon->online(); }));
   EXPECT_EQ(device.icon->look().icon, SyncCloudLook::Icon::cloudUpload);
+}
+
+// A replay target that answers only when told to, so that a pass stays running.
+class HeldRecordReplay final : public ClientRecordReplay {
+ public:
+  std::vector<Completion<std::exception_ptr>> waiting;
+  void replayUpsert(std::string, std::string, Completion<std::exception_ptr> done) override { waiting.push_back(std::move(done)); }
+  void replayDelete(std::string, std::string, Completion<std::exception_ptr> done) override { waiting.push_back(std::move(done)); }
+};
+
+TEST(SyncStatusIcon, TurnsOnTheSchedulerWhileAPassRunsAndStopsAfterIt) {
+  using namespace std::chrono_literals;
+  SyncIconDevice device(true);
+  auto records = std::make_shared<HeldRecordReplay>();
+  device.locator.registerSingleton<ClientRecordReplay>(records);
+  device.enqueue(std::make_shared<PendingClientUpsertOperation>("course", "c-1"));
+  bool passEnded = false;
+  auto replayer = device.locator.get<OutboxReplayer>();
+  spawnFn([replayer, &passEnded]() -> Task<void> {
+    co_await replayer->processQueue();
+    passEnded = true;
+  });
+  ASSERT_TRUE(device.settle([&] { return !records->waiting.empty(); }));
+  EXPECT_EQ(device.icon->status(), SyncStatus::syncing);
+  EXPECT_TRUE(device.icon->look().spinning);
+  EXPECT_EQ(device.icon->look().icon, SyncCloudLook::Icon::cloudSync);
+  device.icon->openSheet();
+  EXPECT_EQ(device.button("sync.sheet.syncNow"), nullptr);  // no second pass while one runs
+  device.host->closeModal(device.sheet());
+  const QImage still = device.icon->grab().toImage();
+  device.time.advance(500ms);  // a quarter turn
+  EXPECT_NE(device.icon->grab().toImage(), still);
+
+  records->waiting.front()(nullptr);
+  ASSERT_TRUE(device.settle([&] { return passEnded; }));
+  EXPECT_EQ(device.icon->status(), SyncStatus::idle);
+  EXPECT_FALSE(device.icon->look().spinning);
+  ASSERT_TRUE(device.settle([&] { return device.icon->pending() == 0; }));
+  const QImage stopped = device.icon->grab().toImage();
+  device.time.advance(500ms);
+  EXPECT_EQ(device.icon->grab().toImage(), stopped);
 }
 
 }  // namespace
