@@ -80,6 +80,7 @@
 #include "app/4_infrastructure/datasources/supabase_client_remote.h"
 #include "app/4_infrastructure/repositories/client_repository_impl.h"
 #include "app/4_infrastructure/repositories/garden_plant_event_repository_impl.h"
+#include "app/4_infrastructure/services/offline_prepare_service.h"
 #include "app/4_infrastructure/repositories/garden_plant_group_repository_impl.h"
 #include "app/4_infrastructure/daos/garden_layer_dao_local.h"
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
@@ -265,6 +266,11 @@ void registerServices(ServiceLocator& locator) {
   // Garden photos: kept originals in the data folder, the photo manager's repository with the
   // notes' backend access, the note repository (a snapshot's note) and the map snapshots.
   locator.registerLazySingleton<PhotoStorageService>([] { return std::make_shared<PhotoStorageService>(appDataFolder()); });
+  // Offline copies of a garden's note photos: a new service for each preparation dialog.
+  locator.registerFactory<OfflinePrepareService>([self] {
+    return std::make_shared<OfflinePrepareService>(self->get<NotePhotoLocalDataSource>(), self->get<BackendClient>(),
+                                                   self->get<HttpClient>(), appDataFolder());
+  });
   locator.registerLazySingleton<GardenPhotoNoteBackend>(
       [self] { return std::make_shared<NoteGardenPhotoBackend>(self->get<NoteSupabaseDataSource>()); });
   locator.registerLazySingleton<GardenPhotoSnapshots>(

@@ -30,8 +30,9 @@ double appDevicePixelRatio(const QWidget* widget) {
 DecodeHints appDecodeHints(std::optional<double> width, std::optional<double> height, double ratio,
                            std::optional<int> fixedPx) {
   if (fixedPx) {
-    const double w = width && !std::isnan(*width) ? *width : 0.0;
-    const double h = height && !std::isnan(*height) ? *height : 0.0;
+    // A side that is absent, infinite or no number counts 0 for the orientation.
+    const double w = width && std::isfinite(*width) ? *width : 0.0;
+    const double h = height && std::isfinite(*height) ? *height : 0.0;
     return w >= h ? DecodeHints{fixedPx, std::nullopt} : DecodeHints{std::nullopt, fixedPx};
   }
   if (!std::isfinite(ratio) || ratio <= 0) ratio = kMinimumPixelRatio;

@@ -22,7 +22,8 @@ double appDevicePixelRatio(const QWidget* widget);
 // Decode sizes for a box of logical `width` x `height`. Without `fixedPx`: each side that is
 // given, positive and finite, times `ratio`, rounded up to a multiple of 32 and at most 2048;
 // only the larger side's is kept (the width's when the width is at least the height). With
-// `fixedPx`: that size for the larger side (missing sides count 0). A ratio that is not a
+// `fixedPx`: that size for the larger side (sides that are missing, infinite or no number
+// count 0). A ratio that is not a
 // positive number counts 2.
 DecodeHints appDecodeHints(std::optional<double> width, std::optional<double> height, double ratio,
                            std::optional<int> fixedPx = std::nullopt);

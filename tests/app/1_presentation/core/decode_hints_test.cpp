@@ -31,7 +31,9 @@ TEST(AppDecodeHints, TheLargerSideTimesTheRatioRoundedUpTo32AndCapped) {
            {64, std::nullopt, 0, std::nullopt, {128, std::nullopt}},  // a ratio that is no ratio counts 2
            {100, 400, 2, 800, {std::nullopt, 800}},
            {std::nullopt, std::nullopt, 2, 1024, {1024, std::nullopt}},  // missing sides count 0
-           {inf, 300, 2, 400, {400, std::nullopt}},
+           {inf, 300, 2, 400, {std::nullopt, 400}},  // an infinite side counts 0: portrait
+           {300, nan, 2, 400, {400, std::nullopt}},
+           {40, 90, 3, 500, {std::nullopt, 500}},
        }) {
     SCOPED_TRACE(std::to_string(c.width.value_or(-1)) + " x " + std::to_string(c.height.value_or(-1)));
     EXPECT_EQ(appDecodeHints(c.width, c.height, c.ratio, c.fixedPx), c.hints);
