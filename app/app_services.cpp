@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/1_presentation/core/widgets/avatar.h"
 #include "app/1_presentation/routes/app_link_navigator.h"
 #include "app/1_presentation/routes/deeplink_service.h"
 #include "app/app_startup.h"
@@ -315,6 +316,7 @@ StartupSteps appStartupSteps(Engine* engine, QWidget* container) {
 
 void startPlantDisplay(const std::map<std::string, std::string>& config) {
   PublicSite::load(config);
+  AvatarSettings::load(config);
   setPollinationAssetPathFn(pollinationAssetPath);
 }
 

@@ -4,6 +4,7 @@
 //                               72 x 72 square;
 //   photos/thumbs/gt_<type>.jpg one small illustration per garden type (320 x 200): a sky and
 //                               ground gradient with a few drawn shapes.
+//   avatars/unknown_user.jpg    the picture of a user without one of their own (256 x 256).
 // Usage: draw_start_pictures <assets folder>
 #include <QColor>
 #include <QDir>
@@ -471,7 +472,6 @@ bool saveThumb(const QString& file, const std::function<void(QPainter&)>& draw) 
   return image.save(file, "JPG", 82);
 }
 
-
 // ---- the garden gate of a new garden ----
 
 // 1024 x 683: a garden behind a hedge, a wooden gate under an arch, and a blank sign board above
@@ -562,6 +562,28 @@ bool saveEnterGarden(const QString& file) {
   return image.save(file, "PNG");
 }
 
+// The picture of a user without one of their own: a light silhouette of head and shoulders on a
+// warm grey, square (avatars clip it to a circle).
+bool saveUnknownUser(const QString& file) {
+  constexpr int kSide = 256;
+  QImage image(kSide, kSide, QImage::Format_RGB32);
+  image.fill(QColor("#BCAAA4"));
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#F3EDEA"));
+    p.drawEllipse(QPointF(kSide / 2.0, kSide * 0.39), kSide * 0.19, kSide * 0.19);
+    QPainterPath shoulders;
+    shoulders.moveTo(kSide * 0.14, kSide);
+    shoulders.cubicTo(kSide * 0.14, kSide * 0.66, kSide * 0.32, kSide * 0.62, kSide / 2.0, kSide * 0.62);
+    shoulders.cubicTo(kSide * 0.68, kSide * 0.62, kSide * 0.86, kSide * 0.66, kSide * 0.86, kSide);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+  }
+  return image.save(file, "JPG", 86);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -573,7 +595,8 @@ int main(int argc, char** argv) {
   const QString assets = QString::fromLocal8Bit(argv[1]);
   const QString emojiFolder = assets + "/emoji";
   const QString thumbFolder = assets + "/photos/thumbs";
-  if (!QDir().mkpath(emojiFolder) || !QDir().mkpath(thumbFolder)) {
+  const QString avatarFolder = assets + "/avatars";
+  if (!QDir().mkpath(emojiFolder) || !QDir().mkpath(thumbFolder) || !QDir().mkpath(avatarFolder)) {
     std::fprintf(stderr, "cannot make the folders below %s\n", argv[1]);
     return 1;
   }
@@ -598,6 +621,7 @@ int main(int argc, char** argv) {
   }
   const QString gate = assets + "/images/entergarden.png";
   count(saveEnterGarden(gate), gate);
+  count(saveUnknownUser(avatarFolder + "/unknown_user.jpg"), avatarFolder + "/unknown_user.jpg");
   std::printf("%d pictures written below %s\n", written, argv[1]);
   return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/1_presentation/core/widgets/avatar.h"
 #include "app/3_domain/entities/plant.h"
 #include "app/app_services.h"
 #include "platform/backend/backend_config.h"
@@ -136,7 +137,7 @@ TEST(PlantDisplayStartUp, TakesTheSiteFromTheConfigurationInstallsTheIconsAndLoa
   {
     QFile file(envFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PUBLIC_SITE_URL=https://plants.example.org/\n");
+    file.write("PUBLIC_SITE_URL=https://plants.example.org/\nAVATAR_INITIALS_HOST=Initials.example.net\n");
   }
   ASSERT_TRUE(f.store->setBool("temperature_fahrenheit", true));
   Plant apple(1, "Apple", "Malus domestica");
@@ -152,8 +153,12 @@ TEST(PlantDisplayStartUp, TakesTheSiteFromTheConfigurationInstallsTheIconsAndLoa
   EXPECT_EQ(PublicSite::address(), "https://plants.example.org");
   EXPECT_EQ(apple.getPollinationImg(), "assets/images/pollination4MFrosa.png");
   EXPECT_EQ(AppTemperatureUnit::current(), TemperatureUnit::fahrenheit);
+  EXPECT_EQ(AvatarSettings::initialsHost(), "initials.example.net");
+  EXPECT_EQ(AvatarLook::of("https://initials.example.net/api/?name=AB", 40, {}).source,
+            AvatarLook::Source::unknownUser);
 
   setPollinationAssetPathFn(nullptr);
+  AvatarSettings::load({});
   PublicSite::unload();
   if (!before.isEmpty()) qputenv(PublicSite::kKey, before);
 }

@@ -12,12 +12,16 @@ CustomButton::CustomButton(const QString& id, const QString& label, QWidget* par
   setFixedHeight(40);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
-  const auto& colors = ui::currentTheme().colors;
+  const auto& theme = ui::currentTheme();
+  const auto& colors = theme.colors;
   const QColor background = colors.secondary;
+  // The label in the display face at 14, as every full-width button of the account pages.
+  const QString family = theme.text[ui::TextRole::displayLarge].family;
   setStyleSheet(QString("QPushButton { background-color: %1; color: %2; border: none; border-radius: 8px;"
-                        " font-size: 14px; font-weight: 700; letter-spacing: 4px; }"
+                        " font-size: 14px; font-weight: 700; letter-spacing: 4px;%4 }"
                         "QPushButton:pressed { background-color: %3; }")
-                    .arg(background.name(), colors.surface.name(), background.darker(120).name()));
+                    .arg(background.name(), colors.surface.name(), background.darker(120).name(),
+                         family.isEmpty() ? QString() : QString(" font-family: \"%1\";").arg(family)));
 }
 
 LoginCustomButton::LoginCustomButton(const QString& id, const QString& label, const QPixmap& image, QWidget* parent)

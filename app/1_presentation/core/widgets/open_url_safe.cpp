@@ -25,6 +25,8 @@ void showUrlMessage(const QPointer<QWidget>& context, const char* key) {
 
 void setUrlOpenerForTesting(std::function<bool(const QUrl&)> opener) { urlOpener() = std::move(opener); }
 
+bool openUrlExternally(const QUrl& url) { return urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url); }
+
 bool canOpenUrl(const QString& url) {
   const QUrl parsed(url, QUrl::StrictMode);
   return parsed.isValid() && !parsed.scheme().isEmpty();
@@ -39,7 +41,7 @@ void openUrlSafe(QWidget* context, const QString& url) {
       return;
     }
     const QUrl parsed(url, QUrl::StrictMode);
-    const bool opened = urlOpener() ? urlOpener()(parsed) : QDesktopServices::openUrl(parsed);
+    const bool opened = openUrlExternally(parsed);
     if (!opened) {
       logger().debug("[DEBUG] Failed to launch URL: " + url.toStdString());
       showUrlMessage(guard, "could_not_open_link");

@@ -13,6 +13,10 @@ namespace grv {
 // "could_not_open_link", an error on the way "error_opening_link" (only while `context` lives).
 void openUrlSafe(QWidget* context, const QString& url);
 
+// Hands the address to the desktop's program for it, without any message; answers whether the
+// desktop took it (the test opener when one is set).
+bool openUrlExternally(const QUrl& url);
+
 // Whether the system would open the address (a readable URL with a scheme).
 bool canOpenUrl(const QString& url);
 
