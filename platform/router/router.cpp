@@ -316,6 +316,8 @@ QWidget* Router::host() {
   if (!host_) {
     host_ = new QStackedWidget();
     host_->setObjectName("router.host");
+    // Views inside the host find their router through this property (the navigation's taps).
+    host_->setProperty("grv.router", QVariant::fromValue(static_cast<void*>(this)));
     for (const auto& e : stack_) {
       if (e.page) host_->addWidget(e.page);
     }

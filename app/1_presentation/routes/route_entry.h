@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/1_presentation/core/navigation/page_frames.h"
 #include "app/1_presentation/routes/placeholder_page.h"
 #include "app/1_presentation/routes/router_gr.h"
 #include "platform/router/router.h"
@@ -52,14 +53,30 @@ RouteEntry routeEntry(std::optional<std::string> path, PageFactoryFor<R> factory
   return entry;
 }
 
-// The page of a route whose screen is not built yet: a plain page that names the screen.
+// The garden (and garden plant) a route's arguments name, for the frame of its page.
+template <class Args>
+FrameSubject frameSubjectOf(const Args& args) {
+  FrameSubject subject;
+  if constexpr (requires { { args.gardenId } -> std::convertible_to<std::int64_t>; }) subject.gardenId = args.gardenId;
+  if constexpr (requires { { args.garden } -> std::convertible_to<std::shared_ptr<const Garden>>; }) {
+    subject.garden = args.garden;
+  }
+  if constexpr (requires { { args.gardenPlant } -> std::convertible_to<std::shared_ptr<const GardenPlant>>; }) {
+    subject.gardenPlant = args.gardenPlant;
+  }
+  return subject;
+}
+
+// The page of a route whose screen is not built yet: a page that names the screen, framed with
+// its navigation when it is a top-level page.
 template <class R>
 PageFactoryFor<R> placeholder() {
   if constexpr (std::is_void_v<typename R::Args>) {
-    return [] { return makePlaceholderPage(QString::fromLatin1(R::kPage)); };
+    return [] { return makeFramedPlaceholderPage(QString::fromLatin1(R::kPage), {}, {}); };
   } else {
     return [](const typename R::Args& args) {
-      return makePlaceholderPage(QString::fromLatin1(R::kPage), QString::fromStdString(argsText(args)));
+      return makeFramedPlaceholderPage(QString::fromLatin1(R::kPage), QString::fromStdString(argsText(args)),
+                                       frameSubjectOf(args));
     };
   }
 }
