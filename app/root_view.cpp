@@ -18,6 +18,7 @@
 #include "app/1_presentation/core/widgets/global_crash_screen.h"
 #include "app/1_presentation/core/widgets/share_intent_listener.h"
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
+#include "app/2_application/badge/badge_cubit.h"
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
 #include "app/2_application/user/user_cubit.h"
@@ -391,9 +392,12 @@ MyApp::MyApp(Router& router, ServiceLocator& locator, Scheduler& scheduler, AppS
   content = initializer_;
   if (locator_.isRegistered<ConnectivityService>()) {
     ReconnectRefreshListener::Holders holders;
-    // The comments and the badges come with their own holders; until then the listener notes
-    // them as unavailable.
+    // The comments come with their own holder; until then the listener notes it as unavailable.
     AppScope* scope = scope_.get();
+    holders.refreshBadges = [scope] {
+      if (!scope->badgeCubit()) throw std::runtime_error("no BadgeCubit in the app scope");
+      spawn(scope->badgeCubit()->refresh());
+    };
     holders.noteBloc = [scope] {
       if (!scope->noteBloc()) throw std::runtime_error("no NoteBloc in the app scope");
       return scope->noteBloc();
