@@ -1,0 +1,69 @@
+#include "app/1_presentation/widgets/app_bar_deps.h"
+
+#include "app/1_presentation/core/ui_mode_app_settings.h"
+#include "app/1_presentation/core/update_checker.h"
+#include "app/1_presentation/core/widgets/guest_gate.h"
+#include "app/1_presentation/routes/router_provider.h"
+#include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
+#include "app/2_application/auth/auth_bloc.h"
+#include "app/2_application/badge/badge_cubit.h"
+#include "app/2_application/badge/menu_badge_cubits.h"
+#include "app/2_application/user/user_cubit.h"
+#include "app/3_domain/entities/future_mode_provider.h"
+#include "app/3_domain/repositories/garden_repository.h"
+#include "app/app_scope.h"
+#include "platform/di/service_locator.h"
+
+namespace grv {
+
+namespace {
+
+template <class T>
+void fillFromLocator(std::shared_ptr<T>& field, ServiceLocator& locator) {
+  if (!field && locator.isRegistered<T>()) field = locator.get<T>();
+}
+
+// The guest leave entry: the confirmation, then one deletion request to the view tree's
+// authentication holder.
+Task<bool> confirmAndDeleteGuestInTree(QWidget* context) {
+  const bool confirmed = co_await GuestGate::confirmGuestDeletion(context);
+  if (!confirmed) co_return false;
+  AppScope* scope = AppScope::current();
+  std::shared_ptr<AuthBloc> auth = scope ? scope->authBloc() : appAuthBloc();
+  if (!auth || auth->isClosed()) co_return false;
+  auth->add(DeleteAccountRequested{});
+  co_return true;
+}
+
+}  // namespace
+
+AppBarDeps resolveAppBarDeps(AppBarDeps deps) {
+  if (!deps.router) deps.router = &appRouter();
+  if (!deps.locator) deps.locator = &sl();
+  ServiceLocator& locator = *deps.locator;
+  if (AppScope* scope = AppScope::current()) {
+    if (!deps.users) deps.users = scope->userCubit();
+    if (!deps.settings) deps.settings = scope->appSettings();
+    if (!deps.connectivity) deps.connectivity = scope->connectivityCubit();
+    if (!deps.futureMode) deps.futureMode = scope->futureModeProvider();
+    if (!deps.badges) deps.badges = scope->badgeCubit();
+  }
+  fillFromLocator(deps.users, locator);
+  fillFromLocator(deps.connectivity, locator);
+  fillFromLocator(deps.badges, locator);
+  fillFromLocator(deps.achievements, locator);
+  fillFromLocator(deps.affiliate, locator);
+  fillFromLocator(deps.updates, locator);
+  fillFromLocator(deps.gardens, locator);
+  if (!deps.isGuest) deps.isGuest = [] { return GuestGate::isGuest(); };
+  if (!deps.confirmAndDeleteGuest) deps.confirmAndDeleteGuest = confirmAndDeleteGuestInTree;
+  return deps;
+}
+
+QString countChipText(int count) {
+  if (count < 1) return {};
+  if (count >= 100) return QStringLiteral("99+");
+  return QString::number(count);
+}
+
+}  // namespace grv
