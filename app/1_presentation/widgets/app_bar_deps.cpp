@@ -1,5 +1,8 @@
 #include "app/1_presentation/widgets/app_bar_deps.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include "app/1_presentation/core/ui_mode_app_settings.h"
 #include "app/1_presentation/core/update_checker.h"
 #include "app/1_presentation/core/widgets/guest_gate.h"
@@ -24,10 +27,11 @@ void fillFromLocator(std::shared_ptr<T>& field, ServiceLocator& locator) {
 }
 
 // The guest leave entry: the confirmation, then one deletion request to the view tree's
-// authentication holder.
+// authentication holder; nothing when the asking view is gone meanwhile.
 Task<bool> confirmAndDeleteGuestInTree(QWidget* context) {
+  QPointer<QWidget> asking(context);
   const bool confirmed = co_await GuestGate::confirmGuestDeletion(context);
-  if (!confirmed) co_return false;
+  if (!confirmed || !asking) co_return false;
   AppScope* scope = AppScope::current();
   std::shared_ptr<AuthBloc> auth = scope ? scope->authBloc() : appAuthBloc();
   if (!auth || auth->isClosed()) co_return false;

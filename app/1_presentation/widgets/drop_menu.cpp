@@ -135,18 +135,18 @@ void addMenuDivider(QMenu* menu) {
   menu->addAction(action);
 }
 
-enum class ChipKind { unread, count };
+enum class MenuChipKind { unread, count };
 
 // A count chip after a row's label: hidden below 1, "99+" from 100.
-QLabel* addCountChip(MenuRow* row, ChipKind kind) {
+QLabel* addMenuCountChip(MenuRow* row, MenuChipKind kind) {
   auto* chip = new QLabel(row);
   chip->setObjectName("menu.chip");
   chip->setAlignment(Qt::AlignCenter);
   QFont font = chip->font();
   font.setBold(true);
-  font.setPixelSize(kind == ChipKind::unread ? 10 : 11);
+  font.setPixelSize(kind == MenuChipKind::unread ? 10 : 11);
   chip->setFont(font);
-  if (kind == ChipKind::unread) {
+  if (kind == MenuChipKind::unread) {
     chip->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 1px 6px;")
                             .arg(kMenuRed.name()));
     chip->setMinimumSize(16, 16);
@@ -162,7 +162,7 @@ QLabel* addCountChip(MenuRow* row, ChipKind kind) {
   return chip;
 }
 
-void setChipCount(QLabel* chip, int count) {
+void setMenuChipCount(QLabel* chip, int count) {
   const QString text = countChipText(count);
   chip->setText(text);
   chip->setVisible(!text.isEmpty());
@@ -170,12 +170,12 @@ void setChipCount(QLabel* chip, int count) {
 
 // Keeps `chip` at the holder's count while the menu is open.
 template <class Holder, class Read>
-void followCount(MenuSubscriptions* subs, QLabel* chip, const std::shared_ptr<Holder>& holder, Read read) {
+void followMenuCount(MenuSubscriptions* subs, QLabel* chip, const std::shared_ptr<Holder>& holder, Read read) {
   if (!holder) return;
-  setChipCount(chip, read(holder->state()));
+  setMenuChipCount(chip, read(holder->state()));
   QPointer<QLabel> target(chip);
   subs->subscriptions.push_back(holder->stream().listen([target, read](const auto& state) {
-    if (target) setChipCount(target, read(state));
+    if (target) setMenuChipCount(target, read(state));
   }));
 }
 
@@ -186,7 +186,7 @@ QMenu* newDropMenu(QWidget* owner, const char* id) {
   return menu;
 }
 
-void pushRoute(Router* router, PageRouteInfo route, Router::PopCallback onPopped = {}) {
+void pushMenuRoute(Router* router, PageRouteInfo route, Router::PopCallback onPopped = {}) {
   if (!router) return;
   if (auto pushed = router->push(std::move(route), std::move(onPopped)); !pushed)
     logger().error("The menu could not open its page", pushed.error().message);
@@ -329,12 +329,12 @@ QMenu* DropMenu::buildMenu() {
 
   if (showMessages_) {
     MenuRow* messages = row(Menu::messages, "✉", qtr("tMESSAGES"), "menu.messages");
-    followCount(subs, addCountChip(messages, ChipKind::unread), deps_.badges,
+    followMenuCount(subs, addMenuCountChip(messages, MenuChipKind::unread), deps_.badges,
                 [](const BadgeState& s) { return s.messages; });
   }
   row(Menu::profile, "👤", qtr("tPROFILE"), "menu.profile");
   MenuRow* achievements = row(Menu::achievements, "🏆", qtr("tACHIEVEMENTS"), "menu.achievements");
-  followCount(subs, addCountChip(achievements, ChipKind::count), deps_.achievements, [](int n) { return n; });
+  followMenuCount(subs, addMenuCountChip(achievements, MenuChipKind::count), deps_.achievements, [](int n) { return n; });
   const std::optional<CustomUser> user = deps_.users ? deps_.users->state().user : std::nullopt;
   if (user && user->role == "admin") row(Menu::showroom, "🌳", qtr("tSHOWROOM_TITLE"), "menu.showroom");
   row(Menu::course, "⛵", qtr("tCOURSE_MENU"), "menu.course");
@@ -345,7 +345,7 @@ QMenu* DropMenu::buildMenu() {
   row(Menu::wallet, "👛", qtr("tWALLET") + QStringLiteral("  (") + QString::number(balance) + QString::fromUtf8(" ₱)"),
       "menu.wallet");
   MenuRow* affiliate = row(Menu::affiliate, "🤝", qtr("tAFFILIATE_TITLE"), "menu.affiliate");
-  followCount(subs, addCountChip(affiliate, ChipKind::count), deps_.affiliate, [](int n) { return n; });
+  followMenuCount(subs, addMenuCountChip(affiliate, MenuChipKind::count), deps_.affiliate, [](int n) { return n; });
   if (deps_.updates) row(Menu::update, "⟳", qtr("tUPDATES"), "menu.updates");
   addMenuDivider(menu);
   row(Menu::uiSimple, "①", qtr("tUI_COMMUNITY_GARDEN"), "");
@@ -372,28 +372,28 @@ QMenu* DropMenu::openMenu() {
 void DropMenu::select(Menu entry) {
   Router* router = deps_.router;
   switch (entry) {
-    case Menu::profile: return pushRoute(router, ProfileRoute());
-    case Menu::achievements: return pushRoute(router, AchievementsRoute());
-    case Menu::showroom: return pushRoute(router, ShowroomRoute());
-    case Menu::help: return pushRoute(router, HelpRoute());
-    case Menu::knowledge: return pushRoute(router, LearnRoute());
-    case Menu::course: return pushRoute(router, CourseRoute());
+    case Menu::profile: return pushMenuRoute(router, ProfileRoute());
+    case Menu::achievements: return pushMenuRoute(router, AchievementsRoute());
+    case Menu::showroom: return pushMenuRoute(router, ShowroomRoute());
+    case Menu::help: return pushMenuRoute(router, HelpRoute());
+    case Menu::knowledge: return pushMenuRoute(router, LearnRoute());
+    case Menu::course: return pushMenuRoute(router, CourseRoute());
     case Menu::messages:
-      pushRoute(router, MessagesRoute());
+      pushMenuRoute(router, MessagesRoute());
       if (deps_.badges) deps_.badges->clearMessages();
       return;
-    case Menu::wallet: return pushRoute(router, GameWalletRoute());
+    case Menu::wallet: return pushMenuRoute(router, GameWalletRoute());
     case Menu::affiliate: {
       // The badge is read again once the page has been closed, not when it opens.
       auto affiliate = deps_.affiliate;
-      return pushRoute(router, AffiliateRoute(), [affiliate](const std::optional<Json>&) {
+      return pushMenuRoute(router, AffiliateRoute(), [affiliate](const std::optional<Json>&) {
         if (affiliate && !affiliate->isClosed()) spawn(affiliate->refresh());
       });
     }
     case Menu::update:
       if (deps_.updates) spawn(deps_.updates->checkForUpdates(this));
       return;
-    case Menu::storage: return pushRoute(router, StorageSettingsRoute());
+    case Menu::storage: return pushMenuRoute(router, StorageSettingsRoute());
     case Menu::uiSimple:
       if (deps_.settings) deps_.settings->setUiMode(UiMode::simple);
       return;

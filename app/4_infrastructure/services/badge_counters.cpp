@@ -20,7 +20,7 @@ std::optional<std::string> badgeUserId(const std::shared_ptr<BackendClient>& cli
 
 // What one "since the mark" counter reads: the mark column of the caller's "users" row and the
 // table whose rows count when created after it.
-struct SeenCounter {
+struct BadgeSeenCounter {
   const char* markColumn;
   const char* countedTable;
   const char* countedColumn;
@@ -30,7 +30,7 @@ struct SeenCounter {
 
 // Rows of the counted table created strictly after the mark; no profile row or no readable mark
 // counts 0. Failures reach the caller.
-Task<int> countSinceMark(std::shared_ptr<BackendClient> client, std::string userId, SeenCounter counter) {
+Task<int> countSinceMark(std::shared_ptr<BackendClient> client, std::string userId, BadgeSeenCounter counter) {
   const Json row = co_await client->from("users").select(counter.markColumn).eq("id", userId).maybeSingle();
   if (row.is_null()) {
     logger().info("No profile row for " + userId + counter.missingRowSuffix);
@@ -84,7 +84,7 @@ Task<int> MarketplaceService::countNewListings() {
   const auto userId = badgeUserId(client_);
   if (!userId) co_return 0;
   try {
-    const SeenCounter counter{"market_seen_at", "market_entries", "id", " — skipping market badge",
+    const BadgeSeenCounter counter{"market_seen_at", "market_entries", "id", " — skipping market badge",
                               "🔹 New marketplace listings since market_seen_at: "};
     co_return co_await countSinceMark(client_, *userId, counter);
   } catch (...) {
@@ -99,7 +99,7 @@ Task<int> CommentBadgeService::countNewComments() {
   const auto userId = badgeUserId(client_);
   if (!userId) co_return 0;
   try {
-    const SeenCounter counter{"comments_seen_at", "comments", "comment_id", " — skipping comment badge",
+    const BadgeSeenCounter counter{"comments_seen_at", "comments", "comment_id", " — skipping comment badge",
                               "🔹 New comments since comments_seen_at: "};
     co_return co_await countSinceMark(client_, *userId, counter);
   } catch (...) {
