@@ -122,6 +122,7 @@ void addMenuDivider(QMenu* menu) {
   auto* action = new QWidgetAction(menu);
   auto* divider = new QWidget;
   divider->setFixedHeight(16);
+  divider->setMinimumWidth(1);  // a menu leaves out a widget whose size hint has no width
   auto* layout = new QVBoxLayout(divider);
   layout->setContentsMargins(0, 7, 0, 7);
   auto* line = new QWidget(divider);
@@ -131,7 +132,6 @@ void addMenuDivider(QMenu* menu) {
   line->setStyleSheet("background: rgba(0, 0, 0, 0.12);");
   layout->addWidget(line);
   action->setDefaultWidget(divider);
-  action->setEnabled(false);
   menu->addAction(action);
 }
 

@@ -248,13 +248,15 @@ TEST_F(DropMenuFixture, BothMenusAreDrawnForPeopleToLookAt) {
     const char* file;
     QMenu* menu;
     int rows;
+    int dividers;
   };
-  for (const Case& c : {Case{"user_menu.png", user.buildMenu(), 15}, Case{"garden_menu.png", garden.buildMenu(), 6}}) {
+  for (const Case& c : {Case{"user_menu.png", user.buildMenu(), 14, 2}, Case{"garden_menu.png", garden.buildMenu(), 5, 1}}) {
     SCOPED_TRACE(c.file);
+    EXPECT_EQ(c.menu->sizeHint().height(), c.rows * 48 + c.dividers * 16);  // every row and divider laid out
     c.menu->adjustSize();
     const QImage image = c.menu->grab().toImage();
     EXPECT_GE(image.width(), 240);
-    EXPECT_GE(image.height(), std::min((c.rows - 2) * 48, 480));  // a menu taller than the screen scrolls
+    EXPECT_GE(image.height(), std::min(c.rows * 48, 480));  // a menu taller than the screen scrolls
     if (!folder.isEmpty()) {
       EXPECT_TRUE(image.save(dir + "/" + c.file));
     }
