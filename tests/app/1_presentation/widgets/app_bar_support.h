@@ -135,7 +135,8 @@ inline std::string menuEntries(QMenu* menu) {
     auto* widgetAction = qobject_cast<QWidgetAction*>(action);
     QWidget* row = widgetAction ? widgetAction->defaultWidget() : nullptr;
     const QString entry = row ? row->property("menuEntry").toString() : QString();
-    out += (out.empty() ? "" : " ") + (entry.isEmpty() ? std::string("|") : entry.toStdString());
+    if (!out.empty()) out.push_back(' ');
+    out.append(entry.isEmpty() ? std::string("|") : entry.toStdString());
   }
   return out;
 }
