@@ -4,6 +4,7 @@
 #include "app/services/notification_service.h"
 
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
+#include "app/2_application/badge/badge_cubit.h"
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/auth/signupform_bloc.h"
@@ -153,6 +154,8 @@ void registerServices(ServiceLocator& locator) {
     return std::make_shared<UserCubit>(self->get<AuthRepository>(), self->get<UserRepository>(), std::move(options));
   });
   locator.registerLazySingleton<CurrentUserId>([self] { return self->get<UserCubit>(); });
+  // The in-app badge counts: one for the process, made now, never closed.
+  locator.registerSingleton(std::make_shared<BadgeCubit>(supabaseClient()));
   locator.registerLazySingleton<UserCacheCubit>([self] { return std::make_shared<UserCacheCubit>(self->get<UserRepository>()); });
   locator.registerFactory<PlayersCubit>([self] {
     return std::make_shared<PlayersCubit>(self->get<UserRepository>(), self->get<BlockedUsersHelper>());

@@ -16,9 +16,11 @@
 #include "app/1_presentation/core/ui_mode_app_settings.h"
 #include "app/1_presentation/core/widgets/garden_session_coordinator.h"
 #include "app/1_presentation/core/widgets/global_limit_listener.h"
+#include "app/1_presentation/core/web/web_update_banner.h"
 #include "app/1_presentation/core/widgets/global_crash_screen.h"
 #include "app/1_presentation/core/widgets/share_intent_listener.h"
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
+#include "app/2_application/badge/badge_cubit.h"
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
 #include "app/2_application/user/user_cubit.h"
@@ -106,7 +108,13 @@ class PageWrapper : public QWidget {
     }
     // Shared content is listened to while the tree lives; the tree's garden holder follows the
     // signed-in user (outermost).
-    content = new ShareIntentListener(content);
+    // The page banners above the pages (the web update slot, empty on the desktop).
+    auto* banners = new QWidget;
+    banners->setObjectName("root.banners");
+    auto* bannerColumn = bareLayout(banners);
+    bannerColumn->addWidget(new WebUpdateBanner(banners));
+    bannerColumn->addWidget(content, 1);
+    content = new ShareIntentListener(banners);
     // Garden operations answer with bars and the celebration of a new garden, above every page.
     content = new GlobalLimitListener(content, scope.gardenBloc(), router, overlay, scheduler);
     if (scope.userCubit()) content = new GardenSessionCoordinator(content, scope.userCubit(), scope.gardenBloc(), scheduler);
@@ -394,9 +402,12 @@ MyApp::MyApp(Router& router, ServiceLocator& locator, Scheduler& scheduler, AppS
   content = initializer_;
   if (locator_.isRegistered<ConnectivityService>()) {
     ReconnectRefreshListener::Holders holders;
-    // The comments and the badges come with their own holders; until then the listener notes
-    // them as unavailable.
+    // The comments come with their own holder; until then the listener notes it as unavailable.
     AppScope* scope = scope_.get();
+    holders.refreshBadges = [scope] {
+      if (!scope->badgeCubit()) throw std::runtime_error("no BadgeCubit in the app scope");
+      spawn(scope->badgeCubit()->refresh());
+    };
     holders.noteBloc = [scope] {
       if (!scope->noteBloc()) throw std::runtime_error("no NoteBloc in the app scope");
       return scope->noteBloc();

@@ -13,6 +13,7 @@
 #include "app/1_presentation/signup/sign_in_showcase.h"
 #include "app/1_presentation/signup/verification_pages.h"
 #include "app/1_presentation/splash/splash_page.h"
+#include "app/1_presentation/widgets/home_app_bar_actions.h"
 #include "app/core/account_settings.h"
 #include "app/core/services/app_links.h"
 #include "app/core/services/update_device_infos.h"
@@ -69,6 +70,12 @@ PageFactoryFor<SplashRoute> pageFactory<SplashRoute>() {
     }
     return new SplashPage(std::move(deps));
   };
+}
+
+// The home page: its app bar's messages button and user menu over the page.
+template <>
+PageFactoryFor<HomeRoute> pageFactory<HomeRoute>() {
+  return [] { return withHomeAppBarActions(placeholder<HomeRoute>()()); };
 }
 
 // The account pages.

@@ -4,6 +4,7 @@
 #include "app/2_application/animal_search/animal_search_cubit.h"
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/auth/auth_bloc.h"
+#include "app/2_application/badge/badge_cubit.h"
 #include "app/2_application/favorites/favorites_bloc.h"
 #include "app/2_application/garden/active_garden_bloc_holder.h"
 #include "app/2_application/garden_bloc/garden_bloc.h"
@@ -23,6 +24,7 @@
 #include "app/3_domain/entities/future_mode_provider.h"
 #include "app/3_domain/repositories/user_repository.h"
 #include "platform/async/scheduler.h"
+#include "platform/async/task.h"
 #include "platform/di/service_locator.h"
 #include "platform/log/logger.h"
 #include "platform/state/state_holder.h"
@@ -90,7 +92,8 @@ void AppScope::resolve() {
   favorites_ = scopeEntry<FavoritesBloc>(locator_, "FavoritesBloc");                    // 15
   if (favorites_) favorites_->add(ObserveAllFavIDsEvent{});
   observer_ = scopeEntry<ObserverBloc>(locator_, "ObserverBloc");                       // 16; filter from AppInitializer
-  // 17 BadgeCubit: the single instance, refresh() at each build.
+  badges_ = scopeEntry<BadgeCubit>(locator_, "BadgeCubit");                              // 17
+  if (badges_) spawn(badges_->refresh());
   connectivity_ = scopeEntry<ConnectivityCubit>(locator_, "ConnectivityCubit");         // 18
   // 19 GameBloc: the single instance.
   searchFilter_ = scopeEntry<SearchFilterCubit>(locator_, "SearchFilterCubit");         // 22

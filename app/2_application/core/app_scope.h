@@ -9,7 +9,7 @@
 //   stored in ActiveGardenBlocHolder, and the scope's AuthBloc becomes the app's appAuthBloc().
 // - "resolved" holders are looked up in the locator at each build of the app (resolve()): the
 //   locator's single instances, never closed by the scope. FavoritesBloc gets
-//   ObserveAllFavIDsEvent at each build.
+//   ObserveAllFavIDsEvent and BadgeCubit a refresh at each build.
 //
 // A restart of the view tree closes the scope and makes a new one, so every created holder is
 // made anew and gets its first event again. A language change only calls resolve() again.
@@ -25,6 +25,7 @@ class AiSearchCubit;
 class AnimalSearchCubit;
 class AppSettings;
 class AuthBloc;
+class BadgeCubit;
 class ConnectivityCubit;
 class FavoritesBloc;
 class FutureModeProvider;
@@ -60,8 +61,8 @@ class AppScope {
   // The scope of the view tree now shown (none before the root view is built).
   static AppScope* current();
 
-  // A build of the app: looks the resolved holders up again and sends FavoritesBloc its
-  // ObserveAllFavIDsEvent.
+  // A build of the app: looks the resolved holders up again, sends FavoritesBloc its
+  // ObserveAllFavIDsEvent and refreshes the badge counts.
   void resolve();
   // Closes the created holders and the view tree's GardenBloc; the scope is no longer current.
   void close();
@@ -83,6 +84,7 @@ class AppScope {
   const std::shared_ptr<NurseryOfferCubit>& nurseryOfferCubit() const { return nurseryOffers_; }   // 14
   const std::shared_ptr<FavoritesBloc>& favoritesBloc() const { return favorites_; }               // 15
   const std::shared_ptr<ObserverBloc>& observerBloc() const { return observer_; }                  // 16
+  const std::shared_ptr<BadgeCubit>& badgeCubit() const { return badges_; }                        // 17
   const std::shared_ptr<ConnectivityCubit>& connectivityCubit() const { return connectivity_; }    // 18
   const std::shared_ptr<PlantRatingBloc>& plantRatingBloc() const { return plantRating_; }         // 20
   const std::shared_ptr<SearchFilterCubit>& searchFilterCubit() const { return searchFilter_; }    // 22
@@ -114,6 +116,7 @@ class AppScope {
   std::shared_ptr<NurseryOfferCubit> nurseryOffers_;
   std::shared_ptr<FavoritesBloc> favorites_;
   std::shared_ptr<ObserverBloc> observer_;
+  std::shared_ptr<BadgeCubit> badges_;
   std::shared_ptr<ConnectivityCubit> connectivity_;
   std::shared_ptr<SearchFilterCubit> searchFilter_;
   std::shared_ptr<ResultCubit> results_;

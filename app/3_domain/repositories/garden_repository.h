@@ -9,6 +9,7 @@
 // drop the queued write, NoInternet keeps it without counting an attempt, any other failure
 // keeps it and counts one.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,8 +54,9 @@ class GardenRepository {
   // ---- sync ----
   // Called once the first sync of the present sign-in has ended (also when it failed).
   virtual void whenInitialSyncDone(std::function<void()> done) = 0;
-  // A forced sync (after joining a contest or a game); done when it has ended.
-  virtual void triggerManualSync(std::function<void()> done) = 0;
+  // A forced sync (the garden menu's "sync now", after joining a contest or a game); done when it
+  // has ended, with its failure (null when it succeeded).
+  virtual void triggerManualSync(Completion<std::exception_ptr> done) = 0;
 
   // ---- gardens ----
   // Backend first, then the local row: the garden as the backend stored it, with no plants.

@@ -284,6 +284,8 @@ void declareAccountTables(EmbeddedBackend& backend) {
       .col("played_games", T::integer, D::value, 0)
       .col("quibets", T::integer, D::value, 0)
       .col("last_seen", T::timestamp)
+      .col("comments_seen_at", T::timestamp)
+      .col("market_seen_at", T::timestamp)
       .col("device_info", T::text)
       .col("device_country", T::text)
       .col("one_signal_player_ids", T::json)

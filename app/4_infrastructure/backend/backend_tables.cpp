@@ -3,6 +3,7 @@
 #include "app/4_infrastructure/backend/account_tables.h"
 #include "app/4_infrastructure/backend/analytics_tables.h"
 #include "app/4_infrastructure/backend/app_state_tables.h"
+#include "app/4_infrastructure/backend/badge_tables.h"
 #include "app/4_infrastructure/backend/garden_content_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/message_feedback_tables.h"
@@ -23,6 +24,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareReleaseTables(backend);
     declareAnalyticsTables(backend);
     declareMessageFeedbackTables(backend);
+    declareBadgeTables(backend);
   });
 }
 

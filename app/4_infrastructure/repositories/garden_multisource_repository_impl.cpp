@@ -192,11 +192,16 @@ void GardenMultisourceRepositoryImpl::whenInitialSyncDone(std::function<void()> 
     done();
   });
 }
-void GardenMultisourceRepositoryImpl::triggerManualSync(std::function<void()> done) {
+void GardenMultisourceRepositoryImpl::triggerManualSync(Completion<std::exception_ptr> done) {
   auto run = triggerManualSync();
   spawnFn([run = std::move(run), done = std::move(done)]() mutable -> Task<void> {
-    co_await std::move(run);
-    done();
+    std::exception_ptr failure;
+    try {
+      co_await std::move(run);
+    } catch (...) {
+      failure = std::current_exception();  // logged by the sync itself
+    }
+    done(failure);
   });
 }
 NoticeSubscription GardenMultisourceRepositoryImpl::watchAllGardens(

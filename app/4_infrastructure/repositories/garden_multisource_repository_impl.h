@@ -141,7 +141,7 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   NoticeSubscription watchAllGardens(GardenAccessScope scope, std::optional<std::int64_t> specificGardenId,
                                      std::function<void(const std::vector<Garden>&)> onList) override;
   void whenInitialSyncDone(std::function<void()> done) override;
-  void triggerManualSync(std::function<void()> done) override;
+  void triggerManualSync(Completion<std::exception_ptr> done) override;
   void updateGardenUnlockedAwards(std::int64_t gardenId, std::vector<std::string> awards,
                                   Completion<Result<void, DBFailure>> done) override;
   void updateGardenRoadmap(std::int64_t gardenId, Json patch, Completion<Result<void, DBFailure>> done) override;

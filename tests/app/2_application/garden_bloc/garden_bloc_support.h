@@ -20,6 +20,8 @@ namespace grv::gardenbloctest {
 // ---- the garden repository ----
 class FakeGardens final : public GardenRepository {
  public:
+  bool holdManualSyncs = false;
+  std::vector<Completion<std::exception_ptr>> manualSyncs;
   struct Watcher {
     GardenAccessScope scope;
     std::optional<std::int64_t> gardenId;
@@ -68,7 +70,11 @@ class FakeGardens final : public GardenRepository {
     return token;
   }
   void whenInitialSyncDone(std::function<void()> done) override { syncWaiters.push_back(std::move(done)); }
-  void triggerManualSync(std::function<void()> done) override { done(); }
+  // Ends at once unless holdManualSyncs: then the test ends each one from manualSyncs.
+  void triggerManualSync(Completion<std::exception_ptr> done) override {
+    if (!holdManualSyncs) return done(nullptr);
+    manualSyncs.push_back(std::move(done));
+  }
   void createGarden(Garden garden, Completion<Result<Garden, DBFailure>> done) override {
     if (auto f = failed("createGarden")) return done(fail(*f));
     garden.id = 500;

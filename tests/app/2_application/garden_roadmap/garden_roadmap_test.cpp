@@ -59,7 +59,7 @@ class RoadmapFlagGardens final : public GardenRepository {
     return nullptr;
   }
   void whenInitialSyncDone(std::function<void()> done) override { done(); }
-  void triggerManualSync(std::function<void()> done) override { done(); }
+  void triggerManualSync(Completion<std::exception_ptr> done) override { done(nullptr); }
   void createGarden(Garden, Completion<Result<Garden, DBFailure>> done) override { done(std::unexpected(DBFailure::unexpected())); }
   void updateGarden(Garden, Completion<Result<Garden, DBFailure>> done) override { done(std::unexpected(DBFailure::unexpected())); }
   void removeGarden(std::int64_t, bool, Completion<Result<void, DBFailure>> done) override { done({}); }

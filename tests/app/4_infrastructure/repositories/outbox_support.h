@@ -99,7 +99,7 @@ class ScriptedGardenRepository final : public GardenRepository {
     return nullptr;
   }
   void whenInitialSyncDone(std::function<void()> done) override { done(); }
-  void triggerManualSync(std::function<void()> done) override { done(); }
+  void triggerManualSync(Completion<std::exception_ptr> done) override { done(nullptr); }
   void updateGardenUnlockedAwards(std::int64_t, std::vector<std::string>, Completion<Result<void, DBFailure>> done) override {
     done(unused());
   }
