@@ -23,7 +23,7 @@ struct BadgeApp : shelltest::RegisteredApp {
     QuerySpec q;
     q.table = "messages";
     q.action = QuerySpec::Action::insert;
-    q.values = {{"sender_id", from}, {"receiver_id", to}, {"content", "hello"}};
+    q.values = {{"sender_id", from}, {"receiver_id", to}, {"conversation_id", "c-" + from + "-" + to}, {"content", "hello"}};
     backend->query(service, q);
   }
 };

@@ -218,7 +218,7 @@ TEST(HomeButton, OnlyPagesOtherThanHomeWithNothingToPopAndNoDemoGetIt) {
 
 TEST(BadgeIcon, ChipShowsNothingBelowOneTheNumberTo99And99PlusFrom100) {
   EXPECT_EQ(badgeCountText(-1), "");
-  auto cubit = std::make_shared<BadgeCubit>();
+  auto cubit = std::make_shared<BadgeCubit>(nullptr);
   BadgeIcon market("x", [](const BadgeState& s) { return s.market; }, nullptr, 10, cubit);
   BadgeIcon never("x", nullptr, nullptr, 10, cubit);
   for (const auto& [count, text] : std::vector<std::pair<int, QString>>{{0, ""}, {1, "1"}, {99, "99"}, {100, "99+"}, {0, ""}}) {

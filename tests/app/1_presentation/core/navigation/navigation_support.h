@@ -71,7 +71,7 @@ struct RouterFixture {
 struct RegisteredBadges {
   std::shared_ptr<BadgeCubit> cubit;
   RegisteredBadges() {
-    if (!sl().isRegistered<BadgeCubit>()) sl().registerSingleton<BadgeCubit>(std::make_shared<BadgeCubit>());
+    if (!sl().isRegistered<BadgeCubit>()) sl().registerSingleton<BadgeCubit>(std::make_shared<BadgeCubit>(nullptr));
     cubit = sl().get<BadgeCubit>();
   }
   ~RegisteredBadges() { cubit->emit(BadgeState{}); }
