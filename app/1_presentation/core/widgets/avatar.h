@@ -1,0 +1,24 @@
+#pragma once
+// A round avatar of a user: the picture at an address (or an asset path), a placeholder when it
+// cannot be shown, an optional rank ring.
+#include <QColor>
+#include <QString>
+#include <optional>
+
+#include "platform/time/date_time.h"
+
+class QWidget;
+
+namespace grv {
+
+struct AvatarOptions {
+  std::optional<DateTime> lastSeen;
+  std::optional<QColor> levelRingColor;
+  bool levelRingGlow = false;
+  double levelRingWidth = 2.5;
+  bool showOnlineRing = false;
+};
+
+QWidget* buildAvatar(const QString& url, double size, const AvatarOptions& options = {}, QWidget* parent = nullptr);
+
+}  // namespace grv
