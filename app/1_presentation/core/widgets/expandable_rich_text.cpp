@@ -1,0 +1,16 @@
+#include "app/1_presentation/core/widgets/expandable_rich_text.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace grv {
+
+ExpandableRichText::ExpandableRichText(QString text, QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(text, this);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+}
+
+}  // namespace grv
