@@ -7,6 +7,7 @@
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
 #include "app/4_infrastructure/backend/release_tables.h"
+#include "app/4_infrastructure/backend/usercontent_reports_tables.h"
 
 namespace grv {
 
@@ -21,6 +22,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareAppStateTables(backend);
     declareReleaseTables(backend);
     declareAnalyticsTables(backend);
+    declareUserContentReportTables(backend);
   });
 }
 
