@@ -155,12 +155,6 @@ void openReviewDialog(CommunityViews& v, OpenReviewDialog& open, std::optional<R
   ASSERT_NE(open.form, nullptr);
 }
 
-// What the review holder received last, as "add" or "update" with the three ratings.
-struct SentReview {
-  std::string kind;
-  std::optional<double> e, m, o;
-};
-
 TEST(AddReviewDialog, UntouchedSlidersSendFiveAndAbsentStoredRatingsStartAtFive) {
   CommunityViews v;
   v.system("plants", QuerySpec::Action::insert, Json{{"id", 1}, {"name_latin", "Malus domestica"}, {"name_common", "Apple"}});
