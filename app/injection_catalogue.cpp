@@ -30,6 +30,12 @@
 #include "app/4_infrastructure/datasources/shop_product_remote_data_source.h"
 #include "app/4_infrastructure/repositories/plant_report_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/review_repository_impl.h"
+// Reports and blocks of user content, and the review state.
+#include "app/2_application/report/report_bloc.h"
+#include "app/2_application/review/review_bloc.h"
+#include "app/4_infrastructure/datasources/user_block_supabase_data_source.h"
+#include "app/4_infrastructure/datasources/user_content_report_remote_data_source.h"
+#include "app/4_infrastructure/repositories/user_content_report_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/shop_product_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
 #include "app/4_infrastructure/datasources/persistent_plant_image_cache.h"
@@ -161,6 +167,19 @@ void registerPlantCatalogue(ServiceLocator& locator) {
       [self] { return std::make_shared<SupabasePlantRatingRepository>(self->get<BackendClient>()); });
   locator.registerLazySingleton<PlantReportRepository>(
       [self] { return std::make_shared<PlantReportRepositorySupabaseImpl>(self->get<BackendClient>()); });
+  // User content reports and blocks, and the report and review state holders (one per request:
+  // the view tree's AppScope holds one of each).
+  locator.registerLazySingleton<UserContentReportRemoteDataSource>(
+      [self] { return std::make_shared<UserContentReportRemoteDataSource>(self->get<BackendClient>()); });
+  locator.registerLazySingleton<ReportRepository>([self] {
+    auto users = self->isRegistered<UserRepository>() ? self->get<UserRepository>() : nullptr;
+    return std::make_shared<UserContentReportRepositorySupabaseImpl>(self->get<UserContentReportRemoteDataSource>(),
+                                                                     std::move(users));
+  });
+  locator.registerLazySingleton<UserBlockSupabaseDataSource>(
+      [self] { return std::make_shared<UserBlockSupabaseDataSource>(self->get<BackendClient>()); });
+  locator.registerFactory<ReportBloc>([self] { return std::make_shared<ReportBloc>(self->get<ReportRepository>()); });
+  locator.registerFactory<ReviewBloc>([self] { return std::make_shared<ReviewBloc>(self->get<ReviewRepository>()); });
   locator.registerLazySingleton<ShopProductRemoteDataSource>(
       [self] { return std::make_shared<ShopProductRemoteDataSource>(self->get<BackendClient>()); });
   locator.registerLazySingleton<ShopProductRepository>([self] {

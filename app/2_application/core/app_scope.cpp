@@ -13,6 +13,8 @@
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
 #include "app/2_application/plant_rating/plant_rating_bloc.h"
+#include "app/2_application/report/report_bloc.h"
+#include "app/2_application/review/review_bloc.h"
 #include "app/2_application/result/result_cubit.h"
 #include "app/2_application/search/observer_bloc.h"
 #include "app/2_application/search/search_domain_cubit.h"
@@ -23,6 +25,8 @@
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/entities/future_mode_provider.h"
 #include "app/3_domain/repositories/user_repository.h"
+#include "app/4_infrastructure/datasources/user_block_supabase_data_source.h"
+#include "platform/backend/backend_client.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/task.h"
 #include "platform/di/service_locator.h"
@@ -58,10 +62,12 @@ AppScope::AppScope(ServiceLocator& locator, Scheduler& scheduler, AppSettings* s
     setAppAuthBloc(authBloc_);
     authBloc_->add(AuthCheckRequestedEvent{});
   }
-  // 2 ReportBloc: created from the factory.
+  reportBloc_ = scopeEntry<ReportBloc>(locator, "ReportBloc");  // 2, factory
   if (locator.isRegistered<UserRepository>())  // 4, new over the repository
     userCacheCubit_ = std::make_shared<UserCacheCubit>(locator.get<UserRepository>());
-  // 5 UserBlockRepositoryImpl: a new value over a new data source on the backend client.
+  if (locator.isRegistered<BackendClient>())  // 5, new over a new data source on the backend client
+    userBlocks_ = std::make_shared<UserBlockRepositoryImpl>(
+        std::make_shared<UserBlockSupabaseDataSource>(locator.get<BackendClient>()));
   // 6: one GardenBloc per view tree (kept across language changes), for the demo-plant intents too.
   gardenBloc_ = scopeEntry<GardenBloc>(locator, "GardenBloc");
   if (gardenBloc_ && locator.isRegistered<ActiveGardenBlocHolder>())
@@ -74,7 +80,7 @@ AppScope::AppScope(ServiceLocator& locator, Scheduler& scheduler, AppSettings* s
   noteBloc_ = scopeEntry<NoteBloc>(locator, "NoteBloc");  // 11; LoadNotes comes from AppInitializer
   // 12 CommentBloc: from the factory, LoadRecentComments (limit 2) on creation.
   plantRating_ = scopeEntry<PlantRatingBloc>(locator, "PlantRatingBloc");  // 20
-  // 21 ReviewBloc: from the factory.
+  reviewBloc_ = scopeEntry<ReviewBloc>(locator, "ReviewBloc");  // 21, factory
   // 28 MarketRepository: a new MarketRepositoryImpl with a new BlockedUsersHelper.
   currentAppScope = this;
   resolve();
@@ -113,6 +119,7 @@ void AppScope::close() {
   // A later scope has already put its own AuthBloc in place.
   if (authBloc_ && appAuthBloc() == authBloc_) setAppAuthBloc(nullptr);
   closeHolder(authBloc_);
+  closeHolder(reportBloc_);
   closeHolder(userCacheCubit_);
   closeHolder(gardenBloc_);
   closeHolder(plantEvents_);
@@ -120,6 +127,7 @@ void AppScope::close() {
   if (futureMode_) futureMode_->dispose();
   closeHolder(noteBloc_);
   closeHolder(plantRating_);
+  closeHolder(reviewBloc_);
 }
 
 }  // namespace grv

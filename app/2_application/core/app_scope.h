@@ -38,6 +38,8 @@ class NurseryOfferCubit;
 class ObserverBloc;
 class OnboardingCubit;
 class PlantRatingBloc;
+class ReportBloc;
+class ReviewBloc;
 class ResultCubit;
 class Scheduler;
 class SearchDomainCubit;
@@ -45,6 +47,7 @@ class SearchFilterCubit;
 class ServiceLocator;
 class SnackbarMessengerCubit;
 class UserCacheCubit;
+class UserBlockRepositoryImpl;
 class UserCubit;
 
 class AppScope {
@@ -74,8 +77,10 @@ class AppScope {
 
   // The holders in the table's order (an empty pointer: not in the locator).
   const std::shared_ptr<AuthBloc>& authBloc() const { return authBloc_; }                          // 1
+  const std::shared_ptr<ReportBloc>& reportBloc() const { return reportBloc_; }                    // 2
   const std::shared_ptr<UserCubit>& userCubit() const { return userCubit_; }                       // 3
   const std::shared_ptr<UserCacheCubit>& userCacheCubit() const { return userCacheCubit_; }        // 4
+  const std::shared_ptr<UserBlockRepositoryImpl>& userBlockRepository() const { return userBlocks_; }  // 5
   const std::shared_ptr<GardenBloc>& gardenBloc() const { return gardenBloc_; }                    // 6
   const std::shared_ptr<GardenPlantEventCubit>& gardenPlantEventCubit() const { return plantEvents_; }  // 7
   const std::shared_ptr<GardenPlantGroupCubit>& gardenPlantGroupCubit() const { return plantGroups_; }  // 8
@@ -87,6 +92,7 @@ class AppScope {
   const std::shared_ptr<BadgeCubit>& badgeCubit() const { return badges_; }                        // 17
   const std::shared_ptr<ConnectivityCubit>& connectivityCubit() const { return connectivity_; }    // 18
   const std::shared_ptr<PlantRatingBloc>& plantRatingBloc() const { return plantRating_; }         // 20
+  const std::shared_ptr<ReviewBloc>& reviewBloc() const { return reviewBloc_; }                    // 21
   const std::shared_ptr<SearchFilterCubit>& searchFilterCubit() const { return searchFilter_; }    // 22
   const std::shared_ptr<ResultCubit>& resultCubit() const { return results_; }                     // 23
   const std::shared_ptr<AiSearchCubit>& aiSearchCubit() const { return aiSearch_; }                // 24
@@ -103,13 +109,16 @@ class AppScope {
 
   // Created (owned, closed with the scope).
   std::shared_ptr<AuthBloc> authBloc_;
+  std::shared_ptr<ReportBloc> reportBloc_;
   std::shared_ptr<UserCacheCubit> userCacheCubit_;
+  std::shared_ptr<UserBlockRepositoryImpl> userBlocks_;
   std::shared_ptr<GardenBloc> gardenBloc_;
   std::shared_ptr<GardenPlantEventCubit> plantEvents_;
   std::shared_ptr<GardenPlantGroupCubit> plantGroups_;
   std::shared_ptr<FutureModeProvider> futureMode_;
   std::shared_ptr<NoteBloc> noteBloc_;
   std::shared_ptr<PlantRatingBloc> plantRating_;
+  std::shared_ptr<ReviewBloc> reviewBloc_;
 
   // Resolved (the locator's, looked up at each build).
   std::shared_ptr<UserCubit> userCubit_;

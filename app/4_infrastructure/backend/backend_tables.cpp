@@ -9,6 +9,7 @@
 #include "app/4_infrastructure/backend/message_feedback_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
 #include "app/4_infrastructure/backend/release_tables.h"
+#include "app/4_infrastructure/backend/usercontent_reports_tables.h"
 
 namespace grv {
 
@@ -25,6 +26,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareAnalyticsTables(backend);
     declareMessageFeedbackTables(backend);
     declareBadgeTables(backend);
+    declareUserContentReportTables(backend);
   });
 }
 
