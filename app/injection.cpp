@@ -300,6 +300,7 @@ void registerServices(ServiceLocator& locator) {
 
   registerGardenState(locator);
   registerPlantState(locator);
+  registerCommentState(locator);
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }
