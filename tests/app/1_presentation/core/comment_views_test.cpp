@@ -373,3 +373,65 @@ TEST_F(CommentViews, DeletingFromTheMenuAsksFirst) {
 
 }  // namespace
 }  // namespace grv
+
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/1_presentation/core/comments/focus_highlight.h"
+
+namespace grv {
+namespace {
+
+TEST_F(CommentViews, AFocusedEntryScrollsIntoViewFlashesAndFades) {
+  QScrollArea area;
+  area.resize(400, 400);
+  auto* list = new QWidget;
+  auto* column = new QVBoxLayout(list);
+  column->setSpacing(0);
+  column->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 20; ++i) {
+    auto* row = new QLabel(QString::number(i));
+    row->setFixedHeight(100);
+    column->addWidget(row);
+  }
+  auto* focused = new QLabel("focused");
+  focused->setFixedHeight(100);
+  auto* highlight = new FocusHighlight(focused);
+  column->insertWidget(12, highlight);
+  area.setWidget(list);
+  area.show();
+  QCoreApplication::processEvents();
+  const int y = highlight->mapTo(list, QPoint(0, 0)).y();
+  time.advance(std::chrono::milliseconds(1));  // the first frame
+  time.advance(std::chrono::milliseconds(460));
+  EXPECT_EQ(area.verticalScrollBar()->value(), y - static_cast<int>(area.viewport()->height() * 0.15));
+  EXPECT_TRUE(highlight->highlighted());
+  time.advance(std::chrono::milliseconds(1800));
+  EXPECT_FALSE(highlight->highlighted());
+  time.advance(std::chrono::milliseconds(620));
+  EXPECT_EQ(highlight->flash(), 0);
+  delete highlight;  // nothing runs for a highlight that is gone
+  time.advance(std::chrono::seconds(5));
+}
+
+TEST_F(CommentViews, TheGoToPostBarOpensThePostOnceAndIsDisabledWithoutAnAction) {
+  int opened = 0;
+  GoToPostButton bar([&opened] { ++opened; }, content);
+  bar.resize(300, 26);
+  bar.show();
+  const QPointF at(150, 13);
+  QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&bar, &press);
+  EXPECT_TRUE(bar.pressed());
+  QMouseEvent release(QEvent::MouseButtonRelease, at, bar.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&bar, &release);
+  EXPECT_FALSE(bar.pressed());
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(bar.accessibleName(), qtr("tGO_TO_POST"));
+  GoToPostButton none({}, content);
+  EXPECT_FALSE(none.isEnabled());
+}
+
+}  // namespace
+}  // namespace grv
