@@ -22,7 +22,7 @@ std::string commentProcedureText(const Json& params, const char* key, std::strin
 }
 
 // The row with the author's nickname as "user_display_name".
-Json withDisplayName(EmbeddedBackend& backend, Json row) {
+Json commentWithDisplayName(EmbeddedBackend& backend, Json row) {
   const Json author = row.value("user_id", Json());
   Json name = nullptr;
   if (author.is_string())
@@ -40,7 +40,7 @@ Json recentPlantComments(EmbeddedBackend& backend, const CallContext& caller, co
   read.orders = {OrderSpec{"created_at", false, false}};
   read.limit = limit;
   Json out = Json::array();
-  for (const Json& row : backend.query(catalogueSystem(), read).data) out.push_back(withDisplayName(backend, row));
+  for (const Json& row : backend.query(catalogueSystem(), read).data) out.push_back(commentWithDisplayName(backend, row));
   return out;
 }
 
@@ -58,7 +58,7 @@ Json insertAiAnswerComment(EmbeddedBackend& backend, const CallContext& caller, 
                    {"object_type", "plant"},
                    {"object_id", std::to_string(plantId)},
                    {"plant_id", plantId}};
-  return withDisplayName(backend, backend.query(catalogueSystem(), insert).data);
+  return commentWithDisplayName(backend, backend.query(catalogueSystem(), insert).data);
 }
 
 }  // namespace

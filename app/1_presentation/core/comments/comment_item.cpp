@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,7 +57,7 @@ CommentAuthor commentAuthorOf(const Comment& c, const CommentViewDeps& deps, con
   return author;
 }
 
-void askProfile(const Comment& c, const CommentViewDeps& deps) {
+void askCommentAuthorProfile(const Comment& c, const CommentViewDeps& deps) {
   if (!c.userId || !deps.profiles || deps.profiles->getUser(*c.userId)) return;
   spawn(deps.profiles->loadUser(*c.userId));
 }
@@ -69,14 +70,18 @@ QWidget* commentAvatar(const CommentAuthor& author, double size, double ring, QW
   return buildAvatar(author.avatarUrl, size, options, parent);
 }
 
-QLabel* hintLabel(const QString& text, QWidget* parent) {
+QLabel* commentHintLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(ui::cssColor(ui::currentTheme().colors.onSurfaceVariant)));
+  // Palettes, not style sheets: a list shows hundreds of these, and a style sheet per label costs
+  // a style of its own each.
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, ui::currentTheme().colors.onSurfaceVariant);
+  label->setPalette(palette);
   return label;
 }
 
-QPushButton* smallTextButton(const QString& id, const QString& label, QWidget* parent) {
+QPushButton* commentSmallButton(const QString& id, const QString& label, QWidget* parent) {
   auto* button = new QPushButton(label, parent);
   ui::setSemanticsLabel(button, id, label);
   button->setFlat(true);
@@ -143,7 +148,7 @@ ReportTarget commentReportTarget(const Comment& c, const std::string& viewer) {
 }
 
 // Runs the report flow on the next turn when the item is still shown.
-void reportLater(QPointer<QWidget> item, Comment c, CommentViewDeps deps) {
+void reportCommentLater(QPointer<QWidget> item, Comment c, CommentViewDeps deps) {
   scheduler().post([item, c = std::move(c), deps = std::move(deps)] {
     if (!item) return;
     const auto viewer = deps.viewer();
@@ -152,13 +157,25 @@ void reportLater(QPointer<QWidget> item, Comment c, CommentViewDeps deps) {
   });
 }
 
-class ReplyItem : public QWidget {
+// The replies' column with a 2-point line on its left in the primary colour at 35 %.
+class CommentThreadLine : public QWidget {
  public:
-  ReplyItem(Comment reply, std::int64_t parentId, CommentViewDeps deps, QWidget* parent)
+  explicit CommentThreadLine(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, 2, height()), ui::withOpacity(ui::currentTheme().colors.primary, 0.35));
+  }
+};
+
+class CommentReplyItem : public QWidget {
+ public:
+  CommentReplyItem(Comment reply, std::int64_t parentId, CommentViewDeps deps, QWidget* parent)
       : QWidget(parent), reply_(std::move(reply)), parentId_(parentId), deps_(std::move(deps)) {
     const QString idText = reply_.commentId ? QString::number(*reply_.commentId) : QStringLiteral("new");
     setObjectName(QStringLiteral("reply.") + idText);
-    askProfile(reply_, deps_);
+    askCommentAuthorProfile(reply_, deps_);
     const CommentAuthor author = commentAuthorOf(reply_, deps_, qtr("tUnknownUser"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 0, 4);
@@ -167,9 +184,11 @@ class ReplyItem : public QWidget {
     auto* name = new QLabel(author.name, this);
     name->setTextFormat(Qt::PlainText);
     name->setObjectName(QStringLiteral("reply.author"));
-    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    QFont bold = name->font();
+    bold.setWeight(QFont::DemiBold);
+    name->setFont(bold);
     head->addWidget(name, 1);
-    head->addWidget(hintLabel(QString::fromStdString(formatRelativeTime(reply_.createdAt.toLocal())), this));
+    head->addWidget(commentHintLabel(QString::fromStdString(formatRelativeTime(reply_.createdAt.toLocal())), this));
     auto* more = new QPushButton(QStringLiteral("⋮"), this);
     ui::setSemanticsLabel(more, QStringLiteral("reply.menu.open"), qtr("tMORE"));
     more->setFlat(true);
@@ -181,7 +200,7 @@ class ReplyItem : public QWidget {
     if (!content.isEmpty()) column->addWidget(new ExpandableRichText(content, this));
     auto* actions = new QHBoxLayout;
     if (reply_.commentId) actions->addWidget(new LikeButton(deps_.likes, *reply_.commentId, reply_.userId, this));
-    auto* answer = smallTextButton(QStringLiteral("reply.reply"), QStringLiteral("↩ ") + qtr("tREPLY"), this);
+    auto* answer = commentSmallButton(QStringLiteral("reply.reply"), QStringLiteral("↩ ") + qtr("tREPLY"), this);
     const QString authorName = author.name;
     connect(answer, &QPushButton::clicked, this, [this, authorName] {
       showReplyComposer(this, composerDepsFrom(deps_), reply_.plantId, authorName, parentId_, authorName);
@@ -199,9 +218,9 @@ class ReplyItem : public QWidget {
     openCommentSheet(this, QStringLiteral("reply.menu"), entries, [self](QWidget* sheet, const QString& entry) {
       closeSheetIfTop(sheet);
       if (!self) return;
-      auto* item = static_cast<ReplyItem*>(self.data());
+      auto* item = static_cast<CommentReplyItem*>(self.data());
       if (entry == QStringLiteral("reply.menu.report")) {
-        reportLater(self, item->reply_, item->deps_);
+        reportCommentLater(self, item->reply_, item->deps_);
         return;
       }
       const auto bloc = item->deps_.comments;
@@ -258,7 +277,7 @@ CommentItem::CommentItem(Comment comment, CommentViewDeps deps, QWidget* parent)
                 (comment_.commentId ? QString::number(*comment_.commentId) : QStringLiteral("new")));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(12, 10, 12, 10);
-  askProfile(comment_, deps_);
+  askCommentAuthorProfile(comment_, deps_);
   if (comment_.userId && deps_.profiles && !deps_.profiles->getUser(*comment_.userId)) {
     auto* waiting = new QLabel(QStringLiteral("…"), this);
     waiting->setObjectName(QStringLiteral("comment.loading"));
@@ -285,10 +304,10 @@ void CommentItem::build() {
   const CommentAuthor author = commentAuthorOf(comment_, deps_, QStringLiteral("Unknown"));
   auto* head = new QHBoxLayout;
   head->addWidget(commentAvatar(author, 40, 2, this));
-  auto* name = hintLabel(author.name + QStringLiteral(" - ") + QString::fromStdString(getUserRankStringPlusEmoji(author.rank)), this);
+  auto* name = commentHintLabel(author.name + QStringLiteral(" - ") + QString::fromStdString(getUserRankStringPlusEmoji(author.rank)), this);
   name->setObjectName(QStringLiteral("comment.author"));
   head->addWidget(name, 1);
-  head->addWidget(hintLabel(QString::fromStdString(formatRelativeTime(comment_.createdAt.toLocal())), this));
+  head->addWidget(commentHintLabel(QString::fromStdString(formatRelativeTime(comment_.createdAt.toLocal())), this));
   auto* more = new QPushButton(QStringLiteral("⋮"), this);
   ui::setSemanticsLabel(more, QStringLiteral("comment.menu.open"), qtr("tMORE"));
   more->setFlat(true);
@@ -301,10 +320,17 @@ void CommentItem::build() {
   if (!question.isEmpty()) {
     auto* marker = new QLabel(QStringLiteral("✨ ") + qtr("tAI_ANSWER"), this);
     marker->setObjectName(QStringLiteral("comment.aiMarker"));
-    marker->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(ui::cssColor(ui::currentTheme().colors.primary)));
+    QFont markerFont = marker->font();
+    markerFont.setBold(true);
+    marker->setFont(markerFont);
+    QPalette markerColors = marker->palette();
+    markerColors.setColor(QPalette::WindowText, ui::currentTheme().colors.primary);
+    marker->setPalette(markerColors);
     column_->addWidget(marker);
-    auto* asked = hintLabel(question, this);
-    asked->setStyleSheet(asked->styleSheet() + QStringLiteral(" font-style: italic;"));
+    auto* asked = commentHintLabel(question, this);
+    QFont italic = asked->font();
+    italic.setItalic(true);
+    asked->setFont(italic);
     asked->setWordWrap(true);
     column_->addWidget(asked);
   }
@@ -320,7 +346,14 @@ void CommentItem::build() {
     ui::setSemanticsLabel(image, QStringLiteral("comment.image"), qtr("tIMAGE"));
     image->setFixedHeight(150);
     image->setToolTip(address);
-    image->setStyleSheet(QStringLiteral("border-radius: 12px; background: palette(midlight); font-size: 32px;"));
+    QFont big = image->font();
+    big.setPixelSize(32);
+    image->setFont(big);
+    image->setFlat(true);
+    image->setAutoFillBackground(true);
+    QPalette fill = image->palette();
+    fill.setColor(QPalette::Button, fill.color(QPalette::Midlight));
+    image->setPalette(fill);
     column_->addWidget(image);
   }
   if (comment_.commentId) {
@@ -361,7 +394,7 @@ void CommentItem::runMenuEntry(const QString& id) {
     const QString plant = comment_.plantId ? QString::number(*comment_.plantId) : QString();
     AddCommentDialog::open(this, plant, comment_, composerDepsFrom(deps_));
   } else if (id == QStringLiteral("comment.menu.report")) {
-    reportLater(this, comment_, deps_);
+    reportCommentLater(this, comment_, deps_);
   } else if (id == QStringLiteral("comment.menu.block")) {
     const auto viewer = deps_.viewer();
     if (!viewer || (comment_.userId && *comment_.userId == *viewer)) return;
@@ -390,20 +423,18 @@ CommentRepliesSection::CommentRepliesSection(std::int64_t parentId, std::optiona
   setObjectName(QStringLiteral("comment.replies.%1").arg(parentId_));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  listFrame_ = new QWidget(this);
+  listFrame_ = new CommentThreadLine(this);
   listFrame_->setObjectName(QStringLiteral("comment.replies.list"));
-  const QColor line = ui::withOpacity(ui::currentTheme().colors.primary, 0.35);
-  listFrame_->setStyleSheet(QStringLiteral("#comment\\.replies\\.list { border-left: 2px solid %1; }").arg(ui::cssColor(line)));
   list_ = new QVBoxLayout(listFrame_);
   list_->setContentsMargins(6, 0, 0, 0);
   column->addWidget(listFrame_);
-  showAll_ = smallTextButton(QStringLiteral("comment.replies.showAll"), QString(), this);
+  showAll_ = commentSmallButton(QStringLiteral("comment.replies.showAll"), QString(), this);
   connect(showAll_, &QPushButton::clicked, this, [this] {
     expanded_ = true;
     render();
   });
   column->addWidget(showAll_, 0, Qt::AlignLeft);
-  reply_ = smallTextButton(QStringLiteral("comment.replies.reply"), QString(), this);
+  reply_ = commentSmallButton(QStringLiteral("comment.replies.reply"), QString(), this);
   connect(reply_, &QPushButton::clicked, this, [this] {
     if (!plantId_) {
       logger().warning("Replies: no plant id for the reply composer");
@@ -436,7 +467,7 @@ void CommentRepliesSection::render() {
       delete item->widget();
       delete item;
     }
-    for (int i = 0; i < shown; ++i) list_->addWidget(new ReplyItem(replies_[static_cast<std::size_t>(i)], parentId_, deps_, listFrame_));
+    for (int i = 0; i < shown; ++i) list_->addWidget(new CommentReplyItem(replies_[static_cast<std::size_t>(i)], parentId_, deps_, listFrame_));
     if (changed && !replies_.empty() && deps_.likes) {
       std::vector<std::int64_t> ids;
       for (const auto& r : replies_)

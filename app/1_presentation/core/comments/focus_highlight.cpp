@@ -25,7 +25,7 @@ constexpr auto kFocusTick = std::chrono::milliseconds(16);
 
 double focusEaseInOut(double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
 
-QScrollArea* nearestScrollArea(QWidget* w) {
+QScrollArea* focusScrollArea(QWidget* w) {
   for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
     if (auto* area = qobject_cast<QScrollArea*>(p)) return area;
   return nullptr;
@@ -67,7 +67,7 @@ void FocusHighlight::stopTimers() {
 }
 
 void FocusHighlight::start() {
-  if (QScrollArea* area = nearestScrollArea(this); area && area->widget()) {
+  if (QScrollArea* area = focusScrollArea(this); area && area->widget()) {
     QScrollBar* bar = area->verticalScrollBar();
     const int from = bar->value();
     const int y = mapTo(area->widget(), QPoint(0, 0)).y();

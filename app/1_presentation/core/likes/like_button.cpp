@@ -25,12 +25,17 @@ QString likeButtonText(bool liked, std::int64_t count) {
   return text;
 }
 
-QString likeButtonStyle(const QColor& color, double fontPx, int radius) {
-  return QStringLiteral("QPushButton { color: %1; border: none; border-radius: %2px; background: transparent;"
-                        " font-weight: 600; font-size: %3px; padding: 2px 6px; }")
-      .arg(ui::cssColor(color))
-      .arg(radius)
-      .arg(static_cast<int>(fontPx));
+// Colour and weight through the palette and font (a list holds many buttons; a style sheet each
+// would cost a style of its own).
+void styleLikeButton(QPushButton* button, const QColor& color, double fontPx) {
+  QPalette palette = button->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) palette.setColor(group, QPalette::ButtonText, color);
+  button->setPalette(palette);
+  QFont font = button->font();
+  font.setWeight(QFont::DemiBold);
+  font.setPixelSize(static_cast<int>(fontPx));
+  button->setFont(font);
+  button->setFlat(true);
 }
 
 }  // namespace
@@ -73,7 +78,7 @@ void LikeButton::render() {
   button_->setText(likeButtonText(stats.likedByMe, stats.likeCount));
   button_->setAccessibleName(qtr(stats.likedByMe ? "tUNLIKE" : "tLIKE"));
   button_->setProperty("liked", stats.likedByMe);
-  button_->setStyleSheet(likeButtonStyle(color, 15, 20));
+  styleLikeButton(button_, color, 15);
 }
 
 GardenLikeButton::GardenLikeButton(std::int64_t gardenId, std::int64_t likeCount, bool dark, double iconSize,
@@ -135,7 +140,7 @@ void GardenLikeButton::render() {
   button_->setAccessibleName(qtr(stats.likedByMe ? "tUNLIKE" : "tLIKE"));
   button_->setProperty("liked", stats.likedByMe);
   button_->setProperty("heartColor", color);
-  button_->setStyleSheet(likeButtonStyle(color, std::max(iconSize_ * 0.8, fontSize_), 30));
+  styleLikeButton(button_, color, std::max(iconSize_ * 0.8, fontSize_));
 }
 
 void showLikeHeartBurst(QWidget* context) {
