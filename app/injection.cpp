@@ -315,6 +315,7 @@ void registerServices(ServiceLocator& locator) {
 
   registerGardenState(locator);
   registerPlantState(locator);
+  registerCommentState(locator);
 
   GrovanthelBinding::setBeforeExitCallback([self] { return beforeExit(self); });
 }

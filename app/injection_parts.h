@@ -15,6 +15,9 @@ void registerGardenState(ServiceLocator& locator);
 // Ratings, offers, likes, varieties, translations, the glossary, the plant search, favourites
 // and snack bars.
 void registerPlantState(ServiceLocator& locator);
+// Plant comments: their stores, the like holder (one per process) and the comment holder (one
+// per request).
+void registerCommentState(ServiceLocator& locator);
 // The authentication state holder's garden reset: a garden state holder of its own (made at the
 // first reset, so that a start without sign-out opens no garden store) and the pages' last list.
 std::function<void()> authBlocGardenReset(ServiceLocator* locator);

@@ -21,6 +21,7 @@
 #include "app/1_presentation/core/widgets/share_intent_listener.h"
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
 #include "app/2_application/badge/badge_cubit.h"
+#include "app/2_application/comments/comment_bloc.h"
 #include "app/2_application/notes/note_bloc.h"
 #include "app/2_application/onboarding_cubit/onboarding_cubit.h"
 #include "app/2_application/user/user_cubit.h"
@@ -402,7 +403,6 @@ MyApp::MyApp(Router& router, ServiceLocator& locator, Scheduler& scheduler, AppS
   content = initializer_;
   if (locator_.isRegistered<ConnectivityService>()) {
     ReconnectRefreshListener::Holders holders;
-    // The comments come with their own holder; until then the listener notes it as unavailable.
     AppScope* scope = scope_.get();
     holders.refreshBadges = [scope] {
       if (!scope->badgeCubit()) throw std::runtime_error("no BadgeCubit in the app scope");
@@ -411,6 +411,10 @@ MyApp::MyApp(Router& router, ServiceLocator& locator, Scheduler& scheduler, AppS
     holders.noteBloc = [scope] {
       if (!scope->noteBloc()) throw std::runtime_error("no NoteBloc in the app scope");
       return scope->noteBloc();
+    };
+    holders.loadRecentComments = [scope] {
+      if (!scope->commentBloc()) throw std::runtime_error("no CommentBloc in the app scope");
+      scope->commentBloc()->add(LoadRecentComments{2});
     };
     holders.locator = &locator_;
     content = new ReconnectRefreshListener(content, std::move(holders), locator_.get<ConnectivityService>());

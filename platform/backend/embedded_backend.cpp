@@ -500,6 +500,7 @@ class EmbeddedBackend::Impl {
     if (depth > 8) return "0";
     if (!write && (t.readAnon || (t.readAll && ctx.userId))) return "1";
     if (!ctx.userId) return "0";
+    if (write && changesEveryRow(t, ctx)) return "1";
     if (!t.ownerColumn.empty()) {
       params.emplace_back(*ctx.userId);
       if (!write && !t.publicFlagColumn.empty())
@@ -949,9 +950,15 @@ class EmbeddedBackend::Impl {
     }
   }
 
+  // Staff of a table with changeableBy: they change every row.
+  bool changesEveryRow(const TableDef& t, const CallContext& ctx) const {
+    return t.changesAll && ctx.userId && t.changesAll(self, ctx);
+  }
+
   void checkRow(const TableDef& t, const Json& stored, const CallContext& ctx) const {
     if (!ctx.service) {
-      if (!t.ownerColumn.empty() && stored[t.ownerColumn] != Json(*ctx.userId)) refuseRow(t);
+      if (!t.ownerColumn.empty() && stored[t.ownerColumn] != Json(*ctx.userId) && !changesEveryRow(t, ctx))
+        refuseRow(t);
       if (!t.parentColumn.empty()) {
         const Json& parentKey = stored[t.parentColumn];
         if (!parentKey.is_null()) {

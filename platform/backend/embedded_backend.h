@@ -119,6 +119,9 @@ struct TableDef {
   std::vector<std::string> publicColumnNames;  // empty: every column is shown to those who may read
   std::vector<std::string> backendColumns;     // columns that only the backend itself changes
   std::vector<ChangeHook> changeHooks;
+  // Set: callers for whom it answers true (staff) may change and delete every row of an owned
+  // table, as if they owned it.
+  std::function<bool(EmbeddedBackend& backend, const CallContext& caller)> changesAll;
   // Not empty: the relation is a read-only view defined by this SELECT (SQLite syntax, over
   // declared tables); its declared columns name and type what the SELECT gives.
   std::string viewSelect;
@@ -169,6 +172,11 @@ struct TableDef {
   // Other users see these columns of a row only (needs an owner column).
   TableDef& publicColumns(std::vector<std::string> columns) {
     publicColumnNames = std::move(columns);
+    return *this;
+  }
+  // Callers for whom `fn` is true change every row (see changesAll).
+  TableDef& changeableBy(std::function<bool(EmbeddedBackend& backend, const CallContext& caller)> fn) {
+    changesAll = std::move(fn);
     return *this;
   }
   TableDef& afterChange(ChangeHook fn) {

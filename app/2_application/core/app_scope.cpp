@@ -5,6 +5,8 @@
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/auth/auth_bloc.h"
 #include "app/2_application/badge/badge_cubit.h"
+#include "app/2_application/comments/comment_bloc.h"
+#include "app/2_application/comments/comment_likes_cubit.h"
 #include "app/2_application/favorites/favorites_bloc.h"
 #include "app/2_application/garden/active_garden_bloc_holder.h"
 #include "app/2_application/garden_bloc/garden_bloc.h"
@@ -78,7 +80,8 @@ AppScope::AppScope(ServiceLocator& locator, Scheduler& scheduler, AppSettings* s
       [&scheduler](std::function<void()> callback) { scheduler.post(std::move(callback)); });
   // 10 MiniPlayerController: a new change notifier.
   noteBloc_ = scopeEntry<NoteBloc>(locator, "NoteBloc");  // 11; LoadNotes comes from AppInitializer
-  // 12 CommentBloc: from the factory, LoadRecentComments (limit 2) on creation.
+  commentBloc_ = scopeEntry<CommentBloc>(locator, "CommentBloc");  // 12, LoadRecentComments (limit 2) on creation
+  if (commentBloc_) commentBloc_->add(LoadRecentComments{2});
   plantRating_ = scopeEntry<PlantRatingBloc>(locator, "PlantRatingBloc");  // 20
   reviewBloc_ = scopeEntry<ReviewBloc>(locator, "ReviewBloc");  // 21, factory
   // 28 MarketRepository: a new MarketRepositoryImpl with a new BlockedUsersHelper.
@@ -93,7 +96,7 @@ AppScope* AppScope::current() { return currentAppScope; }
 void AppScope::resolve() {
   if (closed_) return;
   userCubit_ = scopeEntry<UserCubit>(locator_, "UserCubit");                            // 3
-  // 13 CommentLikesCubit: the single instance.
+  commentLikes_ = scopeEntry<CommentLikesCubit>(locator_, "CommentLikesCubit");        // 13
   nurseryOffers_ = scopeEntry<NurseryOfferCubit>(locator_, "NurseryOfferCubit");        // 14
   favorites_ = scopeEntry<FavoritesBloc>(locator_, "FavoritesBloc");                    // 15
   if (favorites_) favorites_->add(ObserveAllFavIDsEvent{});
@@ -126,6 +129,7 @@ void AppScope::close() {
   closeHolder(plantGroups_);
   if (futureMode_) futureMode_->dispose();
   closeHolder(noteBloc_);
+  closeHolder(commentBloc_);
   closeHolder(plantRating_);
   closeHolder(reviewBloc_);
 }

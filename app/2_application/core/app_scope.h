@@ -26,6 +26,8 @@ class AnimalSearchCubit;
 class AppSettings;
 class AuthBloc;
 class BadgeCubit;
+class CommentBloc;
+class CommentLikesCubit;
 class ConnectivityCubit;
 class FavoritesBloc;
 class FutureModeProvider;
@@ -86,6 +88,8 @@ class AppScope {
   const std::shared_ptr<GardenPlantGroupCubit>& gardenPlantGroupCubit() const { return plantGroups_; }  // 8
   const std::shared_ptr<FutureModeProvider>& futureModeProvider() const { return futureMode_; }    // 9
   const std::shared_ptr<NoteBloc>& noteBloc() const { return noteBloc_; }                          // 11
+  const std::shared_ptr<CommentBloc>& commentBloc() const { return commentBloc_; }                 // 12
+  const std::shared_ptr<CommentLikesCubit>& commentLikesCubit() const { return commentLikes_; }     // 13
   const std::shared_ptr<NurseryOfferCubit>& nurseryOfferCubit() const { return nurseryOffers_; }   // 14
   const std::shared_ptr<FavoritesBloc>& favoritesBloc() const { return favorites_; }               // 15
   const std::shared_ptr<ObserverBloc>& observerBloc() const { return observer_; }                  // 16
@@ -117,11 +121,13 @@ class AppScope {
   std::shared_ptr<GardenPlantGroupCubit> plantGroups_;
   std::shared_ptr<FutureModeProvider> futureMode_;
   std::shared_ptr<NoteBloc> noteBloc_;
+  std::shared_ptr<CommentBloc> commentBloc_;
   std::shared_ptr<PlantRatingBloc> plantRating_;
   std::shared_ptr<ReviewBloc> reviewBloc_;
 
   // Resolved (the locator's, looked up at each build).
   std::shared_ptr<UserCubit> userCubit_;
+  std::shared_ptr<CommentLikesCubit> commentLikes_;
   std::shared_ptr<NurseryOfferCubit> nurseryOffers_;
   std::shared_ptr<FavoritesBloc> favorites_;
   std::shared_ptr<ObserverBloc> observer_;

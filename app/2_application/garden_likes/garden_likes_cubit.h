@@ -54,6 +54,8 @@ class GardenLikesCubit : public Cubit<GardenLikesState> {
   // The new liked value, or none when nothing was done (nobody signed in, the user's own
   // garden, a toggle of it still running, closed) or the write failed.
   Task<std::optional<bool>> toggle(std::int64_t gardenId);
+  // Whether someone is signed in (the like buttons are disabled otherwise).
+  bool isSignedIn() const { return user_ && !user_->currentUserId().empty(); }
   // Cancels the pending flush and closes.
   void close();
 

@@ -4,6 +4,7 @@
 #include "app/4_infrastructure/backend/analytics_tables.h"
 #include "app/4_infrastructure/backend/app_state_tables.h"
 #include "app/4_infrastructure/backend/badge_tables.h"
+#include "app/4_infrastructure/backend/comment_tables.h"
 #include "app/4_infrastructure/backend/garden_content_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/message_feedback_tables.h"
@@ -20,6 +21,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareAccountTables(backend);
     declareGardenStoreTables(backend);
     declarePlantCatalogueTables(backend);
+    declareCommentTables(backend);
     declareGardenContentTables(backend);
     declareAppStateTables(backend);
     declareReleaseTables(backend);

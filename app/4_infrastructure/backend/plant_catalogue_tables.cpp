@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "app/4_infrastructure/backend/comment_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_access.h"
 #include "app/4_infrastructure/backend/plant_seed.h"
 #include "platform/backend/embedded_backend.h"
@@ -513,7 +514,8 @@ void declarePlantCatalogueTables(EmbeddedBackend& backend) {
 
   backend.declareTable(TableDef("comments")
                            .key("comment_id")
-                           .owner("user_id")
+                           .ref("user_id", CatalogueType::text, "users")
+                           .ownedBy("user_id")
                            .col("content", CatalogueType::text)
                            .col("object_type", CatalogueType::text)
                            .required()
@@ -523,6 +525,10 @@ void declarePlantCatalogueTables(EmbeddedBackend& backend) {
                            .col("image_path", CatalogueType::text)
                            .col("created_at", CatalogueType::timestamp, CatalogueDefault::now)
                            .col("updated_at", CatalogueType::timestamp)
+                           .col("parent_comment_id", CatalogueType::integer)
+                           .col("ai_question", CatalogueType::text)
+                           .col("lang", CatalogueType::text)
+                           .changeableBy(isCommentStaff)
                            .readableByAll(true)
                            .check("comments_plant_review_length_check", [](const Json& row) {
                              const Json& text = row["content"];

@@ -16,8 +16,10 @@
 //   "plant_ratings"          one row per user and plant, ratings 1 to 9; each change writes the
 //                            plant's averages in tenths into "plants" (45 is 4.5, none without
 //                            ratings).
-//   "comments"               comments of their owner "user_id", readable by all; plant reviews
-//                            (object type "plant") point at their rating row ("rating_id").
+//   "comments"               comments of their owner "user_id", readable by all, changed by
+//                            their owner or staff (comment_tables.h); plant reviews (object type
+//                            "plant") point at their rating row ("rating_id"), replies at their
+//                            comment ("parent_comment_id").
 //   "shop_products_public"   view: the offers of the active shops, with the shop's name, slug,
 //                            domain, discount code and garden.
 //   "plant_analytics_view"   view: per plant, how many garden copies, gardens and users hold it
