@@ -1,6 +1,9 @@
 #include "app/1_presentation/core/widgets/translatable_content.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -13,10 +16,29 @@
 #include "platform/log/logger.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
+#include "platform/ui/theme.h"
 
 namespace grv {
 
 namespace {
+// The translate symbol: a Latin and a CJK letter side by side, 15 pixels, in the primary colour.
+QIcon translateIcon(const QColor& color) {
+  QPixmap pixmap(30, 30);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(color);
+  QFont font;
+  font.setPixelSize(9);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRectF(0, 0, 9, 10), Qt::AlignCenter, QString::fromUtf8("\u6587"));
+  painter.drawText(QRectF(6, 5, 9, 10), Qt::AlignCenter, "A");
+  painter.end();
+  return QIcon(pixmap);
+}
+
 std::string lowerAscii(std::string text) {
   for (auto& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
@@ -68,7 +90,11 @@ TranslatableContent::TranslatableContent(TranslatableSource source, std::optiona
   link_ = new QPushButton(linkLine_);
   link_->setFlat(true);
   link_->setCursor(Qt::PointingHandCursor);
-  link_->setStyleSheet("QPushButton { padding: 6px 2px; font-weight: 600; border-radius: 8px; }");
+  const QColor primary = ui::currentTheme().colors.primary.isValid() ? ui::currentTheme().colors.primary : palette().color(QPalette::Link);
+  link_->setStyleSheet("QPushButton { padding: 6px 2px; font-weight: 600; border-radius: 8px; text-align: left; color: " +
+                       primary.name() + "; }");
+  link_->setIconSize(QSize(15, 15));
+  translateIcon_ = translateIcon(primary);
   line->addWidget(status_);
   line->addWidget(link_);
   line->addStretch(1);
@@ -143,6 +169,7 @@ void TranslatableContent::render(const ContentTranslationState& state) {
       if (state.showOriginal || !state.translation) {
         status_->hide();
         link_->setText(qtr("tSHOW_TRANSLATION"));
+        link_->setIcon(translateIcon_);
         ui::setSemanticsId(link_, "translate.showTranslation");
       } else {
         const auto name = translationLanguageName(state.translation->sourceLanguage);
@@ -150,6 +177,7 @@ void TranslatableContent::render(const ContentTranslationState& state) {
                               : qtr("tTRANSLATED"));
         status_->show();
         link_->setText(qtr("tSHOW_ORIGINAL"));
+        link_->setIcon(QIcon());
         ui::setSemanticsId(link_, "translate.showOriginal");
       }
       link_->show();
@@ -157,6 +185,7 @@ void TranslatableContent::render(const ContentTranslationState& state) {
     default:
       status_->hide();
       link_->setText(qtr("tTRANSLATE"));
+      link_->setIcon(translateIcon_);
       ui::setSemanticsId(link_, "translate.link");
       link_->show();
       break;

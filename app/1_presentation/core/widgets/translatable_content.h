@@ -5,6 +5,7 @@
 // offered, adds a link line under it: "Translate", a spinner while translating, "Translated from
 // <language>" with "Show original", or "Show translation". A translation stored before is shown
 // without a tap. Refusals are shown once as a message and leave the link ready to try again.
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -63,6 +64,7 @@ class TranslatableContent : public QWidget {
   QWidget* linkLine_ = nullptr;
   QLabel* status_ = nullptr;
   QPushButton* link_ = nullptr;
+  QIcon translateIcon_;
   Subscription sub_;
 };
 

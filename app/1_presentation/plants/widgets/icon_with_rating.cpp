@@ -43,7 +43,6 @@ IconWithRating::IconWithRating(std::string iconPath, QWidget* rating, QString to
 }
 
 void IconWithRating::setUp(QString tooltipKey) {
-  setAttribute(Qt::WA_TransparentForMouseEvents, false);
   if (iconPath_.empty()) {
     // No symbol: an empty box of zero size, nothing else drawn.
     setFixedSize(0, 0);

@@ -153,6 +153,7 @@ TEST_F(TranslatableContentTest, RefusalsAreShownOnceAndLeaveTheLinkReady) {
       {TranslationErrorReason::guest, "Register for free to translate posts of other gardeners."},
       {TranslationErrorReason::notFound, "This text no longer exists and cannot be translated."},
       {TranslationErrorReason::offline, "This feature needs an internet connection."},
+      {TranslationErrorReason::unknown, "The translation failed. Please try again later."},  // the friendly error
   };
   for (const auto& c : cases) {
     auto* view = make("c1", "de");
