@@ -220,6 +220,10 @@ void OverlayHost::resizeEvent(QResizeEvent* event) {
 void OverlayHost::placeModal(const Modal& modal) {
   if (!modal.panel || !modal.scrim) return;
   QWidget* panel = modal.panel;
+  if (modal.options.fullScreen) {
+    panel->setGeometry(rect());
+    return;
+  }
   const int margin = 16;
   const int width = std::max(160, std::min(modal.options.maxWidth, this->width() - 2 * margin));
   const int maxHeight = std::max(120, height() - 2 * margin);

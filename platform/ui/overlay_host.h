@@ -28,6 +28,7 @@ struct ModalOptions {
   bool dismissible = true;   // a click on the scrim closes the panel (its onDismissed runs)
   bool bottomSheet = false;  // at the bottom edge, full width up to maxWidth, else centred
   int maxWidth = 520;
+  bool fullScreen = false;   // the whole host, no margin (a full-screen picture)
   QString semanticsId;       // of the scrim: "<id>.scrim"
 };
 

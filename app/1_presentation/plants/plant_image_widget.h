@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "app/1_presentation/core/images/box_fit.h"
 #include "app/1_presentation/core/images/decode_hints.h"
 #include "app/1_presentation/plants/plant_image_requests.h"
 #include "app/1_presentation/widgets/plant_placeholder.h"
@@ -28,9 +29,6 @@
 namespace grv {
 
 class VarietyImageScope;
-
-// How a picture fills its box: all of it covered (cropped), all of the picture shown, stretched.
-enum class BoxFit { cover, contain, fill };
 
 struct PlantImageOptions {
   std::optional<double> width;      // logical size of the view; either may be absent
