@@ -54,7 +54,7 @@
 #include "app/core/app_preferences.h"
 #include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "app/utils/analytics_helper.h"
 // Garden content: beds, map drafts, the demo garden, animals.
 #include "app/4_infrastructure/repositories/animal_repository_supabase_impl.h"

@@ -56,7 +56,7 @@
 #include "app/core/app_preferences.h"
 #include "app/core/app_secrets.h"
 #include "app/core/grovanthel_binding.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "app/utils/analytics_helper.h"
 #include "app/4_infrastructure/repositories/animal_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/bed_planner_repository_impl.h"

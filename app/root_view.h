@@ -22,7 +22,7 @@
 
 #include "app/1_presentation/core/app_restart.h"
 #include "app/app_initializer.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
 #include "platform/result/result.h"

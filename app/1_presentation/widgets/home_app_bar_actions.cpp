@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/1_presentation/core/widgets/sync_status_icon.h"
 #include "app/1_presentation/widgets/app_bar_message_actions.h"
 #include "app/1_presentation/widgets/drop_menu.h"
 
@@ -17,14 +18,30 @@ class HomePageFrame : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName("home.app-bar");
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 4, 12, 4);
-    row->addStretch(1);
-    actions_ = new HomeAppBarActions(std::move(deps), bar);
-    row->addWidget(actions_);
-    layout->addWidget(bar);
+    // The actions go at the end of the page's own app bar; a page without one gets a bar of them.
+    QWidget* pageBar = nullptr;
+    if (page) {
+      for (auto* child : page->findChildren<QWidget*>()) {
+        if (child->property("role").toString() == QLatin1String("appBar") &&
+            qobject_cast<QHBoxLayout*>(child->layout())) {
+          pageBar = child;
+          break;
+        }
+      }
+    }
+    if (pageBar) {
+      actions_ = new HomeAppBarActions(std::move(deps), pageBar);
+      static_cast<QHBoxLayout*>(pageBar->layout())->addWidget(actions_);
+    } else {
+      auto* bar = new QWidget(this);
+      bar->setObjectName("home.app-bar");
+      auto* row = new QHBoxLayout(bar);
+      row->setContentsMargins(8, 4, 12, 4);
+      row->addStretch(1);
+      actions_ = new HomeAppBarActions(std::move(deps), bar);
+      row->addWidget(actions_);
+      layout->addWidget(bar);
+    }
     if (page) {
       // The page's own name and arguments stay readable on the frame.
       setProperty("screenName", page->property("screenName"));
@@ -51,6 +68,8 @@ HomeAppBarActions::HomeAppBarActions(AppBarDeps deps, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
+  // The sync state comes first among the home page's actions.
+  row->addWidget(new SyncStatusIcon(this));
   rebuild(false);
 }
 

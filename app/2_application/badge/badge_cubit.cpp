@@ -20,7 +20,7 @@ BadgeCubit::BadgeCubit(std::shared_ptr<BackendClient> client)
     : AwaitableCubit<BadgeState>(BadgeState{}),
       messages_(std::make_shared<MessageBadgeService>(client)),
       market_(std::make_shared<MarketplaceService>(client)),
-      comments_(std::make_shared<CommentBadgeService>(std::move(client))) {}
+      comments_(std::make_shared<CommentService>(std::move(client))) {}
 
 Task<void> BadgeCubit::refresh() {
   auto messages = messages_;

@@ -48,7 +48,7 @@ class BadgeCubit : public AwaitableCubit<BadgeState> {
  private:
   std::shared_ptr<MessageBadgeService> messages_;
   std::shared_ptr<MarketplaceService> market_;
-  std::shared_ptr<CommentBadgeService> comments_;
+  std::shared_ptr<CommentService> comments_;
 };
 
 }  // namespace grv

@@ -329,35 +329,4 @@ Task<void> CommentLikeRepositorySupabaseImpl::unlikeComment(std::int64_t comment
   (void)co_await q.execute();
 }
 
-// ---- new comments ----
-
-CommentService::CommentService(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
-
-Task<int> CommentService::countNewComments() {
-  const auto user = client_->auth().currentUser();
-  if (!user) co_return 0;
-  try {
-    TableQuery profile = client_->from("users");
-    profile.select("comments_seen_at").eq("id", user->id);
-    const Json row = co_await profile.maybeSingle();
-    if (!row.is_object()) {
-      logger().info("No profile row for " + user->id + " — skipping comment badge");
-      co_return 0;
-    }
-    const Json mark = row.value("comments_seen_at", Json());
-    const auto seen = DateTime::parse(mark.is_string() ? mark.get<std::string>() : std::string());
-    if (!seen) co_return 0;
-    TableQuery fresh = client_->from("comments");
-    fresh.select("comment_id").gt("created_at", db::DbTime::iso(*seen));
-    const Json rows = co_await fresh.execute();
-    const int count = rows.is_array() ? static_cast<int>(rows.size()) : 0;
-    logger().info("🔹 New comments since comments_seen_at: " + std::to_string(count));
-    co_return count;
-  } catch (...) {
-    logger().info("Comment badge count failed: " + commentErrorMessage(std::current_exception()));
-    logger().info("StackTrace: " + currentStackTrace());
-  }
-  co_return 0;
-}
-
 }  // namespace grv

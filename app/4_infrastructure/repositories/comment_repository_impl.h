@@ -53,15 +53,4 @@ class CommentLikeRepositorySupabaseImpl final : public CommentLikeRepository,
   std::shared_ptr<BackendClient> client_;
 };
 
-// The number of comments written since the user's mark "comments_seen_at" (their "users" row);
-// 0 without a user, a row or a mark, and on any error.
-class CommentService {
- public:
-  explicit CommentService(std::shared_ptr<BackendClient> client);
-  Task<int> countNewComments();
-
- private:
-  std::shared_ptr<BackendClient> client_;
-};
-
 }  // namespace grv

@@ -95,7 +95,7 @@ Task<int> MarketplaceService::countNewListings() {
 
 Task<void> MarketplaceService::markSeen() { co_await storeSeenMark(client_, "market_seen_at"); }
 
-Task<int> CommentBadgeService::countNewComments() {
+Task<int> CommentService::countNewComments() {
   const auto userId = badgeUserId(client_);
   if (!userId) co_return 0;
   try {
@@ -109,6 +109,6 @@ Task<int> CommentBadgeService::countNewComments() {
   co_return 0;
 }
 
-Task<void> CommentBadgeService::markSeen() { co_await storeSeenMark(client_, "comments_seen_at"); }
+Task<void> CommentService::markSeen() { co_await storeSeenMark(client_, "comments_seen_at"); }
 
 }  // namespace grv

@@ -9,7 +9,7 @@
 // MarketplaceService    market listings created after the caller's "market_seen_at" (no mark
 //                       yet: 0); never fails (a failure is logged and counts 0). markSeen sets
 //                       the mark to now.
-// CommentBadgeService   comments created after the caller's "comments_seen_at", the same way;
+// CommentService   comments created after the caller's "comments_seen_at", the same way;
 //                       markSeen sets that mark to now.
 // A mark that cannot be stored is logged at error level and the call completes normally.
 #include <memory>
@@ -39,9 +39,9 @@ class MarketplaceService {
   std::shared_ptr<BackendClient> client_;
 };
 
-class CommentBadgeService {
+class CommentService {
  public:
-  explicit CommentBadgeService(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
+  explicit CommentService(std::shared_ptr<BackendClient> client) : client_(std::move(client)) {}
   Task<int> countNewComments();
   Task<void> markSeen();
 

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/1_presentation/core/comments/comment_item.h"
 #include "app/2_application/comments/comment_bloc.h"
@@ -16,10 +18,14 @@
 #include "platform/backend/embedded_backend.h"
 #include "shell_services_support.h"
 
-using namespace grv;
+namespace grv {
+namespace {
+
 using shelltest::drive;
 
-TEST(CommentRegistration, EachViewTreeLoadsRecentCommentsAndSharesTheLikesHolder) {
+// Runs in a child process of its own: the scope's holders start work on the real loop and the
+// database thread (the catalogue's first comparison) that must not meet other tests.
+[[noreturn]] void commentWiringInChild() {
   // signed up before the app is wired, so that no sign-in starts the catalogue's sync
   shelltest::RegisteredApp app([](EmbeddedBackend& b) {
     declareEmbeddedBackendTables(b);
@@ -32,10 +38,10 @@ TEST(CommentRegistration, EachViewTreeLoadsRecentCommentsAndSharesTheLikesHolder
                       .execute());
 
   AppScope scope(app.locator, app.time);
-  ASSERT_NE(scope.commentBloc(), nullptr);
-  ASSERT_NE(scope.commentLikesCubit(), nullptr);
+  std::string line;
+  line += scope.commentBloc() && scope.commentLikesCubit() ? "holders; " : "no holders; ";
   auto recent = [&scope]() -> std::size_t {
-    const auto* loaded = std::get_if<CommentsLoaded>(&scope.commentBloc()->state());
+    const auto* loaded = scope.commentBloc() ? std::get_if<CommentsLoaded>(&scope.commentBloc()->state()) : nullptr;
     return loaded ? loaded->recentComments.size() : 0;
   };
   QElapsedTimer waited;
@@ -44,22 +50,27 @@ TEST(CommentRegistration, EachViewTreeLoadsRecentCommentsAndSharesTheLikesHolder
     shelltest::settle(app.time);
     QThread::msleep(1);
   }
-  EXPECT_EQ(recent(), 1u);
-  EXPECT_EQ(scope.commentLikesCubit(), app.locator.get<CommentLikesCubit>());
-  EXPECT_NE(scope.commentBloc(), app.locator.get<CommentBloc>()) << "a new comment holder per request";
+  line += "recent: " + std::to_string(recent()) + "; ";
+  line += scope.commentLikesCubit() == app.locator.get<CommentLikesCubit>() ? "likes shared; " : "likes apart; ";
+  line += scope.commentBloc() != app.locator.get<CommentBloc>() ? "comments new each; " : "comments shared; ";
 
   const CommentViewDeps deps = CommentViewDeps::fromScope();
-  EXPECT_EQ(deps.comments, scope.commentBloc());
-  EXPECT_EQ(deps.likes, scope.commentLikesCubit());
-  EXPECT_TRUE(deps.viewer().has_value());
-  EXPECT_FALSE(deps.viewerIsStaff());
+  line += deps.comments == scope.commentBloc() && deps.likes == scope.commentLikesCubit() ? "views read the scope; "
+                                                                                          : "views read elsewhere; ";
+  line += deps.viewer().has_value() && !deps.viewerIsStaff() ? "viewer signed in; " : "viewer wrong; ";
   scope.close();
-  EXPECT_TRUE(scope.commentBloc()->isClosed());
-  // the scope's other holders started the catalogue's first comparison on the database thread:
-  // let it end while the backend still lives
-  for (int turn = 0; turn < 200; ++turn) {
-    shelltest::settle(app.time);
-    QThread::msleep(2);
-  }
-  UserPreferences::instance().resetForTesting();
+  line += scope.commentBloc()->isClosed() ? "closed with the scope" : "left open";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  std::_Exit(0);
 }
+
+TEST(CommentRegistrationDeathTest, EachViewTreeLoadsRecentCommentsAndSharesTheLikesHolder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(commentWiringInChild(), ::testing::ExitedWithCode(0),
+              "holders; recent: 1; likes shared; comments new each; views read the scope; viewer signed in; "
+              "closed with the scope");
+}
+
+}  // namespace
+}  // namespace grv

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "app/1_presentation/core/widgets/global_crash_screen.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"

@@ -16,7 +16,7 @@
 #include "app/4_infrastructure/repositories/app_feedback_repository_impl.h"
 #include "app/4_infrastructure/repositories/message_repository_impl.h"
 #include "app/core/supabase_client.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "platform/async/scheduler.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/i18n/translations.h"

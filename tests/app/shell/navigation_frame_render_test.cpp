@@ -15,7 +15,7 @@
 #include "app/1_presentation/routes/router.h"
 #include "app/1_presentation/routes/router_gr.h"
 #include "app/core/user_preferences.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "platform/i18n/translations.h"
 #include "platform/prefs/preferences.h"
 

@@ -15,7 +15,7 @@
 #include "app/1_presentation/plants/info_header.h"
 #include "app/1_presentation/plants/plant_image_widget.h"
 #include "app/1_presentation/plants/plant_image_support.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "event_loop_support.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/theme.h"

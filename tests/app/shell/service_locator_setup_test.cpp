@@ -20,7 +20,7 @@
 #include "app/core/grovanthel_binding.h"
 #include "app/app_services.h"
 #include "app/injection.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "app/utils/analytics_helper.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/http/http_client.h"

@@ -15,7 +15,7 @@
 #include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/4_infrastructure/repositories/pending_operations.h"
 #include "app/services/connectivity_service.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/theme.h"

@@ -5,7 +5,7 @@
 #include "app/1_presentation/routes/router.h"
 #include "app/core/typography/typography.h"
 #include "app/root_view.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "platform/di/service_locator.h"
 #include "platform/ui/desktop_color_scheme.h"
 #include "platform/ui/semantics.h"

@@ -11,7 +11,6 @@
 #include <map>
 
 #include "app/1_presentation/core/widgets/friendly_error.h"
-#include "app/1_presentation/core/widgets/guest_gate.h"
 #include "platform/di/service_locator.h"
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
@@ -214,7 +213,7 @@ void TranslatableContent::react(const ContentTranslationState& previous, const C
       break;
     case TranslationErrorReason::guest:
       // A guest is asked to register for translations.
-      spawn(GuestGate::ensureRegistered(this, "tTRANSLATE_GUEST"));
+      showMessage(qtr("tTRANSLATE_GUEST"));
       break;
     case TranslationErrorReason::notFound:
       showMessage(qtr("tTRANSLATE_NOT_FOUND"));

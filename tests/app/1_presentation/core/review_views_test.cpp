@@ -10,7 +10,7 @@
 #include "app/1_presentation/core/comments/add_review_dialog.h"
 #include "app/1_presentation/core/comments/review_item.h"
 #include "app/2_application/user/user_cache_cubit.h"
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 #include "community_views_support.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/theme.h"

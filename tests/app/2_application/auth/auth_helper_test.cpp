@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/i18n/translations.h"
+
 #include "app/2_application/auth/start_decision.h"
 #include "platform/prefs/preferences.h"
 #include "tests/app/account_test_support.h"
@@ -24,6 +26,8 @@ struct AuthHelperFixture : ::testing::Test {
 
   void SetUp() override {
     time.install();
+    // The checks read the keys themselves: no texts from a test that ran before.
+    translations() = Translations();
     EmbeddedOptions options;
     options.autoConfirm = false;
     backend = EmbeddedBackend::inMemory(time, options);

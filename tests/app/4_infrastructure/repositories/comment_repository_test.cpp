@@ -8,6 +8,7 @@
 #include "app/4_infrastructure/datasources/comment_supabase_data_source.h"
 #include "app/4_infrastructure/models/comment_model.h"
 #include "app/4_infrastructure/repositories/comment_repository_impl.h"
+#include "app/4_infrastructure/services/badge_counters.h"
 #include "app/4_infrastructure/repositories/outbox_support.h"
 #include "app/core/user_preferences.h"
 #include "platform/backend/backend_test_support.h"
@@ -287,10 +288,6 @@ TEST(CommentLikes, CountsPerIdLikesOnceAndNeedsASignIn) {
 
 TEST(CommentLikes, NewCommentsCountAfterTheSeenMarkAndErrorsCountNone) {
   CommentBackend s;
-  // the seen mark of the users' rows
-  TableDef users = *s.b->table("users");
-  users.col("comments_seen_at", ColumnType::timestamp);
-  s.b->declareTable(users);
   CommentService service(s.b);
   s.comment(s.ben, 1, 0);
   EXPECT_EQ(s.finish(service.countNewComments()), 0);  // no mark yet

@@ -61,9 +61,15 @@ struct RouterFixture {
     // The host belongs to the window; the router must not outlive its pages' taps.
     router.host()->setParent(nullptr);
   }
+  // The frame of the page on top (the home page wraps its frame with the app-bar actions).
   ResponsiveMainScaffold* topFrame() {
     QApplication::processEvents();
-    return dynamic_cast<ResponsiveMainScaffold*>(router.currentPage());
+    QWidget* page = router.currentPage();
+    if (auto* frame = dynamic_cast<ResponsiveMainScaffold*>(page)) return frame;
+    for (auto* child : page ? page->findChildren<QWidget*>() : QList<QWidget*>()) {
+      if (auto* frame = dynamic_cast<ResponsiveMainScaffold*>(child)) return frame;
+    }
+    return nullptr;
   }
 };
 

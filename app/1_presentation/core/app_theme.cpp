@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "app/1_presentation/core/app_theme.h"
 
 #include "app/core/typography/typography.h"
 
