@@ -53,7 +53,8 @@ TEST(ErrorKitPictures, DialogsAndOverlayInTheLightTheme) {
   const QPalette paletteBefore = app->palette();
   const QString sheetBefore = app->styleSheet();
   const Translations textsBefore = translations();
-  ASSERT_TRUE(translations().loadFromAssets("en").has_value());
+  const auto english = translations().loadFromAssets("en");
+  ASSERT_TRUE(english.has_value()) << english.error();
   const ui::Theme& theme = AppThemes::lightTheme();
   ui::applyTheme(*app, theme);
   {
@@ -81,8 +82,9 @@ TEST(ErrorKitPictures, DialogsAndOverlayInTheLightTheme) {
     settleKitPicture(time);
     const QImage ratingPicture = keepKitPicture(host, "app_rating_dialog.png");
     ASSERT_NE(host.topModal(), nullptr);
-    const QPoint card = host.topModal()->geometry().topLeft() + QPoint(12, 12);
-    EXPECT_EQ(ratingPicture.pixelColor(card.x() + 20, card.y() + 20).lightness() > 200, true) << "the card is not light";
+    // Just above and left of the comment box lies the card's own padding.
+    const QPoint card = ui::findBySemanticsId(&host, "app-rating.comment")->mapTo(&host, QPoint(-10, -10));
+    EXPECT_EQ(ratingPicture.pixelColor(card).lightness() > 200, true) << "the card is not light";
     host.closeModal(host.topModal());
     settleKitPicture(time);
 

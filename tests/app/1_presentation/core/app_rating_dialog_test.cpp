@@ -51,7 +51,10 @@ struct AppRatingFixture : ::testing::Test {
   QPushButton* submit() { return page.find<QPushButton>("app-rating.submit"); }
   QString stars() {
     QString out;
-    for (int n = 1; n <= 5; ++n) out += page.find<QToolButton>(("app-rating.star." + std::to_string(n)).c_str())->text();
+    for (int n = 1; n <= 5; ++n) {
+      const QByteArray id = QByteArrayLiteral("app-rating.star.") + QByteArray::number(n);
+      out += page.find<QToolButton>(id.constData())->text();
+    }
     return out;
   }
 };
