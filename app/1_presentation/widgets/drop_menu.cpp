@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -102,11 +103,11 @@ MenuRow* addMenuRow(QMenu* menu, const MenuRowSpec& spec, std::function<void()> 
   label->setProperty("textRole", spec.textRole);
   label->setTextFormat(Qt::PlainText);
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  if (spec.color) {
-    const QString css = QStringLiteral("color: %1;").arg(spec.color->name());
-    icon->setStyleSheet(css);
-    label->setStyleSheet(css);
-  }
+  // The menu opens from an app bar, whose rule colours every label in it: each row names its own.
+  const QColor rowColor = spec.color ? *spec.color : ui::currentTheme().colors.onSurface;
+  const QString css = QStringLiteral("color: %1; background: transparent;").arg(rowColor.name());
+  icon->setStyleSheet(css);
+  label->setStyleSheet(css);
   layout->addWidget(icon);
   layout->addWidget(label);
   layout->addStretch(1);
@@ -182,6 +183,8 @@ void followMenuCount(MenuSubscriptions* subs, QLabel* chip, const std::shared_pt
 QMenu* newDropMenu(QWidget* owner, const char* id) {
   auto* menu = new QMenu(owner);
   menu->setObjectName(QString::fromLatin1(id));
+  // Not the app bar's title face it opens from: the application's own.
+  menu->setFont(QApplication::font());
   menu->setMinimumWidth(240);
   return menu;
 }
