@@ -77,16 +77,7 @@ Task<void> ReviewBloc::onAdd(AddReviewEvent event, Emitter<ReviewState>& emit) {
     }
     Review review = reviewToStore(0, 0, event.content, imagePath, event.plantId, event.edibilityRating,
                                   event.medicinalRating, event.otherUseRating);
-    auto repo = repository_;
-    std::function<void(Completion<Result<Review, review::Failure>>)> start =
-        [repo, review = std::move(review)](auto done) { repo->addReview(review, std::move(done)); };
-    auto stored = co_await awaitCallback(std::move(start));
-    if (!stored) {
-      emit(ReviewFailure{stored.error()});
-      co_return;
-    }
-    std::vector<Review> one{std::move(*stored)};
-    emit(ReviewSuccess{std::move(one), ReviewOperation::add});
+    co_await storeOne(std::move(review), ReviewOperation::add, emit);
     co_return;
   } catch (...) {
     logger().debug("Adding a review failed: " + errorText(std::current_exception()));
@@ -111,21 +102,31 @@ Task<void> ReviewBloc::onUpdate(UpdateReviewEvent event, Emitter<ReviewState>& e
     }
     Review review = reviewToStore(event.commentId, event.ratingId, event.content, imagePath, event.plantId,
                                   event.edibilityRating, event.medicinalRating, event.otherUseRating);
-    auto repo = repository_;
-    std::function<void(Completion<Result<Review, review::Failure>>)> start =
-        [repo, review = std::move(review)](auto done) { repo->updateReview(review, std::move(done)); };
-    auto stored = co_await awaitCallback(std::move(start));
-    if (!stored) {
-      emit(ReviewFailure{stored.error()});
-      co_return;
-    }
-    std::vector<Review> one{std::move(*stored)};
-    emit(ReviewSuccess{std::move(one), ReviewOperation::update});
+    co_await storeOne(std::move(review), ReviewOperation::update, emit);
     co_return;
   } catch (...) {
     logger().debug("Updating a review failed: " + errorText(std::current_exception()));
   }
   emit(reviewServerFailure());
+}
+
+Task<void> ReviewBloc::storeOne(Review review, ReviewOperation operation, Emitter<ReviewState>& emit) {
+  auto repo = repository_;
+  std::function<void(Completion<Result<Review, review::Failure>>)> start =
+      [repo, operation, review = std::move(review)](auto done) {
+        if (operation == ReviewOperation::add) {
+          repo->addReview(review, std::move(done));
+        } else {
+          repo->updateReview(review, std::move(done));
+        }
+      };
+  auto stored = co_await awaitCallback(std::move(start));
+  if (!stored) {
+    emit(ReviewFailure{stored.error()});
+    co_return;
+  }
+  std::vector<Review> one{std::move(*stored)};
+  emit(ReviewSuccess{std::move(one), operation});
 }
 
 Task<void> ReviewBloc::onDelete(DeleteReviewEvent event, Emitter<ReviewState>& emit) {

@@ -76,6 +76,8 @@ class ReviewBloc : public Bloc<ReviewEvent, ReviewState> {
   Task<void> onFetch(FetchReviewsEvent event, Emitter<ReviewState>& emit);
   Task<void> onAdd(AddReviewEvent event, Emitter<ReviewState>& emit);
   Task<void> onUpdate(UpdateReviewEvent event, Emitter<ReviewState>& emit);
+  // Adds or updates one review and emits the stored review or the store's failure.
+  Task<void> storeOne(Review review, ReviewOperation operation, Emitter<ReviewState>& emit);
   Task<void> onDelete(DeleteReviewEvent event, Emitter<ReviewState>& emit);
   // The uploaded photo's storage path; none when the upload failed (logged).
   Task<std::optional<std::string>> upload(std::string bytes);
