@@ -13,6 +13,7 @@
 #include "app/1_presentation/core/images/safe_image.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
+#include "app/4_infrastructure/services/offline_prepare_service.h"
 #include "app/core/supabase_client.h"
 #include "app/utils/sanitize_file_name.h"
 #include "platform/async/background_executor.h"
@@ -82,24 +83,12 @@ std::optional<std::string> notePhotoBucketPath(const std::optional<std::string>&
   return path;
 }
 
-std::string notePhotoCacheFileName(const std::string& photoId, const std::string& storagePath) {
-  const std::string name = sanitizeFileName(photoId);
-  if (name.empty()) return {};
-  const auto slash = storagePath.find_last_of('/');
-  const std::string last = slash == std::string::npos ? storagePath : storagePath.substr(slash + 1);
-  const auto dot = last.find_last_of('.');
-  std::string extension = dot == std::string::npos ? std::string() : last.substr(dot + 1);
-  const bool usable = !extension.empty() && extension.size() <= 5 &&
-                      std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
-  return name + "." + (usable ? extension : std::string("jpg"));
-}
-
 Task<std::optional<std::string>> warmNotePhotoCache(NotePhotoServices services, std::string photoId, std::string storagePath,
                                                     std::string address) {
   std::string failure;
   try {
     if (!services.photos || !services.storage) throw std::runtime_error("no local photo store");
-    const std::string name = notePhotoCacheFileName(photoId, storagePath);
+    const std::string name = offlinePhotoFileName(photoId, storagePath);
     if (name.empty()) throw std::runtime_error("the photo id gives no file name");
     HttpRequest request;
     request.url = QUrl(QString::fromStdString(address));

@@ -38,9 +38,6 @@ struct NotePhotoSource {
 
 // The storage path in a text: trimmed; none when empty, a "file:" address or an absolute path.
 std::optional<std::string> notePhotoBucketPath(const std::optional<std::string>& text);
-// The local copy's file name: the photo id in file-name form, plus the storage path's extension
-// when that is 1 to 5 letters or digits, else ".jpg". Empty when the id gives no file name.
-std::string notePhotoCacheFileName(const std::string& photoId, const std::string& storagePath);
 
 // Finds the photo's source. A photo fetched from storage that has a local row is copied to this
 // device in the background (not awaited).

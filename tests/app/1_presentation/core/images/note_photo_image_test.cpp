@@ -10,6 +10,7 @@
 
 #include "app/1_presentation/core/images/network_image.h"
 #include "app/1_presentation/core/images/note_photo_image.h"
+#include "app/4_infrastructure/services/offline_prepare_service.h"
 #include "app/4_infrastructure/daos/local_db_support.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/datasources/photo_storage_service.h"
@@ -118,7 +119,7 @@ TEST(NotePhotoImage, CopyNamesKeepTheIdAndASafeExtensionInsideThePhotoFolder) {
       {"../../escape", "alice/photo.png", "escape.png"},
       {"../", "alice/photo.png", ""},
   };
-  for (const auto& [id, path, name] : cases) EXPECT_EQ(notePhotoCacheFileName(id, path), name) << id << " " << path;
+  for (const auto& [id, path, name] : cases) EXPECT_EQ(offlinePhotoFileName(id, path), name) << id << " " << path;
 }
 
 TEST(NotePhotoImage, StoragePathsNeverComeFromFiles) {
