@@ -12,6 +12,9 @@
 //   MAPBOX_URL          the commercial service: satellite and terrain-RGB tiles (MAPBOX_API_KEY)
 //   TERRAIN_TILE_URL    the open terrain dataset (Terrarium tiles)
 //   OFFICIAL_IMAGERY_<REGION>_URL, e.g. OFFICIAL_IMAGERY_DE_BW_URL: a region's orthophoto service
+//   GEOCODER_URL        the place search and the place of a point (GardenAddressSearch)
+//   GEODATA_SERVER_URL  the site rasters' values images and tiles not kept as files
+// The folder of the site rasters' values images, GEODATA_RASTER_DIR, is read with pick().
 // An address that is missing or empty leaves its layer out. One that is not an http or https
 // address with a host, or that carries a query or fragment, leaves the layer out too and is
 // logged once as a warning naming the setting (never its value). A keyed service is used only
@@ -30,6 +33,9 @@ class MapTokens {
   static constexpr const char* kWorldImagerySetting = "WORLD_IMAGERY_URL";
   static constexpr const char* kMapboxSetting = "MAPBOX_URL";
   static constexpr const char* kTerrainDatasetSetting = "TERRAIN_TILE_URL";
+  static constexpr const char* kGeocoderSetting = "GEOCODER_URL";
+  static constexpr const char* kGeodataServerSetting = "GEODATA_SERVER_URL";
+  static constexpr const char* kGeoRasterFolderSetting = "GEODATA_RASTER_DIR";
 
   static constexpr const char* kStandardTilePath = "/{z}/{x}/{y}.png";
   static constexpr const char* kOutdoorTilePath = "/outdoors/{z}/{x}/{y}.png";
