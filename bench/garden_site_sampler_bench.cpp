@@ -27,12 +27,13 @@ T runSiteTask(Task<T> task) {
   return std::move(**out);
 }
 
-// Values that vary over the image, with sea (no data) in one corner.
+// Values that vary over the image (class indices stay within the labels), with sea (no data) in
+// one corner.
 void writeBenchRaster(const std::filesystem::path& file, int seed) {
   QImage image(720, 360, QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
-      const int raw = (x * 7 + y * 13 + seed * 31) % 4000;
+      const int raw = (x * 7 + y * 13 + seed * 31) % 26;  // within the hardiness classes
       image.setPixel(x, y, (x < 40 && y < 40) ? qRgba(0, 0, 0, 0) : qRgba(raw / 256, raw % 256, 0, 255));
     }
   image.save(QString::fromStdString(file.string()), "PNG");
