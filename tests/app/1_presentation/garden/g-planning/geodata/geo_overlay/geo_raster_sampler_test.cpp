@@ -138,6 +138,8 @@ TEST(GeoRasterSampler, ARemoteValuesImageIsDownloadedOnceKeptAndThenReadFromTheC
 
   GeoRasterSampler::resetAll();
   EXPECT_EQ(loadedSampler("heat_sum")->valueAt(10, 10), 140);
+  EXPECT_EQ(finishGeoTask(GeoRasterSampler::of(*geoLayerById("heat_sum"))->rawValueBytes()), png)
+      << "the undecoded image for the renderers";
   EXPECT_EQ(server.received.size(), 2u) << "read from the kept file";
 }
 
