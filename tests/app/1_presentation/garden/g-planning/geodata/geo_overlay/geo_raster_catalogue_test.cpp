@@ -45,6 +45,9 @@ TEST(GeoRasterCatalogue, APointGetsOneLayerPerGroupTheRegionalOneWinningWithinIn
     EXPECT_NE(layer->id, "hardiness_world");
     EXPECT_NE(layer->id, "soiltexture_world");
   }
+  EXPECT_EQ(geoLayerById("rainfall")->lowKey, "tRAINFALL_DRY");
+  EXPECT_EQ(geoLayerById("rainfall_world")->highKey, "tRAINFALL_WET");
+  EXPECT_EQ(geoLayerById("warmth_zone")->lowKey, "tHEATSUM_LOW");
   EXPECT_EQ(geoLayerById("hardiness")->country, "DE");
   EXPECT_FALSE(geoLayerById("hardiness_world")->country);
   EXPECT_EQ(geoLayerById("nope"), nullptr);
