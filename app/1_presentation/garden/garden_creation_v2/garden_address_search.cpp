@@ -1,0 +1,12 @@
+#include "app/1_presentation/garden/garden_creation_v2/garden_address_search.h"
+
+namespace grv {
+
+// stand-in: the geocoder client comes with the address search; until then nothing is found.
+bool ReverseAddress::isEmpty() const { return !postalCode && !countryCode; }
+
+Task<std::vector<AddressHit>> GardenAddressSearch::search(std::string) { co_return std::vector<AddressHit>(); }
+
+Task<ReverseAddress> GardenAddressSearch::reverse(LatLng) { co_return ReverseAddress(); }
+
+}  // namespace grv
