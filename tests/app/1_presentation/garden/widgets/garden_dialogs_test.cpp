@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -255,6 +257,35 @@ TEST_F(QuickCreateTest, TheAssistantClosesTheModalAndOpensTheWizard) {
   EXPECT_EQ(overlay->modalCount(), 0);
   EXPECT_EQ(wizardsOpened, 1);
   EXPECT_TRUE(createdGardens().empty());
+}
+
+}  // namespace
+}  // namespace grv
+
+namespace grv {
+namespace {
+
+TEST_F(GardenEditDialogTest, TheDialogsAreDrawnForPeopleToLookAt) {
+  ASSERT_TRUE(translations().loadFromAssets("en").has_value());
+  window.resize(520, 900);
+  overlay->resize(520, 900);
+  const QByteArray folder = qgetenv("GROVANTHEL_TEST_OUTPUT");
+  const QString dir = QString::fromUtf8(folder) + "/garden_dialogs";
+  if (!folder.isEmpty()) QDir().mkpath(dir);
+  Garden garden = storedGarden();
+  garden.landscapeType = {Ecosystem::F, Ecosystem::W};
+  garden.soilConditions = {SoilConditions::R};
+  auto answer = edit(garden);
+  ASSERT_EQ(topId(), "garden.edit");
+  spinUntil([] { return false; }, 300);  // the tile pictures decode off the loop
+  settle();
+  const QImage image = overlay->grab().toImage();
+  EXPECT_EQ(image.size(), QSize(520, 900));
+  EXPECT_EQ(find<QLabel>("garden.edit.size")->text(), QString::fromUtf8("📏 Your garden: 1,000 m²"));
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(image.save(dir + "/edit_garden_dialog.png"));
+  }
+  click("garden.edit.cancel");
 }
 
 }  // namespace
