@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "app/1_presentation/garden/widgets/create_garden_modal.h"
+#include "app/1_presentation/garden/widgets/garden_visibility_dialog.h"
 #include "app/1_presentation/garden/widgets/garden_edit_widgets/edit_garden_dialog.h"
 #include "app/1_presentation/garden/widgets/garden_edit_widgets/picture_tile.h"
 #include "app/1_presentation/widgets/drop_menu.h"
@@ -286,6 +287,25 @@ TEST_F(GardenEditDialogTest, TheDialogsAreDrawnForPeopleToLookAt) {
     EXPECT_TRUE(image.save(dir + "/edit_garden_dialog.png"));
   }
   click("garden.edit.cancel");
+
+  Garden published = garden;
+  published.publicVisibility = "public3_events";
+  published.tags = {"food forest", "herbs"};
+  Answer<std::optional<Garden>> visibility;
+  GardenVisibilityDeps noLookup;
+  noLookup.reverse = [](LatLng) -> Task<ReverseAddress> { co_return ReverseAddress(); };
+  visibility.start(showGardenVisibilityDialog(content, published, noLookup));
+  settle();
+  ASSERT_EQ(topId(), "garden.visibility");
+  spinUntil([] { return false; }, 300);
+  settle();
+  const QImage visibilityImage = overlay->grab().toImage();
+  EXPECT_EQ(visibilityImage.size(), QSize(520, 900));
+  EXPECT_TRUE(find<QWidget>("garden.visibility.scrollHint")->isVisibleTo(top())) << "the list scrolls further";
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(visibilityImage.save(dir + "/garden_visibility_dialog.png"));
+  }
+  click("garden.visibility.cancel");
 }
 
 }  // namespace
