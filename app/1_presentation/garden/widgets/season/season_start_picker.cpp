@@ -1,6 +1,7 @@
 #include "app/1_presentation/garden/widgets/season/season_start_picker.h"
 
 #include <QCalendarWidget>
+#include <QColor>
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
@@ -12,6 +13,8 @@
 #include <map>
 
 #include "app/1_presentation/core/widgets/modal_dialog.h"
+#include "app/2_application/garden_bloc/garden_bloc.h"
+#include "platform/log/logger.h"
 #include "app/3_domain/services/season_phases.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/semantics.h"
@@ -81,6 +84,31 @@ QString seasonPhaseDateRangeLabel(const Garden& garden, int phase, std::optional
   const QDate first = dateOf(range.start);
   const QDate last = dateOf(range.end == range.start ? range.end : range.end - 1);
   return locale.toString(first, "d. MMM") + QString::fromUtf8(" – ") + locale.toString(last, "d. MMM");
+}
+
+QWidget* createCurrentSeasonButton(Garden garden, QWidget* parent, GardenDialogDeps deps) {
+  const int phase = getSeasonPhaseForGarden(garden);
+  const QString label = qtr("tCURRENTSEASON") + ": " + seasonPhaseName(phase);
+  auto* button = new QPushButton(label, parent);
+  const QColor colour = QColor::fromRgba(getSeasonPhaseColor(phase));
+  button->setStyleSheet("QPushButton { border: 2px solid " + colour.name() + "; border-radius: 16px; padding: 6px 14px; }");
+  ui::setSemanticsLabel(button, "garden.season.current", label);
+  auto resolved = std::make_shared<GardenDialogDeps>(resolveGardenDialogDeps(std::move(deps)));
+  QObject::connect(button, &QPushButton::clicked, button, [button, garden, resolved] {
+    QPointer<QPushButton> from = button;
+    spawnFn([from, garden, resolved]() -> Task<void> {
+      if (!from) co_return;
+      const std::optional<Garden> picked = co_await showSeasonStartPickerDialog(from.data(), garden);
+      if (!picked) co_return;
+      if (!resolved->gardens) {
+        logger().error("Season start picker: no garden state holder; the start days were not saved");
+        co_return;
+      }
+      GardenEvent event = EditGardenEvent{*picked, false};
+      resolved->gardens->add(std::move(event));
+    });
+  });
+  return button;
 }
 
 Task<std::optional<Garden>> showSeasonStartPickerDialog(QWidget* context, Garden garden) {

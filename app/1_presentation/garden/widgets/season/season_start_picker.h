@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "app/1_presentation/garden/widgets/garden_edit_widgets/garden_dialog_deps.h"
 #include "app/3_domain/entities/garden.h"
 #include "platform/async/task.h"
 
@@ -18,6 +19,11 @@ class QWidget;
 namespace grv {
 
 Task<std::optional<Garden>> showSeasonStartPickerDialog(QWidget* context, Garden garden);
+
+// The calendar section's button "tCURRENTSEASON: <the garden's phase now>", framed in the phase's
+// colour (semantics id "garden.season.current"): it opens the picker and sends what the picker
+// answers to the view tree's garden state holder as an edit.
+QWidget* createCurrentSeasonButton(Garden garden, QWidget* parent, GardenDialogDeps deps = {});
 
 // The first and the last date of a phase in the current year, "d. MMM" in the locale (the
 // current language when none), joined by " – ".

@@ -214,6 +214,23 @@ TEST_F(SeasonStartPickerTest, APickedDateIsStoredAsItsDayOfTheYearAndCancelDisca
   EXPECT_FALSE(cancelled.value.has_value());
 }
 
+TEST_F(SeasonStartPickerTest, TheCurrentSeasonButtonOpensThePickerAndSavesWhatItAnswers) {
+  Garden garden;
+  garden.id = 9;
+  gardens->remote[9] = garden;
+  auto* button = static_cast<QPushButton*>(createCurrentSeasonButton(garden, content, dialogDeps()));
+  EXPECT_EQ(button->text(), "tCURRENTSEASON: tSEASON0");  // 1 January: winter
+  button->click();
+  settle();
+  ASSERT_EQ(topId(), "garden.season");
+  click("garden.season.cancel");
+  EXPECT_TRUE(gardens->calls.empty()) << "cancelled: nothing is saved";
+  button->click();
+  settle();
+  click("garden.season.save");
+  EXPECT_EQ(gardens->calls, std::vector<std::string>{"updateGarden:9"});
+}
+
 TEST_F(SeasonStartPickerTest, APhasesDateRangeNamesItsFirstAndLastDay) {
   EXPECT_EQ(seasonPhaseDateRangeLabel(Garden(), 0, "en"), QString::fromUtf8("25. Nov – 18. Feb"));  // 2024 is a leap year
   EXPECT_EQ(seasonPhaseDateRangeLabel(Garden(), 1, "en"), QString::fromUtf8("19. Feb – 20. Mar"));
