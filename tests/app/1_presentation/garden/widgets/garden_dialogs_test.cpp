@@ -172,6 +172,25 @@ TEST_F(GardenEditDialogTest, OfflineTheDialogDoesNotOpenAndSaveKeepsTypedEditsUn
   EXPECT_EQ(answer.value->name, "typed while online");
 }
 
+TEST_F(GardenEditDialogTest, AHostThatGoesAwayEndsBothOpenDialogsWithoutAnAnswer) {
+  auto* page = new QWidget;
+  auto* host = new ui::OverlayHost(page, time);
+  host->resize(600, 800);
+  host->show();
+  Answer<std::optional<Garden>> answer;
+  answer.start(showEditGardenDialog(page, storedGarden(), dialogDeps()));
+  settle();
+  ASSERT_EQ(host->modalCount(), 1);
+  host->topModal()->findChild<QPushButton*>("garden.edit.sizeManual")->click();
+  settle();
+  ASSERT_EQ(host->modalCount(), 2);  // the size dialog waits on top
+  delete host;
+  settle();
+  EXPECT_TRUE(answer.done);
+  EXPECT_FALSE(answer.value.has_value());
+  EXPECT_TRUE(gardens->calls.empty());
+}
+
 struct QuickCreateTest : ::testing::Test, gardendialogtest::GardenDialogsSetup {
   Answer<bool> modal;
   void open() {
