@@ -6,6 +6,7 @@
 #include "app/1_presentation/core/ui_mode_app_settings.h"
 #include "app/1_presentation/core/update_checker.h"
 #include "app/1_presentation/core/widgets/guest_gate.h"
+#include "app/1_presentation/garden/widgets/create_garden_modal.h"
 #include "app/1_presentation/routes/router_provider.h"
 #include "app/2_application/app_controller/connectivity_cubit/connectivity_cubit.h"
 #include "app/2_application/auth/auth_bloc.h"
@@ -48,6 +49,8 @@ AppBarDeps resolveAppBarDeps(AppBarDeps deps) {
   fillFromLocator(deps.gardens, locator);
   if (!deps.isGuest) deps.isGuest = [] { return GuestGate::isGuest(); };
   if (!deps.confirmAndDeleteGuest) deps.confirmAndDeleteGuest = GuestGate::confirmAndDeleteGuest;
+  if (!deps.openAddGardenModal)
+    deps.openAddGardenModal = [](QWidget* context) { spawn(CreateGardenModal::openAddGardenModal(context)); };
   return deps;
 }
 

@@ -41,7 +41,8 @@ struct AppBarDeps {
   // Asks a guest and, when confirmed, requests the deletion of the guest account; answers
   // whether it was requested.
   std::function<Task<bool>(QWidget* context)> confirmAndDeleteGuest;
-  // The quick create dialog of a garden (with its way into the creation wizard).
+  // The quick create dialog of a garden (with its way into the creation wizard); empty: the app's
+  // CreateGardenModal.
   std::function<void(QWidget* context)> openAddGardenModal;
 };
 

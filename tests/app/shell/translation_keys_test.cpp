@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/1_presentation/garden/widgets/garden_visibility_dialog.h"
 #include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
 #include "app/3_domain/entities/plant_report.h"
 #include "app/3_domain/entities/user_rank.h"
 #include "app/3_domain/services/boundary_rules.h"
+#include "app/3_domain/services/season_phases.h"
 #include "platform/i18n/asset_root.h"
 #include "platform/json/json.h"
 
@@ -109,6 +111,15 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
   // The rank titles.
   for (std::int64_t index = 1; auto rank = getCurrentUserRank(index); ++index)
     families["tUSAGE_TIME_"].push_back("tUSAGE_TIME_" + rank->name);
+  // The garden visibility levels with their explanations and recommendations, the fertility
+  // levels and the season phases.
+  for (const std::string& level : gardenVisibilityLevels()) {
+    families["tGARDEN_VISIBILITY_"].push_back("tGARDEN_VISIBILITY_" + upper(level));
+    families["tGARDEN_VISIBILITY_EXPLAIN_"].push_back("tGARDEN_VISIBILITY_EXPLAIN_" + upper(level));
+  }
+  families["tGARDEN_VISIBILITY_BADGE_"] = {"tGARDEN_VISIBILITY_BADGE_PUBLIC3_EVENTS", "tGARDEN_VISIBILITY_BADGE_PUBLIC4_GEODATA"};
+  for (int level = 1; level <= 6; ++level) families["tSOIL_FERTILE_"].push_back("tSOIL_FERTILE_" + std::to_string(level));
+  for (int phase = 0; phase <= 9; ++phase) families["tSEASON"].push_back(getSeasonPhaseKey(phase));
   return families;
 }
 
@@ -133,10 +144,10 @@ TEST(EnglishTexts, ExistForEveryLiteralKeyAndEveryKeyOfAPrefixFamily) {
   std::vector<std::string> keys;
   std::vector<std::string> unknownFamilies;
   for (const std::string& key : literals) {
-    if (key.back() != '_') {
-      keys.push_back(key);
-    } else if (auto family = families.find(key); family != families.end()) {
+    if (auto family = families.find(key); family != families.end()) {  // a prefix, with or without "_"
       keys.insert(keys.end(), family->second.begin(), family->second.end());
+    } else if (key.back() != '_') {
+      keys.push_back(key);
     } else {
       unknownFamilies.push_back(key);
     }
