@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -250,7 +251,10 @@ void GardenPages::rebuild() {
     content_ = nullptr;
   }
   const bool empty = !shown_ || shown_->gardens.empty() || std::holds_alternative<GardenListEmpty>(previous_);
-  content_ = empty ? buildEmptyView() : buildList(shown_->gardens, *shown_);
+  builtItems_ = 0;
+  listLeft_ = listRight_ = listSingle_ = nullptr;
+  scroll_ = nullptr;
+  content_ = empty ? buildEmptyView() : buildList(shown_->gardens);
   bodyColumn_->addWidget(content_, 1);
 }
 
@@ -275,48 +279,64 @@ QWidget* GardenPages::buildEmptyView() {
   return view;
 }
 
-QWidget* GardenPages::buildList(const std::vector<Garden>& gardens, const GardenListLoaded& list) {
-  auto* scroll = new QScrollArea(body_);
-  ui::setSemanticsId(scroll, QStringLiteral("gardens.list"), false);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+QWidget* GardenPages::buildList(const std::vector<Garden>& gardens) {
+  scroll_ = new QScrollArea(body_);
+  ui::setSemanticsId(scroll_, QStringLiteral("gardens.list"), false);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
   auto* inner = new QWidget();
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(8, 8, 8, 8);
-  const int width = body_->width();
   if (layout_.twoColumns) {
     auto* columns = new QHBoxLayout();
     columns->setSpacing(12);
-    auto* left = new QVBoxLayout();
-    auto* right = new QVBoxLayout();
-    left->setObjectName(QStringLiteral("gardens.list.left"));
-    right->setObjectName(QStringLiteral("gardens.list.right"));
-    const int rowWidth = (width - 12) / 2;
-    for (std::size_t i = 0; i < gardens.size(); ++i) {
-      QWidget* item = buildItem(gardens[i], list, rowWidth);
-      item->setProperty("overviewColumn", i % 2 == 0 ? 0 : 1);
-      item->setContentsMargins(0, 4, 0, 4);
-      (i % 2 == 0 ? left : right)->addWidget(item);
-    }
-    left->addStretch(1);
-    right->addStretch(1);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    listLeft_ = new QVBoxLayout();
+    listRight_ = new QVBoxLayout();
+    listLeft_->addStretch(1);
+    listRight_->addStretch(1);
+    columns->addLayout(listLeft_, 1);
+    columns->addLayout(listRight_, 1);
     column->addLayout(columns);
   } else {
-    for (const auto& garden : gardens) {
-      QWidget* item = buildItem(garden, list, width);
-      item->setProperty("overviewColumn", 0);
-      column->addWidget(item);
-    }
+    listSingle_ = column;
   }
   column->addWidget(buildFooter(gardens));
   column->addStretch(1);
-  scroll->setWidget(inner);
-  return scroll;
+  scroll_->setWidget(inner);
+  appendItems(kItemBatch);
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, scroll_, [this] { appendWhileNearTheEnd(); });
+  connect(bar, &QScrollBar::rangeChanged, scroll_, [this] { appendWhileNearTheEnd(); });
+  return scroll_;
 }
 
-QWidget* GardenPages::buildItem(const Garden& garden, const GardenListLoaded& list, int) {
+void GardenPages::appendItems(int count) {
+  if (!shown_) return;
+  const auto& gardens = shown_->gardens;
+  const int end = std::min(static_cast<int>(gardens.size()), builtItems_ + count);
+  for (int i = builtItems_; i < end; ++i) {
+    QWidget* item = buildItem(gardens[static_cast<std::size_t>(i)], *shown_);
+    if (layout_.twoColumns) {
+      // Garden i goes left when i is even, right when odd, 4 px above and below.
+      QVBoxLayout* side = i % 2 == 0 ? listLeft_ : listRight_;
+      item->setProperty("overviewColumn", i % 2);
+      item->setContentsMargins(0, 4, 0, 4);
+      side->insertWidget(side->count() - 1, item);
+    } else {
+      item->setProperty("overviewColumn", 0);
+      listSingle_->insertWidget(i, item);
+    }
+  }
+  builtItems_ = std::max(builtItems_, end);
+}
+
+void GardenPages::appendWhileNearTheEnd() {
+  if (!scroll_ || !shown_ || builtItems_ >= static_cast<int>(shown_->gardens.size())) return;
+  const QScrollBar* bar = scroll_->verticalScrollBar();
+  if (bar->value() >= bar->maximum() - scroll_->viewport()->height()) appendItems(kItemBatch);
+}
+
+QWidget* GardenPages::buildItem(const Garden& garden, const GardenListLoaded& list) {
   const bool simple = !deps_.settings || deps_.settings->uiMode() == UiMode::simple;
   if (!simple) {
     const bool expanded = garden.id && list.expandedGardenIds.contains(*garden.id);

@@ -16,6 +16,7 @@
 #include "app/2_application/garden_bloc/garden_state.h"
 #include "platform/async/stream.h"
 
+class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -53,6 +54,8 @@ class GardenPages : public QWidget {
  public:
   static constexpr int kTwoColumnWidth = 700;
   static constexpr int kCardWithPanelWidth = 412;
+  // The list is built lazily: this many gardens at first and each time the view nears its end.
+  static constexpr int kItemBatch = 24;
 
   explicit GardenPages(GardenPagesDeps deps = {}, QWidget* parent = nullptr);
   ~GardenPages() override;
@@ -61,6 +64,7 @@ class GardenPages : public QWidget {
   int buildCount() const { return builds_; }
   bool failureShown() const { return failureShown_; }
   bool showsLoading() const;
+  int builtItems() const { return builtItems_; }
   ResponsiveMainScaffold* frame() const { return frame_; }
 
   // Handles one state as the holder's stream delivers it (messages, then the rebuild rule).
@@ -76,8 +80,10 @@ class GardenPages : public QWidget {
   void showMessages(const GardenState& state);
   void rebuild();
   QWidget* buildEmptyView();
-  QWidget* buildList(const std::vector<Garden>& gardens, const GardenListLoaded& list);
-  QWidget* buildItem(const Garden& garden, const GardenListLoaded& list, int rowWidth);
+  QWidget* buildList(const std::vector<Garden>& gardens);
+  QWidget* buildItem(const Garden& garden, const GardenListLoaded& list);
+  void appendItems(int count);
+  void appendWhileNearTheEnd();
   QWidget* buildFooter(const std::vector<Garden>& gardens);
   QWidget* addGardenButton(bool footer, QWidget* parent);
   QWidget* redeemInviteButton(QWidget* parent);
@@ -95,6 +101,11 @@ class GardenPages : public QWidget {
   QWidget* body_ = nullptr;
   QVBoxLayout* bodyColumn_ = nullptr;
   QWidget* content_ = nullptr;
+  int builtItems_ = 0;
+  QVBoxLayout* listLeft_ = nullptr;    // two columns
+  QVBoxLayout* listRight_ = nullptr;
+  QVBoxLayout* listSingle_ = nullptr;  // one column: the items, then the footer
+  QScrollArea* scroll_ = nullptr;
   Subscription states_;
   Subscription modes_;
   std::uint64_t futureListener_ = 0;

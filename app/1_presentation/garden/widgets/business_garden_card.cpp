@@ -28,7 +28,9 @@ bool isActiveContestGardenOnCard(const Garden& g) { return g.contestId && !g.con
 QWidget* cardFigure(const QString& icon, std::int64_t count, const QString& id, QWidget* parent) {
   if (count < 1) return nullptr;
   auto* label = new QLabel(icon + QStringLiteral(" ") + QString::number(count), parent);
-  label->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
   ui::setSemanticsLabel(label, id, label->text(), false);
   return label;
 }
@@ -101,6 +103,10 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   overlay->setGeometry(inner);
   overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   overlay->setObjectName(QStringLiteral("gardens.card.overlay"));
+  // White texts through the palette, which every label inherits (style sheets cost much more).
+  QPalette white = overlay->palette();
+  white.setColor(QPalette::WindowText, Qt::white);
+  overlay->setPalette(white);
 
   auto* top = new QHBoxLayout();
   const QString flag = countryFlagText(garden_.countryCode);
@@ -112,7 +118,6 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   }
   if (garden_.postalCode && !garden_.postalCode->empty()) {
     auto* postal = new QLabel(QString::fromStdString(*garden_.postalCode), overlay);
-    postal->setStyleSheet(QStringLiteral("color: white;"));
     ui::setSemanticsLabel(postal, id + QStringLiteral(".postalCode"), postal->text(), false);
     top->addWidget(postal);
   }
@@ -136,12 +141,14 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   auto* nameRow = new QHBoxLayout();
   if (isActiveContestGardenOnCard(garden_)) nameRow->addWidget(new QLabel(QStringLiteral("🏆"), overlay));
   auto* typeIcon = new QLabel(gardenTypeIcon(garden_.gardenType), overlay);
-  typeIcon->setStyleSheet(QStringLiteral("color: white;"));
   nameRow->addWidget(typeIcon);
   auto* name = new QLabel(QString::fromStdString(garden_.name), overlay);
   name->setWordWrap(true);
-  name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 4);
-  name->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 16pt;"));
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  nameFont.setPointSize(16);
+  name->setFont(nameFont);
+  name->setMaximumHeight(2 * QFontMetrics(nameFont).lineSpacing() + 4);
   name->setObjectName(id + QStringLiteral(".name"));
   nameRow->addWidget(name, 1);
 
@@ -149,18 +156,27 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   right->addStretch(1);
   if (!garden_.unlockedAwards.empty()) {
     auto* awards = new QLabel(QString::number(garden_.unlockedAwards.size()) + QStringLiteral(" 🏆"), overlay);
-    awards->setStyleSheet(QStringLiteral("color: white; font-size: 14pt;"));
+    QFont large = awards->font();
+    large.setPointSize(14);
+    awards->setFont(large);
     ui::setSemanticsLabel(awards, id + QStringLiteral(".awards"), awards->text(), false);
     right->addWidget(awards, 0, Qt::AlignRight);
   }
   auto* views = new QLabel(QString::number(garden_.viewsCount) + QStringLiteral(" 👁"), overlay);
-  views->setStyleSheet(QStringLiteral("color: white;"));
   ui::setSemanticsLabel(views, id + QStringLiteral(".views"), views->text(), false);
   right->addWidget(views, 0, Qt::AlignRight);
-  auto* likes = new QLabel(QString::number(garden_.likesCount) + QStringLiteral(" <span style='color:#e53935'>❤</span>"), overlay);
-  likes->setStyleSheet(QStringLiteral("color: white;"));
-  ui::setSemanticsLabel(likes, id + QStringLiteral(".likes"), QString::number(garden_.likesCount), false);
-  right->addWidget(likes, 0, Qt::AlignRight);
+  auto* likesRow = new QHBoxLayout();
+  likesRow->setSpacing(4);
+  auto* likes = new QLabel(QString::number(garden_.likesCount), overlay);
+  ui::setSemanticsLabel(likes, id + QStringLiteral(".likes"), likes->text(), false);
+  auto* heart = new QLabel(QStringLiteral("❤"), overlay);
+  QPalette red = heart->palette();
+  red.setColor(QPalette::WindowText, QColor(0xE5, 0x39, 0x35));
+  heart->setPalette(red);
+  likesRow->addStretch(1);
+  likesRow->addWidget(likes);
+  likesRow->addWidget(heart);
+  right->addLayout(likesRow);
 
   auto* bottom = new QHBoxLayout();
   bottom->addLayout(nameRow, 1);

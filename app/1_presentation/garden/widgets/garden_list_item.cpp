@@ -57,7 +57,7 @@ QWidget* makeGardenPanelPlaceholder(const QString& name, QWidget* parent) {
   panel->setObjectName(QStringLiteral("placeholder.") + name);
   panel->setAlignment(Qt::AlignCenter);
   panel->setMinimumHeight(40);
-  panel->setStyleSheet(QStringLiteral("border: 1px dashed palette(mid); border-radius: 8px; padding: 6px;"));
+  panel->setFrameShape(QFrame::StyledPanel);
   return panel;
 }
 

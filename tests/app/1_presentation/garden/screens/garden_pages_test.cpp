@@ -5,7 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -202,6 +206,24 @@ TEST_F(OverviewFixture, TwoColumnsFrom700PixelsGardensAlternating) {
   EXPECT_EQ(columns(), (std::vector<int>{0, 0, 0}));
 }
 
+TEST_F(OverviewFixture, TheListIsBuiltLazilyAsItIsScrolledAndTheFooterCountsEveryGarden) {
+  open(560);
+  std::vector<Garden> many;
+  for (int i = 1; i <= 60; ++i) many.push_back(gardenNamed(i, "Garden " + std::to_string(i)));
+  showList(many);
+  EXPECT_EQ(page->builtItems(), GardenPages::kItemBatch);
+  EXPECT_EQ(text("gardens.totals"), "Gardens: 60   |   Plants: 0");
+  auto* scroll = dynamic_cast<QScrollArea*>(ui::findBySemanticsId(page, "gardens.list"));
+  ASSERT_NE(scroll, nullptr);
+  for (int round = 0; round < 5 && page->builtItems() < 60; ++round) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+  }
+  EXPECT_EQ(page->builtItems(), 60);
+  EXPECT_EQ(shown<BusinessGardenCard>().size(), 60u);
+  EXPECT_EQ(shown<BusinessGardenCard>().back()->garden().name, "Garden 60") << "in the delivered order, before the footer";
+}
+
 TEST_F(OverviewFixture, ProfessionalTilesCountAlivePlantsExpandAndOpenTheGarden) {
   settings.setUiMode(UiMode::professional);
   UserPreferences::instance().setMainGardenId("1");
@@ -339,6 +361,35 @@ TEST_F(OverviewFixture, AddingAGardenNeedsTheConnectionAndFromTheFooterTheUserRe
   delete host;
   host = nullptr;
   loading->close();
+}
+
+TEST_F(OverviewFixture, DrawsBothModesEmptyAndWithGardensAt600And1300Pixels) {
+  open();
+  const QByteArray folder = qgetenv("GROVANTHEL_TEST_OUTPUT");
+  if (!folder.isEmpty()) QDir().mkpath(QString::fromUtf8(folder) + "/gardens");
+  Garden moss = gardenNamed(1, "Moss", {plantIn(1, 11, 7, 3), plantIn(1, 12, 8)});
+  moss.hardinessZone = 7;
+  moss.postalCode = "79100";
+  moss.likesCount = 4;
+  Garden fern = gardenNamed(2, "Fern", {plantIn(2, 21)});
+  fern.gardenType = GardenType::orchard;
+  fern.hardinessZone = 9;
+  for (bool withGardens : {false, true}) {
+    if (withGardens) showList({moss, fern});
+    for (UiMode mode : {UiMode::simple, UiMode::professional}) {
+      settings.setUiMode(mode);
+      for (int width : {600, 1300}) {
+        resize(width);
+        const QImage image = window.grab().toImage();
+        EXPECT_NE(image.pixelColor(width / 2, 30).rgb(), image.pixelColor(width / 2, 400).rgb()) << "the app bar is drawn";
+        if (folder.isEmpty()) continue;
+        const QString name = QStringLiteral("/gardens/overview_%1_%2_%3.png")
+                                 .arg(withGardens ? "gardens" : "empty", mode == UiMode::simple ? "simple" : "professional")
+                                 .arg(width);
+        EXPECT_TRUE(image.save(QString::fromUtf8(folder) + name));
+      }
+    }
+  }
 }
 
 // ---- the garden area's bottom bar, on the overview built by the app's router ----
