@@ -386,7 +386,7 @@ QWidget* GardenPages::buildFooter(const std::vector<Garden>& gardens) {
 }
 
 QWidget* GardenPages::addGardenButton(bool footer, QWidget* parent) {
-  auto* button = new QPushButton(QStringLiteral("＋ ") + qtr("tADDNEW_GARDEN"), parent);
+  auto* button = new QPushButton(QStringLiteral("+ ") + qtr("tADDNEW_GARDEN"), parent);
   ui::setSemanticsLabel(button, QStringLiteral("gardens.create"), qtr("tADDNEW_GARDEN"));
   button->setProperty("addGardenFrom", footer ? QStringLiteral("footer") : QStringLiteral("empty"));
   registerCreateGardenTarget(button);

@@ -103,10 +103,8 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   overlay->setGeometry(inner);
   overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   overlay->setObjectName(QStringLiteral("gardens.card.overlay"));
-  // White texts through the palette, which every label inherits (style sheets cost much more).
-  QPalette white = overlay->palette();
-  white.setColor(QPalette::WindowText, Qt::white);
-  overlay->setPalette(white);
+  // White texts over the picture: one rule for the card (the app's rules colour labels otherwise).
+  overlay->setStyleSheet(QStringLiteral("QLabel { color: white; } QLabel[heart=\"true\"] { color: #e53935; }"));
 
   auto* top = new QHBoxLayout();
   const QString flag = countryFlagText(garden_.countryCode);
@@ -170,9 +168,7 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   auto* likes = new QLabel(QString::number(garden_.likesCount), overlay);
   ui::setSemanticsLabel(likes, id + QStringLiteral(".likes"), likes->text(), false);
   auto* heart = new QLabel(QStringLiteral("❤"), overlay);
-  QPalette red = heart->palette();
-  red.setColor(QPalette::WindowText, QColor(0xE5, 0x39, 0x35));
-  heart->setPalette(red);
+  heart->setProperty("heart", true);
   likesRow->addStretch(1);
   likesRow->addWidget(likes);
   likesRow->addWidget(heart);
