@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/1_presentation/garden/sharing/share_garden_sheet.h"
 #include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
@@ -109,6 +110,10 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
   // The rank titles.
   for (std::int64_t index = 1; auto rank = getCurrentUserRank(index); ++index)
     families["tUSAGE_TIME_"].push_back("tUSAGE_TIME_" + rank->name);
+  for (const char* role : kGardenInviteRoles) {
+    families["tROLE_"].push_back(std::string("tROLE_") + role);
+    families["tROLE_HINT_"].push_back(std::string("tROLE_HINT_") + role);
+  }
   return families;
 }
 

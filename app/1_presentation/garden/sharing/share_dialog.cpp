@@ -63,14 +63,16 @@ Task<void> showShareDialog(QWidget* context, ShareContent content) {
     QApplication::clipboard()->setText(shared);
     if (hostRef) hostRef->showSnackbar(qtr("tCOPIED"));
   });
-  QObject::connect(close, &QPushButton::clicked, panel, [hostRef, panel] {
+  QObject::connect(close, &QPushButton::clicked, panel, [hostRef, panel, closed] {
+    closed->complete(true);
     if (hostRef) hostRef->closeModal(panel);
   });
+  // Closed by the button, by a click beside it, or gone with its host.
   QObject::connect(panel, &QObject::destroyed, [closed] { closed->complete(true); });
   ui::ModalOptions options;
   options.bottomSheet = true;
   options.semanticsId = QStringLiteral("share");
-  host->openModal(panel, options);
+  host->openModal(panel, options, [closed] { closed->complete(true); });
   (void)co_await closed->future();
 }
 

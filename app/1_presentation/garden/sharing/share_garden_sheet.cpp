@@ -24,8 +24,6 @@ namespace grv {
 
 namespace {
 
-constexpr std::array<const char*, 3> kInviteRoles{"owner", "advisor", "viewer"};
-
 // The sheet's body: the role choice, then the created code.
 class ShareGardenSheetBody : public QWidget {
  public:
@@ -65,7 +63,7 @@ class ShareGardenSheetBody : public QWidget {
     column->addWidget(new QLabel(qtr("tWHICH_ROLE"), content_));
     auto* chips = new QHBoxLayout();
     auto* group = new QButtonGroup(content_);
-    for (const char* role : kInviteRoles) {
+    for (const char* role : kGardenInviteRoles) {
       auto* chip = new QPushButton(qtr(std::string("tROLE_") + role), content_);
       chip->setCheckable(true);
       chip->setChecked(role_ == role);

@@ -6,6 +6,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -17,6 +21,7 @@
 #include "app/1_presentation/routes/router_gr.h"
 #include "app/4_infrastructure/repositories/garden_public_face_repositories.h"
 #include "app/core/supabase_client.h"
+#include "event_loop_support.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
@@ -265,6 +270,38 @@ TEST_F(InviteFixture, SharingAGardenWithoutASizeEndsWithTheFailureMessage) {
   accounttest::finish(time, GardenShareHelper::shareGarden(router.currentPage(), garden));
   EXPECT_EQ(host->snackbarText(), "The garden could not be shared.");
   EXPECT_EQ(host->modalCount(), 0);
+}
+
+
+TEST_F(InviteFixture, SharingAGardenWritesThePictureAndOpensTheSharePanelUntilItCloses) {
+  Garden garden;
+  garden.id = mossGarden;
+  garden.name = "Moss";
+  garden.size = 100;
+  QFile::remove(QDir::temp().filePath("shared_garden_image.jpg"));
+  bool finished = false;
+  QWidget* page = router.currentPage();
+  spawnFn([&finished, page, garden]() -> Task<void> {
+    co_await GardenShareHelper::shareGarden(page, garden);
+    finished = true;
+  });
+  ASSERT_TRUE(spinUntil([&] {
+    time.flush();
+    return host->topModal() != nullptr;
+  }));
+  QWidget* panel = host->topModal();
+  EXPECT_EQ(ui::semanticsIdOf(panel), "share.panel");
+  EXPECT_EQ(labelText(panel, "share.file"), "shared_garden_image.jpg") << "without note photos: the logo";
+  EXPECT_TRUE(QFileInfo(QDir::temp().filePath("shared_garden_image.jpg")).size() > 0);
+  auto* text = qobject_cast<QPlainTextEdit*>(ui::findBySemanticsId(panel, "share.text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->toPlainText().startsWith("In my garden Moss I have:"));
+  EXPECT_FALSE(finished) << "the share waits for the panel";
+  button(panel, "share.close")->click();
+  EXPECT_TRUE(spinUntil([&] {
+    time.flush();
+    return finished;
+  }));
 }
 
 }  // namespace
