@@ -66,7 +66,7 @@ void fillGardenPagesDeps(GardenPagesDeps& deps) {
 }
 
 // Registers the control as the onboarding tour's create-garden target while it lives.
-void registerCreateGardenTarget(QWidget* control) {
+void registerOverviewCreateTarget(QWidget* control) {
   if (!sl().isRegistered<OnboardingTargetRegistry>()) return;
   std::weak_ptr<OnboardingTargetRegistry> registry = sl().get<OnboardingTargetRegistry>();
   registry.lock()->registerTarget(OnboardingTargetId::createGardenButton, control);
@@ -389,7 +389,7 @@ QWidget* GardenPages::addGardenButton(bool footer, QWidget* parent) {
   auto* button = new QPushButton(QStringLiteral("+ ") + qtr("tADDNEW_GARDEN"), parent);
   ui::setSemanticsLabel(button, QStringLiteral("gardens.create"), qtr("tADDNEW_GARDEN"));
   button->setProperty("addGardenFrom", footer ? QStringLiteral("footer") : QStringLiteral("empty"));
-  registerCreateGardenTarget(button);
+  registerOverviewCreateTarget(button);
   connect(button, &QPushButton::clicked, this, [this, footer] { onAddGarden(footer); });
   return button;
 }

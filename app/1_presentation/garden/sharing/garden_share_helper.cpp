@@ -27,7 +27,7 @@ namespace grv {
 
 namespace {
 
-constexpr double kYearlyKcalNeed = 730000;
+constexpr double kShareYearlyKcalNeed = 730000;
 constexpr const char* kSharedGardenImage = "shared_garden_image.jpg";
 constexpr const char* kShareLogoAsset = "assets/logos/Grovanthel_logo-solo2.png";
 
@@ -74,7 +74,7 @@ std::string GardenShareHelper::summaryText(const Garden& garden, const std::stri
                        : QString::number(area / static_cast<double>(*garden.size) * 100, 'f', 1).toStdString();
   double kcal = 0;
   for (const auto& gp : garden.gardenPlants) kcal += gp.totalCalories();
-  const double food = std::clamp(kcal / kYearlyKcalNeed * 100, 0.0, 100.0);
+  const double food = std::clamp(kcal / kShareYearlyKcalNeed * 100, 0.0, 100.0);
   std::string text;
   text += tr("tIN_MY_GARDEN") + " " + garden.name + " " + tr("tI_HAVE") + ":\n🌳 ";
   text += std::to_string(count("B")) + " " + tr("tTREES") + ", 🌿 ";

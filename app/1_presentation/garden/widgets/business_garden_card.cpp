@@ -25,7 +25,7 @@ constexpr double kCardRadius = 18;
 bool isActiveContestGardenOnCard(const Garden& g) { return g.contestId && !g.contestKept && !g.isContestTemplate; }
 
 // A white icon with its number, or nothing when the number is below 1.
-QWidget* cardFigure(const QString& icon, std::int64_t count, const QString& id, QWidget* parent) {
+QWidget* gardenCoverCardFigure(const QString& icon, std::int64_t count, const QString& id, QWidget* parent) {
   if (count < 1) return nullptr;
   auto* label = new QLabel(icon + QStringLiteral(" ") + QString::number(count), parent);
   QFont bold = label->font();
@@ -36,7 +36,7 @@ QWidget* cardFigure(const QString& icon, std::int64_t count, const QString& id, 
 }
 
 // The shade over the picture: black 35 % at the top, clear in the middle, black 75 % at the bottom.
-class CardGradientOverlay : public QWidget {
+class GardenCoverCardShade : public QWidget {
  public:
   using QWidget::QWidget;
 
@@ -99,7 +99,7 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   image->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   // The gradient and the texts lie over the picture.
-  auto* overlay = new CardGradientOverlay(this);
+  auto* overlay = new GardenCoverCardShade(this);
   overlay->setGeometry(inner);
   overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   overlay->setObjectName(QStringLiteral("gardens.card.overlay"));
@@ -129,9 +129,9 @@ BusinessGardenCard::BusinessGardenCard(Garden garden, QWidget* parent)
   }
   auto* figures = new QVBoxLayout();
   figures->setSpacing(2);
-  for (QWidget* w : {cardFigure(QStringLiteral("🌸"), static_cast<std::int64_t>(garden_.gardenPlants.size()), id + ".entries", overlay),
-                     cardFigure(QStringLiteral("🍃"), static_cast<std::int64_t>(species.size()), id + ".species", overlay),
-                     cardFigure(QStringLiteral("🗂"), static_cast<std::int64_t>(layers.size()), id + ".layers", overlay)}) {
+  for (QWidget* w : {gardenCoverCardFigure(QStringLiteral("🌸"), static_cast<std::int64_t>(garden_.gardenPlants.size()), id + ".entries", overlay),
+                     gardenCoverCardFigure(QStringLiteral("🍃"), static_cast<std::int64_t>(species.size()), id + ".species", overlay),
+                     gardenCoverCardFigure(QStringLiteral("🗂"), static_cast<std::int64_t>(layers.size()), id + ".layers", overlay)}) {
     if (w) figures->addWidget(w);
   }
   figures->addStretch(1);
