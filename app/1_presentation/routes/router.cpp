@@ -4,6 +4,8 @@
 #include "app/1_presentation/routes/adaptive_page_transition.h"
 #include "app/1_presentation/routes/route_entry.h"
 #include "app/1_presentation/routes/router_provider.h"
+#include "app/1_presentation/garden/screens/garden_pages.h"
+#include "app/1_presentation/garden/sharing/redeem_invite_page.h"
 #include "app/1_presentation/help/legal_markdown_screen.h"
 #include "app/1_presentation/signup/account_page_deps.h"
 #include "app/1_presentation/signup/password_pages.h"
@@ -76,6 +78,16 @@ PageFactoryFor<SplashRoute> pageFactory<SplashRoute>() {
 template <>
 PageFactoryFor<HomeRoute> pageFactory<HomeRoute>() {
   return [] { return withHomeAppBarActions(placeholder<HomeRoute>()()); };
+}
+
+// The gardens overview and the page that redeems an invite code.
+template <>
+PageFactoryFor<GardenRoutes> pageFactory<GardenRoutes>() {
+  return [] { return new GardenPages(); };
+}
+template <>
+PageFactoryFor<RedeemInviteRoute> pageFactory<RedeemInviteRoute>() {
+  return [](const RedeemInviteRouteArgs&) { return new RedeemInvitePage(); };
 }
 
 // The account pages.

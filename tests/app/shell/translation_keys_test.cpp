@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/1_presentation/garden/widgets/garden_visibility_dialog.h"
+#include "app/1_presentation/garden/sharing/share_garden_sheet.h"
 #include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
@@ -120,6 +121,10 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
   families["tGARDEN_VISIBILITY_BADGE_"] = {"tGARDEN_VISIBILITY_BADGE_PUBLIC3_EVENTS", "tGARDEN_VISIBILITY_BADGE_PUBLIC4_GEODATA"};
   for (int level = 1; level <= 6; ++level) families["tSOIL_FERTILE_"].push_back("tSOIL_FERTILE_" + std::to_string(level));
   for (int phase = 0; phase <= 9; ++phase) families["tSEASON"].push_back(getSeasonPhaseKey(phase));
+  for (const char* role : kGardenInviteRoles) {
+    families["tROLE_"].push_back(std::string("tROLE_") + role);
+    families["tROLE_HINT_"].push_back(std::string("tROLE_HINT_") + role);
+  }
   return families;
 }
 
