@@ -27,6 +27,9 @@ using shelltest::StartedProgram;
   StartedProgram program;
   program.start();
   program.waitFor([&] { return program.onPage("SignInRoute"); });
+  (void)program.backend->auth().getOAuthSignInUrl("google", "io.grovanthel://auth-callback");
+  program.plugin.deliver("io.grovanthel://auth-callback?code=" + program.backend->completeProviderSignIn("ann@example.org"));
+  program.waitFor([&] { return program.onPage("HomeRoute"); });
   std::string text;
   QWidget* confirmer = program.root->findChild<QWidget*>("root.futureOverwrite");
   text += std::string("confirmer: ") +
@@ -43,7 +46,7 @@ using shelltest::StartedProgram;
   text += "; vision: " + program.page() + " " + appRouter().currentPage()->objectName().toStdString();
   if (auto* back = qobject_cast<QAbstractButton*>(ui::findBySemanticsId(appRouter().currentPage(), "garden.vision.back")))
     back->click();
-  program.waitFor([&] { return program.onPage("SignInRoute"); }, 5000);
+  program.waitFor([&] { return program.onPage("HomeRoute"); }, 5000);
   text += "; back: " + program.page();
 
   Garden simulated;
@@ -60,7 +63,7 @@ using shelltest::StartedProgram;
 TEST(FutureModeWiringDeathTest, TheRootViewAsksBeforeAFutureSaveAndTheToolbarOpensTheVision) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(futureModeThroughTheRunningProgram(), ::testing::ExitedWithCode(0),
-              "confirmer: wraps the pages; toolbar: shown; vision: GardenVisionRoute garden.vision; back: SignInRoute; "
+              "confirmer: wraps the pages; toolbar: shown; vision: GardenVisionRoute garden.vision; back: HomeRoute; "
               "question: future.overwrite");
 }
 

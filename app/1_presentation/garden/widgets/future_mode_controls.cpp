@@ -89,6 +89,11 @@ QPushButton* futureSmallButton(const QString& id, const QString& text, const QSt
   ui::setSemanticsLabel(button, id, label);
   button->setToolTip(label);
   button->setCursor(Qt::PointingHandCursor);
+  button->setProperty("variant", "text");
+  QFont font = button->font();
+  font.setBold(true);
+  button->setFont(ui::scaledFont(font, 1.2));
+  button->setStyleSheet("QPushButton { padding: 0px; min-width: 0px; min-height: 0px; }");
   button->setFixedSize(32, 32);
   return button;
 }
@@ -181,18 +186,23 @@ class FutureModeToolbarView final : public QWidget {
     ui::setSemanticsLabel(future_, "future_toolbar.future", future_->text());
     for (QPushButton* part : {now_, future_}) {
       part->setCheckable(true);
-      part->setProperty("variant", "toggle");
       part->setCursor(Qt::PointingHandCursor);
       first->addWidget(part);
     }
-    now_->setStyleSheet("QPushButton { border-top-left-radius: 12px; border-bottom-left-radius: 12px; }");
-    future_->setStyleSheet("QPushButton { border-top-right-radius: 12px; border-bottom-right-radius: 12px; }");
+    // The two parts of one switch: the chosen one filled in the primary colour.
+    const QString part = QStringLiteral(
+                             "QPushButton { background: %1; color: %2; border: 1px solid %2; padding: 6px 16px; %3 }"
+                             "QPushButton:checked { background: %2; color: %4; }")
+                             .arg(ui::cssColor(colors.surface), ui::cssColor(colors.primary), QStringLiteral("%1"),
+                                  ui::cssColor(colors.onPrimary));
+    now_->setStyleSheet(part.arg("border-top-left-radius: 12px; border-bottom-left-radius: 12px; border-right: none;"));
+    future_->setStyleSheet(part.arg("border-top-right-radius: 12px; border-bottom-right-radius: 12px;"));
     connect(now_, &QPushButton::clicked, this, [this] { setMode(false); });
     connect(future_, &QPushButton::clicked, this, [this] { setMode(true); });
     first->addSpacing(12);
     vision_ = new QPushButton(qtr("tGARDEN_VISION_TITLE"), panel_);
     ui::setSemanticsLabel(vision_, "future_toolbar.vision", vision_->text());
-    vision_->setFlat(true);
+    vision_->setProperty("variant", "text");
     vision_->setCursor(Qt::PointingHandCursor);
     connect(vision_, &QPushButton::clicked, this, [this] {
       if (auto opened = routerOf(this).push(GardenVisionRoute()); !opened)

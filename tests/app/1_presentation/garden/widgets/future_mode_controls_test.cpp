@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/1_presentation/core/app_theme.h"
 #include "app/1_presentation/core/widgets/safe_slider.h"
+#include "app/1_presentation/garden/screens/garden_vision_page.h"
 #include "app/3_domain/entities/future_mode_provider.h"
 #include "app/3_domain/entities/garden.h"
 #include "app/core/analytics_bridge.h"
@@ -20,6 +25,7 @@
 #include "platform/i18n/translations.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
+#include "platform/ui/theme.h"
 #include "tests/app/account_test_support.h"
 
 namespace grv {
@@ -264,6 +270,54 @@ TEST(GardenFutureToggle, TheYearsBoxStopsAt50WhileTheToolbarMayGoFurther) {
   f.find<QPushButton>(f.toggle, "future.gardenToggle.minus")->click();
   f.settle();
   EXPECT_EQ(f.provider->yearsAhead(), 59);
+}
+
+// The toolbar in future mode, a garden toggle and the vision page in the app's light theme,
+// drawn for people to look at (below $GROVANTHEL_TEST_OUTPUT/future_mode).
+TEST(FutureModeViews, DrawTheToolbarTheToggleAndTheVisionPage) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  const QPalette palette = QApplication::palette();
+  const QString sheet = app->styleSheet();
+  const QFont font = QApplication::font();
+  ui::applyTheme(*app, AppThemes::lightTheme());
+  QFile english(QString::fromUtf8(qgetenv("GROVANTHEL_SOURCE_DIR")) + "/assets/translations/en.json");
+  if (english.open(QIODevice::ReadOnly))
+    (void)translations().load("en", Json::parse(english.readAll().toStdString(), nullptr, false));
+  {
+    GardenToggleFixture f;
+    f.provider->toggleFutureMode(true);
+    f.provider->setYearsAhead(25);
+    QWidget* toolbar = createFutureModeToolbar(f.provider, f.page);
+    f.column->insertWidget(0, toolbar);
+    f.column->addStretch(1);
+    f.settle();
+    f.time.advance(300ms);
+    f.settle();
+    f.find<QPushButton>(f.toggle, "future.gardenToggle.future")->click();
+    f.time.advance(400ms);
+    f.settle();
+    f.host.resize(420, 360);
+    GardenVisionPage vision;
+    vision.resize(420, 640);
+    vision.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QImage controls = f.host.grab().toImage();
+    const QImage page = vision.grab().toImage();
+    EXPECT_FALSE(controls.isNull());
+    EXPECT_GT(toolbar->findChild<QWidget*>("future_toolbar")->height(), 40) << "both rows shown";
+    EXPECT_EQ(f.shown(), "Plot (Vision 25 Jahre)");
+    if (const QByteArray out = qgetenv("GROVANTHEL_TEST_OUTPUT"); !out.isEmpty()) {
+      const QString folder = QString::fromLocal8Bit(out) + "/future_mode";
+      QDir().mkpath(folder);
+      EXPECT_TRUE(controls.save(folder + "/toolbar_and_toggle.png"));
+      EXPECT_TRUE(page.save(folder + "/garden_vision_page.png"));
+    }
+  }
+  (void)translations().load("en", Json::object());
+  app->setStyleSheet(sheet);
+  QApplication::setPalette(palette);
+  QApplication::setFont(font);
 }
 
 }  // namespace
