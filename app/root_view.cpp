@@ -19,6 +19,7 @@
 #include "app/1_presentation/core/web/web_update_banner.h"
 #include "app/1_presentation/core/widgets/global_crash_screen.h"
 #include "app/1_presentation/core/widgets/share_intent_listener.h"
+#include "app/1_presentation/garden/widgets/future_overwrite_confirmer.h"
 #include "app/1_presentation/onboarding/spotlight_overlay.h"
 #include "app/2_application/badge/badge_cubit.h"
 #include "app/2_application/comments/comment_bloc.h"
@@ -91,6 +92,7 @@ void initLanguageCode(ServiceLocator& locator) {
 }
 
 // Around the router's pages: pointer events anywhere in the window tell the usage timer; the
+// garden wrappers (session, feedback, shared content, the future save confirmation); the
 // onboarding overlay; the overlay host of snack bars and dialogs ("root.overlay"); the pages.
 class PageWrapper : public QWidget {
  public:
@@ -115,7 +117,9 @@ class PageWrapper : public QWidget {
     auto* bannerColumn = bareLayout(banners);
     bannerColumn->addWidget(new WebUpdateBanner(banners));
     bannerColumn->addWidget(content, 1);
-    content = new ShareIntentListener(banners);
+    // A simulated garden replaces the stored one only after the user confirmed it.
+    content = new FutureOverwriteConfirmer(banners, scope.gardenBloc(), overlay);
+    content = new ShareIntentListener(content);
     // Garden operations answer with bars and the celebration of a new garden, above every page.
     content = new GlobalLimitListener(content, scope.gardenBloc(), router, overlay, scheduler);
     if (scope.userCubit()) content = new GardenSessionCoordinator(content, scope.userCubit(), scope.gardenBloc(), scheduler);

@@ -4,6 +4,8 @@
 //                               72 x 72 square;
 //   photos/thumbs/gt_<type>.jpg one small illustration per garden type (320 x 200): a sky and
 //                               ground gradient with a few drawn shapes.
+//   images/blossom.png, fruit.png, plantcare.png  the type icons of recent plant events, emoji
+//                               rendered the same way;
 //   avatars/unknown_user.jpg    the picture of a user without one of their own (256 x 256).
 // Usage: draw_start_pictures <assets folder>
 #include <QColor>
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/1_presentation/core/widgets/emoji_asset_table.h"
@@ -618,6 +621,12 @@ int main(int argc, char** argv) {
   for (const auto& thumb : thumbs()) {
     const QString file = thumbFolder + "/gt_" + thumb.name + ".jpg";
     count(saveThumb(file, thumb.draw), file);
+  }
+  // The type icons of a garden's recent plant events.
+  for (const auto& [name, emoji] : {std::pair{"blossom", "\xF0\x9F\x8C\xB8"}, std::pair{"fruit", "\xF0\x9F\x8D\x8E"},
+                                    std::pair{"plantcare", "\xE2\x9C\x82\xEF\xB8\x8F"}}) {
+    const QString file = assets + "/images/" + name + ".png";
+    count(saveEmoji(file, QString::fromUtf8(emoji)), file);
   }
   const QString gate = assets + "/images/entergarden.png";
   count(saveEnterGarden(gate), gate);

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include "app/2_application/core/app_scope.h"
+
 namespace grv {
 
 namespace {
@@ -17,6 +19,7 @@ class FutureModeHolder final : public QObject {
     setObjectName(kFutureModeHolderName);
   }
   FutureModeProvider* provider() const { return provider_.get(); }
+  const std::shared_ptr<FutureModeProvider>& shared() const { return provider_; }
 
  private:
   std::shared_ptr<FutureModeProvider> provider_;
@@ -43,8 +46,15 @@ FutureModeProvider* futureModeProviderOf(const QWidget* widget) {
   return nullptr;
 }
 
+std::shared_ptr<FutureModeProvider> sharedFutureModeProviderOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* holder = holderOf(w)) return holder->shared();
+  if (AppScope* scope = AppScope::current()) return scope->futureModeProvider();
+  return nullptr;
+}
+
 void leaveFutureMode(const QWidget* context) {
-  FutureModeProvider* provider = futureModeProviderOf(context);
+  const std::shared_ptr<FutureModeProvider> provider = sharedFutureModeProviderOf(context);
   if (provider && provider->isFutureMode()) provider->toggleFutureMode(false);
 }
 

@@ -14,9 +14,13 @@ namespace grv {
 void provideFutureMode(QWidget* host, std::shared_ptr<FutureModeProvider> provider);
 // The provider given to the widget or to the nearest of its parents; none when there is none.
 FutureModeProvider* futureModeProviderOf(const QWidget* widget);
+// The same provider as a shared owner, so that a view that listens to it can keep it alive;
+// without one given above the view, the provider of the view tree's app scope (none before the
+// root view is built).
+std::shared_ptr<FutureModeProvider> sharedFutureModeProviderOf(const QWidget* widget);
 // Switches the future mode off (its listeners hear it after the current frame) when the
-// provider above the view has it on; nothing when it is off or there is no provider. Views call
-// it with resolveRealGarden before they open a garden for editing.
+// provider of the view (sharedFutureModeProviderOf) has it on; nothing when it is off or there
+// is no provider. Views call it with resolveRealGarden before they open a garden for editing.
 void leaveFutureMode(const QWidget* context);
 
 }  // namespace grv

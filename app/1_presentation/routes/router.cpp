@@ -6,6 +6,7 @@
 #include "app/1_presentation/routes/router_provider.h"
 #include "app/1_presentation/garden/screens/garden_pages.h"
 #include "app/1_presentation/garden/sharing/redeem_invite_page.h"
+#include "app/1_presentation/garden/screens/garden_vision_page.h"
 #include "app/1_presentation/help/legal_markdown_screen.h"
 #include "app/1_presentation/signup/account_page_deps.h"
 #include "app/1_presentation/signup/password_pages.h"
@@ -146,6 +147,11 @@ PageFactoryFor<LegalMarkdownScreen> pageFactory<LegalMarkdownScreen>() {
   return [](const LegalMarkdownScreenArgs& args) {
     return new LegalMarkdownScreenPage(appRouter(), args.baseName, args.titleKey);
   };
+}
+// The introduction to the garden vision (the future toolbar's entry).
+template <>
+PageFactoryFor<GardenVisionRoute> pageFactory<GardenVisionRoute>() {
+  return [] { return new GardenVisionPage(); };
 }
 #ifndef NDEBUG
 template <>

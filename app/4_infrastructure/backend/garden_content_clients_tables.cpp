@@ -162,6 +162,8 @@ void declareGardenContentClientsTables(EmbeddedBackend& backend) {
   backend.registerRpc("garden_drone_images", gardenDroneImages);
 
   // Read-only event views: the caller's own events, and those of gardens that are not private.
+  // The app's tables replace the private one by a form that also serves the gardens' members
+  // (garden_pages_future_tables.h).
   backend.declareTable(plantEventsView("gp_events_view_private").ownedBy("user_id").view(plantEventsViewSelect("1")));
   backend.declareTable(plantEventsView("public_gp_events_view")
                            .readableByAll(true)

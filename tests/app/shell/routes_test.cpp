@@ -34,8 +34,8 @@ TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
     initial += e.initial;
     ownGuards += !e.guards.empty();
   }
-  EXPECT_EQ(names.size(), 104u);
-  EXPECT_EQ(withPath, 80);
+  EXPECT_EQ(names.size(), 105u);
+  EXPECT_EQ(withPath, 81);
   EXPECT_EQ(initial, 1);
   EXPECT_EQ(ownGuards, 1);
   RouterFixture f;
