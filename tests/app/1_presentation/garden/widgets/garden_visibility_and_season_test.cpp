@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
