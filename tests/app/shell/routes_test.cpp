@@ -25,7 +25,7 @@ struct RouterFixture {
 TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
   auto entries = AppRouter::routes(std::make_shared<AuthGuard>());
   // SignUpRoute exists only in debug builds with the test account configured.
-  EXPECT_EQ(entries.size(), 104u);
+  EXPECT_EQ(entries.size(), 105u);
   std::set<std::string> names;
   int withPath = 0, initial = 0, ownGuards = 0;
   for (const auto& e : entries) {
