@@ -1,0 +1,14 @@
+#pragma once
+// The garden edit dialog: works on a copy and answers it, or none when cancelled.
+#include <optional>
+
+#include "app/3_domain/entities/garden.h"
+#include "platform/async/task.h"
+
+class QWidget;
+
+namespace grv {
+
+Task<std::optional<Garden>> showEditGardenDialog(QWidget* context, Garden garden);
+
+}  // namespace grv
