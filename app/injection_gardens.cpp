@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/2_application/garden/active_garden_bloc_holder.h"
+#include "app/2_application/garden_area/garden_area_cache.h"
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/intents/app_intent_registry.h"
 #include "app/3_domain/intents/app_intents.h"
@@ -125,6 +126,8 @@ void registerGardenState(ServiceLocator& locator) {
       [self] { return std::make_shared<GardenPlantEventCubit>(self->get<GardenPlantEventRepository>()); });
   locator.registerFactory<GardenPlantGroupCubit>(
       [self] { return std::make_shared<GardenPlantGroupCubit>(self->get<GardenPlantGroupRepository>()); });
+  // The newest area summary of each garden (written by the garden page, read by the others).
+  locator.registerLazySingleton<GardenAreaCache>([] { return std::make_shared<GardenAreaCache>(); });
   locator.registerFactoryParam<GardenPhotoManagerCubit, Garden>([self](Garden garden) {
     return std::make_shared<GardenPhotoManagerCubit>(std::move(garden), self->get<GardenPhotoRepository>());
   });

@@ -1,5 +1,7 @@
 #include "app/1_presentation/widgets/drop_menu.h"
 
+#include "app/1_presentation/widgets/menu_rows.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,32 +37,8 @@ namespace grv {
 
 namespace {
 
-constexpr int kMenuRowHeight = 48;
-constexpr int kMenuIconSize = 22;
 const QColor kMenuRed(0xF4, 0x43, 0x36);
 const QColor kMenuRedAccent(0xFF, 0x52, 0x52);
-
-// One row of a drop-down menu: a click closes the menu and chooses the entry.
-class MenuRow : public QWidget {
- public:
-  MenuRow(QMenu* menu, QWidgetAction* action) : menu_(menu), action_(action) {
-    setFixedHeight(kMenuRowHeight);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    QPointer<QWidgetAction> action = action_;
-    menu_->close();
-    if (action) action->trigger();
-  }
-
- private:
-  QMenu* menu_;
-  QPointer<QWidgetAction> action_;
-};
 
 // The subscriptions a menu holds while it is open.
 class MenuSubscriptions : public QObject {
@@ -71,53 +49,6 @@ class MenuSubscriptions : public QObject {
   }
   std::vector<Subscription> subscriptions;
 };
-
-struct MenuRowSpec {
-  QString icon;            // a glyph
-  QString label;           // translated
-  QString semanticsId;     // empty: none
-  const char* entry = "";  // the row's "menuEntry"
-  QString textRole = "headlineSmall";
-  std::optional<QColor> color;  // of icon and label (none: the text style's)
-};
-
-// A row in `menu` whose choice runs `onChoose`; answers the row (its layout ends in a stretch).
-MenuRow* addMenuRow(QMenu* menu, const MenuRowSpec& spec, std::function<void()> onChoose) {
-  auto* action = new QWidgetAction(menu);
-  action->setText(spec.label);
-  auto* row = new MenuRow(menu, action);
-  row->setProperty("menuEntry", QString::fromLatin1(spec.entry));
-  if (!spec.semanticsId.isEmpty()) ui::setSemanticsLabel(row, spec.semanticsId, spec.label);
-  else row->setAccessibleName(spec.label);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(16, 0, 16, 0);
-  layout->setSpacing(8);
-  auto* icon = new QLabel(spec.icon, row);
-  icon->setFixedWidth(kMenuIconSize + 4);
-  icon->setAlignment(Qt::AlignCenter);
-  QFont iconFont = icon->font();
-  iconFont.setPixelSize(kMenuIconSize - 4);
-  icon->setFont(iconFont);
-  auto* label = new QLabel(spec.label, row);
-  label->setObjectName("menu.row-label");
-  label->setProperty("textRole", spec.textRole);
-  label->setTextFormat(Qt::PlainText);
-  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  // The menu opens from an app bar, whose rule colours every label in it: each row names its own.
-  const QColor rowColor = spec.color ? *spec.color : ui::currentTheme().colors.onSurface;
-  const QString css = QStringLiteral("color: %1; background: transparent;").arg(rowColor.name());
-  icon->setStyleSheet(css);
-  label->setStyleSheet(css);
-  layout->addWidget(icon);
-  layout->addWidget(label);
-  layout->addStretch(1);
-  action->setDefaultWidget(row);
-  menu->addAction(action);
-  QObject::connect(action, &QAction::triggered, menu, [onChoose = std::move(onChoose)] {
-    if (onChoose) onChoose();
-  });
-  return row;
-}
 
 void addMenuDivider(QMenu* menu) {
   auto* action = new QWidgetAction(menu);
@@ -178,15 +109,6 @@ void followMenuCount(MenuSubscriptions* subs, QLabel* chip, const std::shared_pt
   subs->subscriptions.push_back(holder->stream().listen([target, read](const auto& state) {
     if (target) setMenuChipCount(target, read(state));
   }));
-}
-
-QMenu* newDropMenu(QWidget* owner, const char* id) {
-  auto* menu = new QMenu(owner);
-  menu->setObjectName(QString::fromLatin1(id));
-  // Not the app bar's title face it opens from: the application's own.
-  menu->setFont(QApplication::font());
-  menu->setMinimumWidth(240);
-  return menu;
 }
 
 void pushMenuRoute(Router* router, PageRouteInfo route, Router::PopCallback onPopped = {}) {

@@ -41,6 +41,9 @@ class GardenPlantGroupCubit : public AwaitableCubit<GardenPlantGroupState> {
   Task<void> addPlantToGroup(std::int64_t gardenPlantId, std::int64_t groupId, std::int64_t orderIndex);
   Task<void> removePlantFromGroup(std::int64_t gardenPlantId, std::int64_t groupId);
 
+  // The store the holder works on (the garden page reads the plants' memberships through it).
+  const std::shared_ptr<GardenPlantGroupRepository>& repository() const { return repository_; }
+
  private:
   void fail(Emitter<GardenPlantGroupState>& emit, const char* what, const DBFailure& failure);
 

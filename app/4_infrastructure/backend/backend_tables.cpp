@@ -7,6 +7,7 @@
 #include "app/4_infrastructure/backend/comment_tables.h"
 #include "app/4_infrastructure/backend/garden_content_tables.h"
 #include "app/4_infrastructure/backend/garden_pages_future_tables.h"
+#include "app/4_infrastructure/backend/garden_pages_menu_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/message_feedback_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
@@ -31,6 +32,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareBadgeTables(backend);
     declareUserContentReportTables(backend);
     declareGardenPagesFutureTables(backend);
+    declareGardenPagesMenuTables(backend);
   });
 }
 

@@ -25,7 +25,7 @@ struct RouterFixture {
 TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
   auto entries = AppRouter::routes(std::make_shared<AuthGuard>());
   // SignUpRoute exists only in debug builds with the test account configured.
-  EXPECT_EQ(entries.size(), 105u);
+  EXPECT_EQ(entries.size(), 107u);
   std::set<std::string> names;
   int withPath = 0, initial = 0, ownGuards = 0;
   for (const auto& e : entries) {
@@ -34,7 +34,7 @@ TEST(RouteTable, HasEveryRouteOnceWithOneInitialEntryAndOneOwnGuard) {
     initial += e.initial;
     ownGuards += !e.guards.empty();
   }
-  EXPECT_EQ(names.size(), 105u);
+  EXPECT_EQ(names.size(), 107u);
   EXPECT_EQ(withPath, 81);
   EXPECT_EQ(initial, 1);
   EXPECT_EQ(ownGuards, 1);
