@@ -6,6 +6,7 @@
 #include "app/4_infrastructure/backend/badge_tables.h"
 #include "app/4_infrastructure/backend/comment_tables.h"
 #include "app/4_infrastructure/backend/garden_content_tables.h"
+#include "app/4_infrastructure/backend/garden_pages_pieces_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/message_feedback_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
@@ -29,6 +30,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareMessageFeedbackTables(backend);
     declareBadgeTables(backend);
     declareUserContentReportTables(backend);
+    declareGardenPagesPiecesTables(backend);
   });
 }
 
