@@ -26,7 +26,7 @@ Json roadmapRewardRows(EmbeddedBackend& backend, std::string table, std::vector<
   return backend.query(roadmapRewardSystem(), q).data;
 }
 
-Json roadmapOf(const Json& gardenRow) {
+Json roadmapRewardFlags(const Json& gardenRow) {
   Json roadmap = gardenRow.contains("roadmap") ? gardenRow["roadmap"] : Json();
   if (roadmap.is_string()) roadmap = parseJson(roadmap.get<std::string>()).value_or(Json::object());
   return roadmap.is_object() ? roadmap : Json::object();
@@ -37,7 +37,7 @@ std::optional<Garden> storedQuestGarden(EmbeddedBackend& backend, const Json& ga
   const Json& gardenId = gardenRow["id"];
   Json row = gardenRow;
   row.erase("gardenPlants");
-  Json roadmap = roadmapOf(gardenRow);
+  Json roadmap = roadmapRewardFlags(gardenRow);
   row["roadmap"] = roadmap;
   auto garden = Garden::fromMap(row);
   if (!garden) return std::nullopt;
@@ -78,7 +78,7 @@ Json claimGardenRoadmapReward(EmbeddedBackend& backend, const CallContext& calle
         return;
       }
       const Json& gardenRow = gardens[0];
-      Json roadmap = roadmapOf(gardenRow);
+      Json roadmap = roadmapRewardFlags(gardenRow);
       if (!roadmapRewardRows(backend, "garden_roadmap_rewards", {Filter::where("garden_id", FilterOp::eq, *gardenId)}).empty()) {
         answer = roadmapRewardDenied("already_claimed");
         return;

@@ -14,7 +14,7 @@ namespace grv {
 
 namespace {
 
-bool isFieldsGarden(const Garden& garden) { return garden.gardenType == GardenType::agroforest; }
+bool plantsTabIsFieldsGarden(const Garden& garden) { return garden.gardenType == GardenType::agroforest; }
 
 const char* plantsTabModeName(PlantsTabMode mode) { return mode == PlantsTabMode::beds ? "beds" : "plants"; }
 
@@ -44,7 +44,7 @@ Task<void> PlantsTabModeStore::write(int gardenId, PlantsTabMode mode) {
 
 std::string plantsTabTitle(PlantsTabMode mode, const Garden& garden) {
   if (mode == PlantsTabMode::plants) return "tPLANTS";
-  return isFieldsGarden(garden) ? "tBED_TAB_FIELDS" : "tBED_TAB_BEDS";
+  return plantsTabIsFieldsGarden(garden) ? "tBED_TAB_FIELDS" : "tBED_TAB_BEDS";
 }
 
 QWidget* createPlantsTabModeSwitch(PlantsTabMode mode, const Garden& garden, std::function<void(PlantsTabMode)> onChanged,
@@ -64,7 +64,7 @@ QWidget* createPlantsTabModeSwitch(PlantsTabMode mode, const Garden& garden, std
   };
   const Segment segments[] = {
       {PlantsTabMode::plants, "garden.plants-tab-mode.plants", QStringLiteral("\u2740")},                       // flower
-      {PlantsTabMode::beds, "garden.plants-tab-mode.beds", isFieldsGarden(garden) ? QStringLiteral("\u26DF") : QStringLiteral("\u2261")},  // tractor, bands
+      {PlantsTabMode::beds, "garden.plants-tab-mode.beds", plantsTabIsFieldsGarden(garden) ? QStringLiteral("\u26DF") : QStringLiteral("\u2261")},  // tractor, bands
   };
   for (const Segment& s : segments) {
     const QString label = qtr(plantsTabTitle(s.mode, garden));

@@ -137,9 +137,9 @@ class GuideCelebration : public QWidget {
   double scale_ = 0;
 };
 
-class GardenPlanningStepGuide : public QWidget {
+class PlanningStepGuideView : public QWidget {
  public:
-  GardenPlanningStepGuide(std::function<Task<void>(std::string)> onStep, QWidget* parent)
+  PlanningStepGuideView(std::function<Task<void>(std::string)> onStep, QWidget* parent)
       : QWidget(parent), onStep_(std::make_shared<std::function<Task<void>(std::string)>>(std::move(onStep))) {
     ui::setSemanticsId(this, "planning-guide", false);
     for (const GuideStepDef& def : kGuideSteps) {
@@ -155,7 +155,7 @@ class GardenPlanningStepGuide : public QWidget {
     for (GuideStep& step : steps_) step.done = appPreferences()->getBool(guideStepKey(step.id)).value_or(false);
     render();
   }
-  ~GardenPlanningStepGuide() override {
+  ~PlanningStepGuideView() override {
     celebration_.cancel();
     growth_.cancel();
   }
@@ -340,7 +340,7 @@ class GardenPlanningStepGuide : public QWidget {
 }  // namespace
 
 QWidget* createGardenPlanningStepGuideWidget(std::function<Task<void>(std::string stepId)> onStep, QWidget* parent) {
-  return new GardenPlanningStepGuide(std::move(onStep), parent);
+  return new PlanningStepGuideView(std::move(onStep), parent);
 }
 
 }  // namespace grv

@@ -16,24 +16,24 @@
 namespace grv {
 namespace {
 
-struct DevicePrefsFixture : ::testing::Test {
+struct GardenDevicePrefsFixture : ::testing::Test {
   FakeScheduler time;
   QTemporaryDir dir;
   std::shared_ptr<Preferences> prefs;
 
-  DevicePrefsFixture() {
+  GardenDevicePrefsFixture() {
     time.install();
     prefs = std::make_shared<Preferences>((dir.path() + "/prefs.json").toStdString());
     setAppPreferences(prefs);
   }
-  ~DevicePrefsFixture() override { setAppPreferences(nullptr); }
+  ~GardenDevicePrefsFixture() override { setAppPreferences(nullptr); }
   template <class T>
   T run(Task<T> task) {
     return grv::testing::runTask(std::move(task), &time);
   }
 };
 
-TEST_F(DevicePrefsFixture, TheTabModeIsKeptPerGardenAndOnlyExactlyBedsReadsAsBeds) {
+TEST_F(GardenDevicePrefsFixture, TheTabModeIsKeptPerGardenAndOnlyExactlyBedsReadsAsBeds) {
   grv::testing::runTask(PlantsTabModeStore::write(12, PlantsTabMode::beds), &time);
   EXPECT_EQ(prefs->getString("plants_tab_mode_12"), "beds");
   EXPECT_EQ(run(PlantsTabModeStore::read(12)), PlantsTabMode::beds);
@@ -48,7 +48,7 @@ TEST_F(DevicePrefsFixture, TheTabModeIsKeptPerGardenAndOnlyExactlyBedsReadsAsBed
   EXPECT_EQ(prefs->getString("plants_tab_mode_12"), "plants");
 }
 
-TEST_F(DevicePrefsFixture, TheTabTitleAndTheSwitchNameFieldsForAgroforestGardens) {
+TEST_F(GardenDevicePrefsFixture, TheTabTitleAndTheSwitchNameFieldsForAgroforestGardens) {
   Garden agroforest;
   agroforest.gardenType = GardenType::agroforest;
   Garden snack;
@@ -71,7 +71,7 @@ TEST_F(DevicePrefsFixture, TheTabTitleAndTheSwitchNameFieldsForAgroforestGardens
   EXPECT_EQ(chosen, std::vector<PlantsTabMode>{PlantsTabMode::beds});
 }
 
-TEST_F(DevicePrefsFixture, ThePlanningGuideIsVisibleUntilHiddenAndShownAgainForTheWholeInstallation) {
+TEST_F(GardenDevicePrefsFixture, ThePlanningGuideIsVisibleUntilHiddenAndShownAgainForTheWholeInstallation) {
   EXPECT_TRUE(run(GardenPlanningVisibilityService::isVisible()));
   grv::testing::runTask(GardenPlanningVisibilityService::hide(), &time);
   EXPECT_EQ(prefs->getBool("garden_planning_hidden"), true);

@@ -26,9 +26,9 @@ QColor valueBarColor(double ratio) {
   return QColor(0xFF2E7D32);
 }
 
-class HorizontalValueBar : public QWidget {
+class HorizontalValueBarView : public QWidget {
  public:
-  HorizontalValueBar(double value, double reference, QWidget* parent)
+  HorizontalValueBarView(double value, double reference, QWidget* parent)
       : QWidget(parent), ratio_(valueBarRatio(value, reference)), color_(valueBarColor(ratio_)) {
     const double shown = std::isfinite(value) ? value : 0.0;
     text_ = translations().formatNumber(shown, 0) + QStringLiteral(" m\u00B2");
@@ -65,7 +65,7 @@ class HorizontalValueBar : public QWidget {
 }  // namespace
 
 QWidget* createHorizontalValueBar(double value, double reference, QWidget* parent) {
-  return new HorizontalValueBar(value, reference, parent);
+  return new HorizontalValueBarView(value, reference, parent);
 }
 
 }  // namespace grv

@@ -52,9 +52,9 @@ class CarouselDots : public QWidget {
   int current_ = 0;
 };
 
-class PanelCarousel : public QWidget {
+class PanelCarouselStrip : public QWidget {
  public:
-  PanelCarousel(std::vector<QWidget*> panels, int height, QWidget* parent) : QWidget(parent), pages_(std::move(panels)) {
+  PanelCarouselStrip(std::vector<QWidget*> panels, int height, QWidget* parent) : QWidget(parent), pages_(std::move(panels)) {
     ui::setSemanticsId(this, "panel-carousel", false);
     setFixedHeight(height);
     setMinimumWidth(120);
@@ -71,7 +71,7 @@ class PanelCarousel : public QWidget {
     dots_ = new CarouselDots(static_cast<int>(pages_.size()), this);
     setCurrent(0);
   }
-  ~PanelCarousel() override { animation_.cancel(); }
+  ~PanelCarouselStrip() override { animation_.cancel(); }
 
  protected:
   void resizeEvent(QResizeEvent*) override { place(); }
@@ -176,7 +176,7 @@ class PanelCarousel : public QWidget {
 }  // namespace
 
 QWidget* createPanelCarousel(std::vector<QWidget*> panels, int height, QWidget* parent) {
-  return new PanelCarousel(std::move(panels), height, parent);
+  return new PanelCarouselStrip(std::move(panels), height, parent);
 }
 
 bool useSidePanels(int windowWidth, int windowHeight) { return windowWidth >= 900 && windowWidth > windowHeight; }

@@ -303,9 +303,9 @@ QWidget* roadmapFinishedCard(const GardenRoadmapState& state, int reward, std::s
 
 // The level badge of the page header: an amber disc with a progress ring, an arrow (or a check
 // once all are done) and the level.
-class GardenLevelBadge : public QAbstractButton {
+class RoadmapLevelBadgeButton : public QAbstractButton {
  public:
-  GardenLevelBadge(const GardenRoadmapState& state, QWidget* parent)
+  RoadmapLevelBadgeButton(const GardenRoadmapState& state, QWidget* parent)
       : QAbstractButton(parent), level_(state.level()), fraction_(state.overallFraction()), allDone_(state.allDone()) {
     setFixedSize(48, 48);
     const int total = static_cast<int>(state.order.size());
@@ -401,7 +401,7 @@ QWidget* createGardenRoadmapView(const GardenRoadmapState& state, GardenType gar
 }
 
 QWidget* createGardenLevelBadge(const GardenRoadmapState& state, std::function<void()> onTap, QWidget* parent) {
-  auto* badge = new GardenLevelBadge(state, parent);
+  auto* badge = new RoadmapLevelBadgeButton(state, parent);
   QObject::connect(badge, &QAbstractButton::clicked, badge, [onTap = std::move(onTap)] {
     if (onTap) onTap();
   });

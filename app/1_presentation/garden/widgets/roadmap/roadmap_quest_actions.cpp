@@ -33,7 +33,16 @@ namespace grv {
 namespace {
 
 constexpr const char* kPublishDeclined = "__decline__";
-constexpr std::array<const char*, 4> kPublishOptions = {"public1_view", "public2_vision", "public3_events", "public4_geodata"};
+struct PublishOption {
+  const char* value;
+  const char* labelKey;
+};
+constexpr std::array<PublishOption, 4> kPublishOptions = {{
+    {"public1_view", "tGARDEN_VISIBILITY_PUBLIC1_VIEW"},
+    {"public2_vision", "tGARDEN_VISIBILITY_PUBLIC2_VISION"},
+    {"public3_events", "tGARDEN_VISIBILITY_PUBLIC3_EVENTS"},
+    {"public4_geodata", "tGARDEN_VISIBILITY_PUBLIC4_GEODATA"},
+}};
 
 // ---- sheets ----
 
@@ -176,16 +185,17 @@ Task<std::optional<std::string>> askSkipOrDraw(QWidget* context, QString id, std
 
 struct MapQuestQuestion {
   const char* id;
-  const char* prefix;     // "tGQUEST_HOUSE_ASK_" ...
+  const char* titleKey;
+  const char* bodyKey;
   const char* skipKey;
   const char* drawKey;
   const char* skipFlag;
 };
 
 const MapQuestQuestion* mapQuestQuestion(GardenQuest quest) {
-  static const MapQuestQuestion house{"roadmap.ask.house", "tGQUEST_HOUSE_ASK_", "tGQUEST_HOUSE_ASK_NONE", "tGQUEST_HOUSE_ASK_DRAW", "house_skipped"};
-  static const MapQuestQuestion entry{"roadmap.ask.entry", "tGQUEST_ENTRY_ASK_", "tGQUEST_ENTRY_ASK_NONE", "tGQUEST_ENTRY_ASK_PLACE", "entry_skipped"};
-  static const MapQuestQuestion paths{"roadmap.ask.paths", "tGQUEST_PATHS_ASK_", "tGQUEST_PATHS_ASK_NONE", "tGQUEST_PATHS_ASK_DRAW", "paths_skipped"};
+  static const MapQuestQuestion house{"roadmap.ask.house", "tGQUEST_HOUSE_ASK_TITLE", "tGQUEST_HOUSE_ASK_BODY", "tGQUEST_HOUSE_ASK_NONE", "tGQUEST_HOUSE_ASK_DRAW", "house_skipped"};
+  static const MapQuestQuestion entry{"roadmap.ask.entry", "tGQUEST_ENTRY_ASK_TITLE", "tGQUEST_ENTRY_ASK_BODY", "tGQUEST_ENTRY_ASK_NONE", "tGQUEST_ENTRY_ASK_PLACE", "entry_skipped"};
+  static const MapQuestQuestion paths{"roadmap.ask.paths", "tGQUEST_PATHS_ASK_TITLE", "tGQUEST_PATHS_ASK_BODY", "tGQUEST_PATHS_ASK_NONE", "tGQUEST_PATHS_ASK_DRAW", "paths_skipped"};
   switch (quest) {
     case GardenQuest::house: return &house;
     case GardenQuest::entry: return &entry;
@@ -210,8 +220,8 @@ Task<void> runMapQuest(QWidget* context, GardenQuest quest, std::shared_ptr<Gard
     co_await openGardenMapOrDraw(context, std::move(garden));
     co_return;
   }
-  const std::string prefix = question->prefix;
-  const auto answer = co_await askSkipOrDraw(context, question->id, prefix + "BODY", question->drawKey, question->skipKey, prefix + "TITLE");
+  const auto answer =
+      co_await askSkipOrDraw(context, question->id, question->bodyKey, question->drawKey, question->skipKey, question->titleKey);
   if (answer == "skip") {
     co_await cubit->setFlag(question->skipFlag);
   } else if (answer == "draw" && page) {
@@ -236,10 +246,9 @@ Task<void> showPublishSheet(QWidget* context, std::shared_ptr<GardenRoadmapCubit
                                   auto* grid = new QVBoxLayout(tiles);
                                   grid->setContentsMargins(0, 0, 0, 0);
                                   grid->setSpacing(8);
-                                  for (const char* option : kPublishOptions) {
-                                    const std::string upper = QString::fromLatin1(option).toUpper().toStdString();
-                                    auto* tile = roadmapSheetButton(QString("roadmap.publish-sheet.") + option,
-                                                                    qtr("tGARDEN_VISIBILITY_" + upper), tiles, s, std::string(option));
+                                  for (const PublishOption& option : kPublishOptions) {
+                                    auto* tile = roadmapSheetButton(QString("roadmap.publish-sheet.") + option.value, qtr(option.labelKey),
+                                                                    tiles, s, std::string(option.value));
                                     tile->setProperty("variant", "outlined");
                                     grid->addWidget(tile);
                                   }

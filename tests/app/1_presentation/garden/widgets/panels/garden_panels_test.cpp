@@ -58,12 +58,12 @@ TEST(PanelCarouselLayout, SidePanelsOnWideLandscapeWindowsAndTheirWidth) {
   EXPECT_DOUBLE_EQ(sidePanelWidth(2500), 400);
 }
 
-struct CarouselFixture : ::testing::Test {
+struct PanelCarouselFixture : ::testing::Test {
   FakeScheduler time;
   std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
   QWidget* carousel = nullptr;
 
-  CarouselFixture() { time.install(); }
+  PanelCarouselFixture() { time.install(); }
   void make(int pages) {
     std::vector<QWidget*> panels;
     for (int i = 0; i < pages; ++i) panels.push_back(new QLabel("panel " + QString::number(i)));
@@ -85,7 +85,7 @@ struct CarouselFixture : ::testing::Test {
   int page() { return carousel->property("currentPage").toInt(); }
 };
 
-TEST_F(CarouselFixture, OnePageHasNoArrowsAndOneDot) {
+TEST_F(PanelCarouselFixture, OnePageHasNoArrowsAndOneDot) {
   make(1);
   EXPECT_FALSE(shown("panel-carousel.previous"));
   EXPECT_FALSE(shown("panel-carousel.next"));
@@ -93,7 +93,7 @@ TEST_F(CarouselFixture, OnePageHasNoArrowsAndOneDot) {
   EXPECT_EQ(carousel->height(), 110);
 }
 
-TEST_F(CarouselFixture, ArrowsMoveOnePageAndShowOnlyWhereThereIsOne) {
+TEST_F(PanelCarouselFixture, ArrowsMoveOnePageAndShowOnlyWhereThereIsOne) {
   make(3);
   EXPECT_FALSE(shown("panel-carousel.previous"));
   EXPECT_TRUE(shown("panel-carousel.next"));
@@ -116,7 +116,7 @@ TEST_F(CarouselFixture, ArrowsMoveOnePageAndShowOnlyWhereThereIsOne) {
   EXPECT_EQ(dot(), 1);
 }
 
-TEST_F(CarouselFixture, ASwipeMovesAsTheArrowsDo) {
+TEST_F(PanelCarouselFixture, ASwipeMovesAsTheArrowsDo) {
   make(3);
   const auto drag = [this](QEvent::Type type, double x) {
     QMouseEvent e(type, QPointF(x, 50), carousel->mapToGlobal(QPointF(x, 50)), Qt::LeftButton,
