@@ -8,6 +8,7 @@
 #include "app/4_infrastructure/backend/garden_content_tables.h"
 #include "app/4_infrastructure/backend/garden_pages_future_tables.h"
 #include "app/4_infrastructure/backend/garden_pages_menu_tables.h"
+#include "app/4_infrastructure/backend/garden_pages_pieces_tables.h"
 #include "app/4_infrastructure/backend/garden_store_tables.h"
 #include "app/4_infrastructure/backend/message_feedback_tables.h"
 #include "app/4_infrastructure/backend/plant_catalogue_tables.h"
@@ -33,6 +34,7 @@ void declareEmbeddedBackendTables(EmbeddedBackend& backend) {
     declareUserContentReportTables(backend);
     declareGardenPagesFutureTables(backend);
     declareGardenPagesMenuTables(backend);
+    declareGardenPagesPiecesTables(backend);
   });
 }
 

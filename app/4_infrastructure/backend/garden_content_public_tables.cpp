@@ -17,7 +17,7 @@
 //   bucket "garden-models" public; a garden's folder is written by the garden's owner only.
 // "gardens" gains "lat" and "lon" (a garden's position without drawn geodata).
 // Procedures: "get_plant_of_the_day" (one catalogue plant per UTC day, the same all day; null
-// for an empty catalogue), "claim_garden_roadmap_reward" (once per garden, by its owner),
+// for an empty catalogue; the roadmap reward's procedure is in garden_pages_pieces_tables.h),
 // "get_public_gardenplant" (null when the garden is private or the plant unknown),
 // "get_public_garden_layers", "get_active_showcase_garden_ids", "search_public_gardens",
 // "get_explorable_gardens", "create_garden_share" (owner only), "get_garden_share",
@@ -38,7 +38,6 @@ namespace {
 using PD = ColumnDef::Default;
 using PT = ColumnType;
 
-constexpr std::int64_t kPublicContentRoadmapReward = 50;
 constexpr int kPublicContentShareTokenLength = 32;
 
 CallContext publicContentService() {
@@ -178,38 +177,6 @@ Json plantOfTheDay(EmbeddedBackend& backend, const CallContext&, const Json&) {
           {"fk_plant", plantId},
           {"startDate", DateTime::fromSecondsSinceEpoch(day * 86400, true).toIso8601String()},
           {"card_credit", nullptr}};
-}
-
-Json claimRoadmapReward(EmbeddedBackend& backend, const CallContext& caller, const Json& params) {
-  const Json& gardenId = publicContentParam(params, "p_garden_id", "claim_garden_roadmap_reward");
-  publicContentRequireUser(caller, "claim_garden_roadmap_reward");
-  try {
-    (void)publicContentOwnGarden(backend, caller, gardenId);
-  } catch (const BackendException&) {
-    return {{"success", false}, {"error", "not_owner"}};
-  }
-  Json result;
-  backend.transaction([&] {
-    const Json paid = publicContentSelect(backend, publicContentService(), "garden_roadmap_rewards",
-                                          {Filter::where("garden_id", FilterOp::eq, gardenId)});
-    const Json user = publicContentSelect(backend, publicContentService(), "users",
-                                          {Filter::where("id", FilterOp::eq, *caller.userId)}, "quibets");
-    const std::int64_t balance = user.empty() || !user[0]["quibets"].is_number_integer() ? 0 : user[0]["quibets"].get<std::int64_t>();
-    if (!paid.empty()) {
-      result = {{"success", false}, {"error", "already_claimed"}, {"quibets_awarded", 0}, {"new_balance", balance}};
-      return;
-    }
-    (void)publicContentInsert(backend, publicContentService(), "garden_roadmap_rewards",
-                              {{"garden_id", gardenId}, {"user_id", *caller.userId}, {"amount", kPublicContentRoadmapReward}});
-    QuerySpec pay;
-    pay.table = "users";
-    pay.action = QuerySpec::Action::update;
-    pay.values = {{"quibets", balance + kPublicContentRoadmapReward}};
-    pay.filters = {Filter::where("id", FilterOp::eq, *caller.userId)};
-    backend.query(publicContentService(), pay);
-    result = {{"success", true}, {"quibets_awarded", kPublicContentRoadmapReward}, {"new_balance", balance + kPublicContentRoadmapReward}};
-  });
-  return result;
 }
 
 Json publicGardenPlant(EmbeddedBackend& backend, const CallContext&, const Json& params) {
@@ -519,7 +486,6 @@ void declareGardenContentPublicTables(EmbeddedBackend& backend) {
   backend.declareBucket(std::move(models));
 
   backend.registerRpc("get_plant_of_the_day", plantOfTheDay);
-  backend.registerRpc("claim_garden_roadmap_reward", claimRoadmapReward);
   backend.registerRpc("get_public_gardenplant", publicGardenPlant);
   backend.registerRpc("get_public_garden_layers", publicGardenLayers);
   backend.registerRpc("get_active_showcase_garden_ids", showcaseGardenIds);

@@ -1,26 +1,30 @@
 #include "app/1_presentation/garden/utils/garden_planning_visibility_service.h"
 
 #include "app/core/app_preferences.h"
-#include "platform/prefs/preferences.h"
+#include "platform/log/logger.h"
 
 namespace grv {
 
-// stand-in: the planning guide's own service replaces it.
 namespace {
-constexpr const char* kPlanningHiddenKeyStandIn = "garden_planning_hidden";
+
+void storePlanningHidden(bool hidden) {
+  const auto stored = appPreferences()->setBool(GardenPlanningVisibilityService::kHiddenKey, hidden);
+  if (!stored) logger().error(std::string("The planning guide's visibility could not be stored: ") + stored.error().message);
 }
 
+}  // namespace
+
 Task<bool> GardenPlanningVisibilityService::isVisible() {
-  co_return !appPreferences()->getBool(kPlanningHiddenKeyStandIn).value_or(false);
+  co_return !appPreferences()->getBool(kHiddenKey).value_or(false);
 }
 
 Task<void> GardenPlanningVisibilityService::hide() {
-  (void)appPreferences()->setBool(kPlanningHiddenKeyStandIn, true);
+  storePlanningHidden(true);
   co_return;
 }
 
 Task<void> GardenPlanningVisibilityService::showAgain() {
-  (void)appPreferences()->setBool(kPlanningHiddenKeyStandIn, false);
+  storePlanningHidden(false);
   co_return;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/3_domain/services/garden_model_paths.h"
 #include "app/4_infrastructure/repositories/day_plants_repositories.h"
 #include "app/4_infrastructure/repositories/garden_public_side_support.h"
@@ -166,14 +168,68 @@ struct RewardFixture : ::testing::Test, PublicSide {
   std::string owner = account("fern");
   std::int64_t gardenId = garden("Fern's garden");
   GardenRoadmapRewardService service{backend};
+
+  void setRoadmap(Json flags) {
+    QuerySpec q;
+    q.table = "gardens";
+    q.action = QuerySpec::Action::update;
+    q.values = {{"roadmap", std::move(flags)}};
+    q.filters = {Filter::where("id", FilterOp::eq, gardenId)};
+    (void)system(q);
+  }
+  void addPlants(int count) {
+    for (int i = 0; i < count; ++i) (void)insertAsSystem("gardenPlants", {{"garden_id", gardenId}, {"plant_id", 7}});
+  }
+  void addLayer(const char* type) { (void)insertAsSystem("garden_layers", {{"garden_id", gardenId}, {"type", type}}); }
+  Json balance() { return selectAsSystem("users", {Filter::where("id", FilterOp::eq, owner)})[0]["quibets"]; }
+  Json roadmap() { return selectAsSystem("gardens", {Filter::where("id", FilterOp::eq, gardenId)})[0]["roadmap"]; }
+  // Every quest of an open garden done on stored rows: a house layer, three plants, the skips,
+  // the explored panels and the declined publication.
+  void completeQuests() {
+    addLayer("structures");
+    addPlants(3);
+    setRoadmap({{"entry_skipped", true}, {"explored_panels", true}, {"publish_declined", true}});
+  }
 };
 
-TEST_F(RewardFixture, TheRewardIsPaidOncePerGardenAndOnlyToItsOwner) {
-  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardGranted{50}));
-  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"already_claimed"}));
-  EXPECT_EQ(selectAsSystem("users", {Filter::where("id", FilterOp::eq, owner)})[0]["quibets"], 50);
-  account("moss");
+TEST_F(RewardFixture, OpenQuestsAndFlagsAloneEarnNothing) {
+  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"quests_open"}));
+  // Every flag the client can set, the reward's own among them, but no layer and no plant.
+  setRoadmap({{"vision", true}, {"reality_check", true}, {"house_skipped", true}, {"entry_skipped", true},
+              {"paths_skipped", true}, {"explored_panels", true}, {"publish_declined", true}, {"reward_claimed", true}});
+  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"quests_open"}));
+  addPlants(2);  // explore needs three plants
+  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"quests_open"}));
+  EXPECT_TRUE(selectAsSystem("garden_roadmap_rewards").empty());
+  EXPECT_TRUE(balance().is_null() || balance() == 0);
+}
+
+TEST_F(RewardFixture, ADoneRoadmapIsPaidOnceToItsOwnerWhoGetsTheFlagFromTheBackend) {
+  completeQuests();
+  account("moss");  // another user's claim on Fern's garden
   EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"not_owner"}));
+  EXPECT_TRUE(selectAsSystem("garden_roadmap_rewards").empty());
+
+  signIn("fern");
+  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardGranted{100}));
+  EXPECT_EQ(balance(), 100);
+  EXPECT_EQ(roadmap()["reward_claimed"], true);
+  EXPECT_EQ(roadmap()["explored_panels"], true) << "the other flags stay";
+  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"already_claimed"}));
+  setRoadmap({{"entry_skipped", true}, {"explored_panels", true}, {"publish_declined", true}});  // the flag wiped
+  EXPECT_EQ(run(service.claim(gardenId)), RoadmapRewardResult(RoadmapRewardDenied{"already_claimed"}));
+  EXPECT_EQ(balance(), 100);
+}
+
+TEST_F(RewardFixture, OverlappingClaimsGiveOneGrant) {
+  completeQuests();
+  std::vector<RoadmapRewardResult> answers;
+  for (int i = 0; i < 3; ++i) spawnFn([this, &answers]() -> Task<void> { answers.push_back(co_await service.claim(gardenId)); });
+  accounttest::settle(time);
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), RoadmapRewardResult(RoadmapRewardGranted{100})), 1);
+  EXPECT_EQ(balance(), 100);
+  EXPECT_EQ(selectAsSystem("garden_roadmap_rewards").size(), 1u);
 }
 
 TEST_F(RewardFixture, OddAnswersAreDenied) {

@@ -1,4 +1,4 @@
-#include "app/2_application/garden_roadmap/garden_quests.h"
+#include "app/3_domain/services/garden_quests.h"
 
 #include <algorithm>
 #include <utility>
