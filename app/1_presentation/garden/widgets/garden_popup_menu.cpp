@@ -169,8 +169,8 @@ GardenMenuDeps resolveGardenMenuDeps(GardenMenuDeps deps) {
     if (!deps.gardens) deps.gardens = scope->gardenBloc();
   }
   if (!deps.shares && locator->isRegistered<GardenShareRepository>()) deps.shares = locator->get<GardenShareRepository>();
-  if (!deps.editGarden) deps.editGarden = showEditGardenDialog;
-  if (!deps.editVisibility) deps.editVisibility = showGardenVisibilityDialog;
+  if (!deps.editGarden) deps.editGarden = [](QWidget* context, Garden garden) { return showEditGardenDialog(context, std::move(garden)); };
+  if (!deps.editVisibility) deps.editVisibility = [](QWidget* context, Garden garden) { return showGardenVisibilityDialog(context, std::move(garden)); };
   if (!deps.shareGarden) deps.shareGarden = GardenShareHelper::shareGarden;
   if (!deps.prepareOffline)
     deps.prepareOffline = [](QWidget* context, std::string gardenId) { return showOfflinePrepareDialog(context, std::move(gardenId)); };
