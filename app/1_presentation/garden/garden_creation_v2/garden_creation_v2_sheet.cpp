@@ -189,6 +189,7 @@ void GardenCreationV2Sheet::buildSteps() {
   column->addWidget(pages_, 1);
 
   auto* indicator = new QHBoxLayout;
+  indicator->setSpacing(6);
   indicator->addStretch(1);
   for (int i = 0; i < kWizardStepCount; ++i) {
     auto* pill = new QFrame(steps);
@@ -363,8 +364,8 @@ void GardenCreationV2Sheet::buildBoundary(QVBoxLayout* column) {
   mapPlaceholder_->setWordWrap(true);
   mapPlaceholder_->setFixedHeight(300);
   mapPlaceholder_->setStyleSheet(QString("QLabel { background: %1; border: 1px dashed %2; border-radius: 12px; color: %3; }")
-                                     .arg(wizardCss(theme.colors.surfaceContainerLow), wizardCss(theme.colors.outline),
-                                          wizardCss(theme.colors.onSurfaceVariant)));
+                                     .arg(wizardCss(wizardAlpha(theme.colors.primary, 0.06)),
+                                          wizardCss(wizardAlpha(theme.colors.primary, 0.40)), wizardCss(theme.colors.primary)));
   column->addWidget(mapPlaceholder_);
   auto* sizeRow = new QHBoxLayout;
   auto* ruler = new QLabel(QStringLiteral("📏"), content);
@@ -443,7 +444,7 @@ void GardenCreationV2Sheet::renderHeader() {
     const QColor color = current ? theme.colors.primary
                          : i < currentIndex_ ? wizardAlpha(theme.colors.primary, 0.45)
                                              : wizardAlpha(theme.colors.onSurface, 0.30 * 0.38);
-    pill->setStyleSheet(QString("background: %1; border-radius: 4px; margin: 0 3px;").arg(wizardCss(color)));
+    pill->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(wizardCss(color)));
   }
   const bool first = currentIndex_ == 0;
   const bool last = currentIndex_ == kWizardStepCount - 1;
@@ -625,7 +626,9 @@ void GardenCreationV2Sheet::renderResults() {
 void GardenCreationV2Sheet::renderLandscape() {
   if (!biomeGrid_) return;
   auto* grid = static_cast<QGridLayout*>(biomeGrid_->layout());
-  const int columns = wizardBiomeColumns(biomeGrid_->width() > 0 ? biomeGrid_->width() : width());
+  // The width the steps give their content: the sheet's less its margins (the grid itself has no
+  // width before its page was first shown).
+  const int columns = wizardBiomeColumns(std::max(0, width() - 40));
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(8);
   int i = 0;

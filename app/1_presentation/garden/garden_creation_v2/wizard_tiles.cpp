@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -46,15 +45,13 @@ WizardFaqTile::WizardFaqTile(const QString& question, const QString& help, const
   const QColor muted = theme.colors.onSurfaceVariant;
   icon->setStyleSheet(QString("border: 1px solid %1; border-radius: 9px; color: %1; font-size: 11px;")
                           .arg(visibilityColorCss(muted)));
-  toggle_ = new QToolButton(this);
-  toggle_->setText(question);
-  toggle_->setAutoRaise(true);
-  toggle_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toggle_ = new QPushButton(question, this);
+  toggle_->setFlat(true);
   toggle_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   QFont questionFont = theme.text[ui::TextRole::bodyMedium].font();
   questionFont.setWeight(QFont::DemiBold);
   toggle_->setFont(questionFont);
-  toggle_->setStyleSheet(QString("QToolButton { color: %1; text-align: left; border: none; }").arg(visibilityColorCss(muted)));
+  toggle_->setStyleSheet(QString("QPushButton { color: %1; text-align: left; border: none; background: transparent; }").arg(visibilityColorCss(muted)));
   ui::setSemanticsLabel(toggle_, id, question);
   arrow_ = new QLabel(this);
   row->addWidget(icon);
@@ -67,7 +64,7 @@ WizardFaqTile::WizardFaqTile(const QString& question, const QString& help, const
   answer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   answer_->setFont(theme.text[ui::TextRole::bodySmall].font());
   column->addWidget(answer_);
-  QObject::connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
+  QObject::connect(toggle_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_); });
   setExpanded(false);
 }
 

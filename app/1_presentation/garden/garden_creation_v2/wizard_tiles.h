@@ -12,7 +12,7 @@
 #include <vector>
 
 class QLabel;
-class QToolButton;
+class QPushButton;
 class QGridLayout;
 
 namespace grv {
@@ -23,11 +23,11 @@ class WizardFaqTile : public QWidget {
   WizardFaqTile(const QString& question, const QString& help, const QString& id = "wizard.faq", QWidget* parent = nullptr);
   bool isExpanded() const { return expanded_; }
   void setExpanded(bool expanded);
-  QToolButton* toggle() const { return toggle_; }
+  QPushButton* toggle() const { return toggle_; }
 
  private:
   bool expanded_ = false;
-  QToolButton* toggle_ = nullptr;
+  QPushButton* toggle_ = nullptr;
   QLabel* arrow_ = nullptr;
   QLabel* answer_ = nullptr;
 };

@@ -4,6 +4,8 @@
 // failure back on its step with every answer, and the 25 s time-out.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -249,6 +251,37 @@ TEST(GardenCreationWizard, WorkThatArrivesAfterTheSheetClosedIsDropped) {
   EXPECT_TRUE(finished);
   late.complete({AddressHit{"Wien", LatLng{48.2, 16.4}}});
   accounttest::settle(f.time);
+}
+
+TEST(GardenCreationWizard, TheStepsAreDrawnForPeopleToLookAt) {
+  WizardFixture f;
+  f.sampleAnswer.values = {{"hardiness", 7.0}};
+  f.sampleAnswer.hardinessZone = 7;
+  f.position = GeoPoint{47.07, 15.44};
+  GardenCreationV2Sheet* sheet = f.open();
+  ASSERT_NE(sheet, nullptr);
+  const QWidget* panel = sheet->findChild<QWidget*>("garden.create.panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->height(), static_cast<int>(f.host->height() * 0.95)) << "95% of the window while the steps show";
+  sheet->goTo(1);
+  f.click("garden.create.gps");
+  const QByteArray out = qgetenv("GROVANTHEL_TEST_OUTPUT");
+  for (int step = 0; step < 6; ++step) {
+    sheet->goTo(step);
+    accounttest::settle(f.time);
+    const QImage image = f.host->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (!out.isEmpty()) {
+      QDir().mkpath(QString::fromLocal8Bit(out));
+      EXPECT_TRUE(image.save(QString::fromLocal8Bit(out) + QString("/garden_wizard_step%1.png").arg(step + 1)));
+    }
+  }
+  const QWidget* biomes = sheet->findChild<QWidget*>("garden.create.biomes");
+  ASSERT_NE(biomes, nullptr);
+  EXPECT_EQ(biomes->property("columns").toInt(), 4);
+  f.host->resize(400, 900);
+  accounttest::settle(f.time);
+  EXPECT_EQ(biomes->property("columns").toInt(), 3) << "a narrow sheet";
 }
 
 }  // namespace

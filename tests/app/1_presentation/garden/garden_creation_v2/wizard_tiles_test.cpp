@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "app/1_presentation/garden/garden_creation_v2/wizard_tiles.h"
 #include "platform/ui/semantics.h"
