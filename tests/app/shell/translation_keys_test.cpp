@@ -15,6 +15,7 @@
 
 #include "app/1_presentation/garden/widgets/garden_visibility_dialog.h"
 #include "app/1_presentation/garden/sharing/share_garden_sheet.h"
+#include "app/1_presentation/garden/garden_creation_v2/wizard_tiles.h"
 #include "app/2_application/garden_photo_manager/garden_photo_manager_cubit.h"
 #include "app/3_domain/entities/garden_enums.h"
 #include "app/3_domain/entities/garden_plant.h"
@@ -109,6 +110,10 @@ std::map<std::string, std::vector<std::string>> prefixFamilies() {
                       GardenPhotoAction::deleteFromCloud, GardenPhotoAction::deleteFromDevice}) {
     families["tPHOTOS_ACTION_DONE_"].push_back("tPHOTOS_ACTION_DONE_" + upper(gardenPhotoActionName(action)));
   }
+  // The garden visibility levels and the soil fertility levels 1 to 6.
+  for (const std::string& value : GardenVisibilityTiles::values())
+    families["tGARDEN_VISIBILITY_"].push_back(GardenVisibilityTiles::labelKeyFor(value));
+  for (int level = 1; level <= 6; ++level) families["tSOIL_FERTILE_"].push_back("tSOIL_FERTILE_" + std::to_string(level));
   // The rank titles.
   for (std::int64_t index = 1; auto rank = getCurrentUserRank(index); ++index)
     families["tUSAGE_TIME_"].push_back("tUSAGE_TIME_" + rank->name);
