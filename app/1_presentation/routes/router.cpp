@@ -4,6 +4,7 @@
 #include "app/1_presentation/routes/adaptive_page_transition.h"
 #include "app/1_presentation/routes/route_entry.h"
 #include "app/1_presentation/routes/router_provider.h"
+#include "app/1_presentation/garden/screens/garden_detail_page.h"
 #include "app/1_presentation/help/legal_markdown_screen.h"
 #include "app/1_presentation/signup/account_page_deps.h"
 #include "app/1_presentation/signup/password_pages.h"
@@ -141,6 +142,14 @@ PageFactoryFor<SignUpRoute> pageFactory<SignUpRoute>() {
   return [] { return new SignUpPage(processAccountPageDeps()); };
 }
 #endif
+
+// The garden's own page, for its owner and for visitors.
+template <>
+PageFactoryFor<GardenDetailRoute> pageFactory<GardenDetailRoute>() {
+  return [](const GardenDetailRouteArgs& args) {
+    return new GardenDetailPage(args.gardenId, args.isOwningGarden, GardenDetailDeps::fromApp());
+  };
+}
 
 // The router's options for a route: none, but for the first page and the vision wizard's guard.
 template <class R>
