@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/1_presentation/routes/router_gr.h"
+#include "app/2_application/core/app_scope.h"
+#include "app/2_application/garden_bloc/garden_bloc.h"
 #include "app/1_presentation/routes/router_provider.h"
 #include "platform/router/router.h"
 #include "platform/ui/semantics.h"
@@ -39,9 +41,17 @@ using shelltest::StartedProgram;
   program.waitFor([&] { return program.onPage("HomeRoute"); });
   (void)appRouter().push(GardenDetailRoute(gardenId));
   auto shown = [](const char* id) { return ui::findBySemanticsId(appRouter().currentPage(), id) != nullptr; };
-  program.waitFor([&] { return shown("garden.tab.dashboard"); });
+  // The garden list waits for the store's first sync (at most 4 s on the fake clock); then the
+  // roadmap, once it holds the garden, leaves the dashboard tab alone.
+  const auto gated = [&] { return shown("garden.tab.dashboard") && !shown("garden.tab.plants"); };
+  for (int i = 0; i < 100 && !gated(); ++i) {
+    program.time.advance(std::chrono::milliseconds(100));
+    program.waitFor(gated, 50);
+  }
   std::string text = "page " + program.page();
-  text += std::string(", garden page ") + (appRouter().currentPage()->findChild<QWidget*>("garden.detail") ? "yes" : "no");
+  text += std::string(", garden page ") + (appRouter().currentPage()->objectName() == "garden.detail" ? "yes" : "no");
+  if (auto* scope = AppScope::current(); scope && scope->gardenBloc())
+    text += " [" + gardenStateName(scope->gardenBloc()->state()) + "]";
   text += std::string(", dashboard ") + (shown("garden.tab.dashboard") ? "yes" : "no");
   text += std::string(", plants tab ") + (shown("garden.tab.plants") ? "yes" : "no");
   StartedProgram::report(text);
@@ -50,7 +60,7 @@ using shelltest::StartedProgram;
 TEST(GardenDetailWiringDeathTest, TheRoutersGardenPageShowsTheOnlyGardenGatedByItsRoadmap) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(openTheOnlyGardenFromTheRouter(), ::testing::ExitedWithCode(0),
-              "page GardenDetailRoute, garden page yes, dashboard yes, plants tab no");
+              "page GardenDetailRoute, garden page yes \\[GardenListLoaded\\], dashboard yes, plants tab no");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/1_presentation/core/images/safe_image.h"
 #include "app/1_presentation/core/navigation/app_bottom_bar_garden_profile.h"
+#include "app/1_presentation/core/navigation/page_frames.h"
 #include "app/1_presentation/core/navigation/responsive_main_scaffold.h"
 #include "app/1_presentation/core/navigation/section_destinations.h"
 #include "app/1_presentation/core/ui_mode_app_settings.h"
@@ -166,19 +167,37 @@ void GardenDetailPage::rebuild() {
   dashboardScroll_ = nullptr;
   tabStack_ = nullptr;
   if (shown_) {
+    // Out of the page at once (a search finds only what is shown), deleted on a later turn (a
+    // click on one of its controls may be running).
     shown_->hide();
+    shown_->setParent(nullptr);
     shown_->deleteLater();
     shown_ = nullptr;
   }
   const std::optional<Garden> garden = currentGarden();
   if (!garden) {
-    auto* waiting = new QWidget(this);
-    waiting->setObjectName(QStringLiteral("garden.detail.waiting"));
+    // Until the garden comes: a progress ring in the page's frame, so navigation works meanwhile.
+    auto* waiting = new QWidget;
     auto* column = new QVBoxLayout(waiting);
     column->addStretch(1);
     column->addWidget(new BusyRing(scheduler_, 36, palette().highlight().color(), 3, waiting), 0, Qt::AlignCenter);
     column->addStretch(1);
-    shown_ = waiting;
+    MainScaffoldOptions options;
+    options.mainIndex = 2;
+    options.body = waiting;
+    FrameSubject subject;
+    subject.gardenId = gardenId_;
+    if (auto plan = pageFramePlan("GardenDetailPage", subject)) {
+      options.mainIndex = plan->mainIndex;
+      options.sectionDestinations = std::move(plan->section);
+      options.sectionIndex = plan->sectionIndex;
+    }
+    Garden named;
+    named.id = gardenId_;
+    options.sectionBottomBar = new AppBottomBarGardenProfile(named);
+    auto* frame = new ResponsiveMainScaffold(std::move(options), this);
+    frame->setObjectName(QStringLiteral("garden.detail.waiting"));
+    shown_ = frame;
   } else {
     shown_ = buildFramed(*garden);
     shown_->setParent(this);

@@ -11,6 +11,8 @@
 #include "app/1_presentation/garden/screens/garden_detail_page.h"
 #include "app/2_application/garden_area/garden_area_cache.h"
 #include "app/2_application/garden_detail/garden_detail_layers.h"
+#include "app/3_domain/repositories/message_repository.h"
+#include "app/utils/conversation_id_helper.h"
 #include "platform/i18n/translations.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/semantics.h"
@@ -59,6 +61,18 @@ class DetailGardenNotes final : public NoteRepository {
   void deleteNotePhoto(std::string, Completion<Result<void, content::Failure>> done) override { done({}); }
 };
 
+// Messages as sent; `fail` refuses them like a backend outage.
+class DetailSentMessages final : public MessageRepository {
+ public:
+  std::vector<OutgoingMessage> sent;
+  bool fail = false;
+  void sendMessage(OutgoingMessage message, Completion<std::exception_ptr> done) override {
+    if (fail) return done(std::make_exception_ptr(std::runtime_error("HttpException: Connection refused")));
+    sent.push_back(std::move(message));
+    done(nullptr);
+  }
+};
+
 GardenLayer detailLayerOfType(std::int64_t id, const std::string& type) {
   GardenLayerFields fields;
   fields.id = id;
@@ -77,6 +91,8 @@ struct GardenDetailPageTest : gardenbloctest::GardenBlocFixture {
   bool confirmSkip = true;
   std::optional<std::int64_t> grant = 250;
   std::shared_ptr<NoteBloc> noteBloc;
+  std::shared_ptr<DetailSentMessages> messages = std::make_shared<DetailSentMessages>();
+  bool registered = true;
   QWidget* content = nullptr;
   ui::OverlayHost* host = nullptr;
   GardenDetailPage* page = nullptr;
@@ -100,6 +116,9 @@ struct GardenDetailPageTest : gardenbloctest::GardenBlocFixture {
     d.areaCache = areas;
     d.gardens = repo;
     d.scheduler = &time;
+    d.messages = messages;
+    d.consultantUserId = "consultant-1";
+    d.ensureRegistered = [this](QWidget*) -> Task<bool> { co_return registered; };
     d.isOnline = [] { return false; };
     d.track = [this](std::string event, Json) { tracked.push_back(event); };
     d.showIntro = [this](QWidget*, GardenRoadmapState) -> Task<void> {
@@ -393,6 +412,43 @@ TEST_F(GardenDetailPageTest, ASkipConfirmedRetiresTheRoadmapAndShowsEverything) 
   EXPECT_EQ(page->visibleTabs().size(), 4u);
   EXPECT_FALSE(shown("garden.dashboard.roadmap"));
   EXPECT_TRUE(shown("garden.dashboard.planning"));  // offered once the roadmap is retired
+}
+
+TEST_F(GardenDetailPageTest, APlanningRequestGoesToTheConsultantOnlyForARegisteredUser) {
+  translations() = Translations();
+  open(1, {detailGarden(1, "2026-08-01T00:00:00Z")});
+  registered = false;  // a guest who did not register
+  QCoro::waitFor(page->runPlanningStep("feedback"));
+  EXPECT_TRUE(messages->sent.empty());
+
+  registered = true;
+  QCoro::waitFor(page->runPlanningStep("feedback"));
+  ASSERT_EQ(messages->sent.size(), 1u);
+  EXPECT_EQ(messages->sent[0].receiverId, "consultant-1");
+  EXPECT_EQ(messages->sent[0].conversationId, ConversationIdHelper::generate("u1", "consultant-1"));
+  EXPECT_EQ(messages->sent[0].content, "tGP_REQUEST_MESSAGE_INTRO\n1");
+  EXPECT_EQ(host->snackbarText(), QStringLiteral("tGP_SEND_SUCCESS"));
+
+  messages->fail = true;
+  QCoro::waitFor(page->runPlanningStep("feedback"));
+  EXPECT_EQ(host->snackbarText(), QStringLiteral("tUNEXPECTED_ERROR"));
+  QCoro::waitFor(page->runPlanningStep("no-such-step"));  // only logged
+  EXPECT_EQ(messages->sent.size(), 1u);
+}
+
+TEST_F(GardenDetailPageTest, ExploringBeforeThePlantsQuestAsksForPlantsAndTheDashboardSplitsAt900) {
+  translations() = Translations();
+  open(1, {detailGarden(1, "2026-08-01T00:00:00Z")});
+  QCoro::waitFor(page->runQuest(GardenQuest::explore));
+  EXPECT_EQ(host->snackbarText(), QStringLiteral("tGQUEST_EXPLORE_NEEDS_PLANTS"));
+  for (const auto& [width, two] : std::vector<std::pair<int, bool>>{{899, false}, {900, true}}) {
+    SCOPED_TRACE(width);
+    host->resize(width, 900);
+    settle();
+    auto* lists = page->findChild<QWidget*>(QStringLiteral("garden.dashboard.lists"));
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->property("twoColumns").toBool(), two);
+  }
 }
 
 }  // namespace
