@@ -147,7 +147,10 @@ PageFactoryFor<SignUpRoute> pageFactory<SignUpRoute>() {
 template <>
 PageFactoryFor<GardenDetailRoute> pageFactory<GardenDetailRoute>() {
   return [](const GardenDetailRouteArgs& args) {
-    return new GardenDetailPage(args.gardenId, args.isOwningGarden, GardenDetailDeps::fromApp());
+    auto* page = new GardenDetailPage(args.gardenId, args.isOwningGarden, GardenDetailDeps::fromApp());
+    page->setProperty("screenName", QString::fromLatin1(GardenDetailRoute::kPage));
+    page->setProperty("routeArgs", QString::fromStdString(argsText(args)));  // as every page of the router
+    return page;
   };
 }
 
