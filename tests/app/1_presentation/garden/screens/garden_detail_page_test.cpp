@@ -4,11 +4,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QToolButton>
+#include <QVariant>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/1_presentation/core/widgets/custom_icon_button.h"
 #include "app/1_presentation/garden/screens/garden_detail_page.h"
+#include "app/1_presentation/routes/router.h"
+#include "app/1_presentation/routes/router_gr.h"
 #include "app/2_application/garden_area/garden_area_cache.h"
 #include "app/2_application/garden_detail/garden_detail_layers.h"
 #include "app/3_domain/repositories/message_repository.h"
@@ -448,6 +453,33 @@ TEST_F(GardenDetailPageTest, ExploringBeforeThePlantsQuestAsksForPlantsAndTheDas
     auto* lists = page->findChild<QWidget*>(QStringLiteral("garden.dashboard.lists"));
     ASSERT_TRUE(lists);
     EXPECT_EQ(lists->property("twoColumns").toBool(), two);
+  }
+}
+
+TEST_F(GardenDetailPageTest, TheMapOpensReadOnlyForAVisitorAndEditableForTheOwner) {
+  for (const bool owner : {true, false}) {
+    SCOPED_TRACE(owner);
+    AppRouter router{[] { return true; }};
+    router.setAnimationsEnabled(false);
+    NoteBloc::Dependencies noteDeps;
+    noteDeps.notes = std::make_shared<DetailGardenNotes>();
+    noteBloc = std::make_shared<NoteBloc>(noteDeps);
+    noteBloc->add(LoadNotes{});
+    repo->local[2] = detailGarden(2, "2026-08-01T00:00:00Z");
+    open(2, {detailGarden(1, "2026-08-01T00:00:00Z"), detailGarden(2, "2026-08-01T00:00:00Z")}, owner);
+    content->setProperty("grv.router", QVariant::fromValue<void*>(&router));
+    auto* map = page->findChild<CustomIconButton*>(QStringLiteral("garden.header.map"));
+    ASSERT_TRUE(map);
+    map->button()->click();
+    settle();
+    ASSERT_TRUE(router.current());
+    const auto* args = router.current()->argsAs<GardenMapRouteArgs>();
+    ASSERT_TRUE(args && args->garden);
+    EXPECT_EQ(args->garden->id, 2);
+    EXPECT_EQ(args->isOwningGarden, owner);
+    closePage();
+    noteBloc->close();
+    noteBloc.reset();
   }
 }
 
