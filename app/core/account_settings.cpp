@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "platform/backend/backend_config.h"
 #include "platform/i18n/asset_root.h"
@@ -39,6 +40,16 @@ AccountSettings readAccountSettings() {
   s.testAccountPassword = read("GROVANTHEL_TEST_ACCOUNT_PASSWORD");
   s.supportUserId = read("GROVANTHEL_SUPPORT_USER_ID");
   s.storePageUrl = read("GROVANTHEL_STORE_URL");
+  s.consultantUserId = read("GROVANTHEL_CONSULTANT_USER_ID");
+  if (const std::string reward = read("roadmap_completion_reward_quibets"); !reward.empty()) {
+    try {
+      std::size_t used = 0;
+      const int amount = std::stoi(reward, &used);
+      if (used == reward.size() && amount >= 0) s.roadmapCompletionReward = amount;
+    } catch (const std::exception&) {
+      // not a whole number: the default stays
+    }
+  }
   return s;
 }
 }  // namespace

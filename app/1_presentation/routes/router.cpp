@@ -7,6 +7,7 @@
 #include "app/1_presentation/garden/screens/garden_pages.h"
 #include "app/1_presentation/garden/sharing/redeem_invite_page.h"
 #include "app/1_presentation/garden/screens/garden_vision_page.h"
+#include "app/1_presentation/garden/screens/garden_detail_page.h"
 #include "app/1_presentation/help/legal_markdown_screen.h"
 #include "app/1_presentation/signup/account_page_deps.h"
 #include "app/1_presentation/signup/password_pages.h"
@@ -159,6 +160,17 @@ PageFactoryFor<SignUpRoute> pageFactory<SignUpRoute>() {
   return [] { return new SignUpPage(processAccountPageDeps()); };
 }
 #endif
+
+// The garden's own page, for its owner and for visitors.
+template <>
+PageFactoryFor<GardenDetailRoute> pageFactory<GardenDetailRoute>() {
+  return [](const GardenDetailRouteArgs& args) {
+    auto* page = new GardenDetailPage(args.gardenId, args.isOwningGarden, GardenDetailDeps::fromApp());
+    page->setProperty("screenName", QString::fromLatin1(GardenDetailRoute::kPage));
+    page->setProperty("routeArgs", QString::fromStdString(argsText(args)));  // as every page of the router
+    return page;
+  };
+}
 
 // The router's options for a route: none, but for the first page and the vision wizard's guard.
 template <class R>

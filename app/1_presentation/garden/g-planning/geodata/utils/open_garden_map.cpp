@@ -10,9 +10,13 @@
 namespace grv {
 
 Task<void> openGardenMapOrDraw(QWidget* context, Garden garden) {
+  return openGardenMapOrDraw(context, std::move(garden), true);
+}
+
+Task<void> openGardenMapOrDraw(QWidget* context, Garden garden, bool isOwningGarden) {
   leaveFutureMode(context);
   auto shown = std::make_shared<const Garden>(std::move(garden));
-  static_cast<void>(routerOf(context).push(GardenMapRoute(std::move(shown))));
+  static_cast<void>(routerOf(context).push(GardenMapRoute(std::move(shown), isOwningGarden)));
   co_return;
 }
 
