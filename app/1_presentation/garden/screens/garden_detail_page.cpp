@@ -138,9 +138,12 @@ GardenDetailPage::GardenDetailPage(std::int64_t gardenId, bool isOwningGarden, G
   if (!deps_.showIntro) deps_.showIntro = [](QWidget* c, GardenRoadmapState s) { return showRoadmapIntroSheet(c, std::move(s)); };
   if (!deps_.showLevelUp) deps_.showLevelUp = [](QWidget* c, int level, GardenQuest q) { return showGardenLevelUpSheet(c, level, q); };
   if (!deps_.confirmSkip) deps_.confirmSkip = [](QWidget* c, int reward) { return showRoadmapSkipDialog(c, reward); };
-  if (!deps_.questAction) deps_.questAction = runGardenQuestAction;
-  if (!deps_.editGarden) deps_.editGarden = showEditGardenDialog;
-  if (!deps_.syncWithGroups) deps_.syncWithGroups = syncGardenWithGroups;
+  if (!deps_.questAction) deps_.questAction = [](QWidget* c, GardenQuest q, std::shared_ptr<GardenRoadmapCubit> cubit, Garden g,
+                           std::optional<std::string> userId) {
+      return runGardenQuestAction(c, q, std::move(cubit), std::move(g), std::move(userId));
+    };
+  if (!deps_.editGarden) deps_.editGarden = [](QWidget* c, Garden g) { return showEditGardenDialog(c, std::move(g)); };
+  if (!deps_.syncWithGroups) deps_.syncWithGroups = [](QWidget* c, Garden g) { return syncGardenWithGroups(c, std::move(g)); };
   if (!deps_.ensureRegistered) deps_.ensureRegistered = [](QWidget* c) { return GuestGate::ensureRegistered(c); };
   if (!deps_.roadmap && deps_.gardens) deps_.roadmap = std::make_shared<GardenRoadmapCubit>(deps_.gardens);
 
