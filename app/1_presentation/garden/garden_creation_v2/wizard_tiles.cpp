@@ -27,6 +27,26 @@ constexpr int kVisibilityTileTextBox = 70;
 
 QString visibilityColorCss(const QColor& color) { return color.name(QColor::HexArgb); }
 
+struct VisibilityTileGeometry {
+  int columns;
+  int tileWidth;
+  int tileHeight;
+  int rows;
+  double gridWidth;
+  int gridHeight;
+};
+
+VisibilityTileGeometry visibilityTileGeometry(double width, std::size_t tiles) {
+  VisibilityTileGeometry g{};
+  g.columns = GardenVisibilityTiles::columnsFor(width);
+  g.gridWidth = GardenVisibilityTiles::gridWidthFor(width);
+  g.tileWidth = std::max(0, static_cast<int>((g.gridWidth - kVisibilityTileGap * (g.columns - 1)) / g.columns));
+  g.tileHeight = g.tileWidth + kVisibilityTileTextBox;
+  g.rows = (static_cast<int>(tiles) + g.columns - 1) / g.columns;
+  g.gridHeight = g.rows * g.tileHeight + std::max(0, g.rows - 1) * kVisibilityTileGap;
+  return g;
+}
+
 }  // namespace
 
 // ---- WizardFaqTile ----
@@ -217,14 +237,18 @@ void GardenVisibilityTiles::resizeEvent(QResizeEvent* event) {
   relayout(event->size().width());
 }
 
+int GardenVisibilityTiles::heightForWidth(int width) const {
+  return visibilityTileGeometry(width, tiles_.size()).gridHeight;
+}
+
+QSize GardenVisibilityTiles::sizeHint() const { return grid_->size(); }
+
 void GardenVisibilityTiles::relayout(double width) {
-  columns_ = columnsFor(width);
-  const double gridWidth = gridWidthFor(width);
-  const int tileWidth = static_cast<int>((gridWidth - kVisibilityTileGap * (columns_ - 1)) / columns_);
-  const int tileHeight = tileWidth + kVisibilityTileTextBox;
-  const int rows = (static_cast<int>(tiles_.size()) + columns_ - 1) / columns_;
-  grid_->setGeometry(static_cast<int>((width - gridWidth) / 2), 0, static_cast<int>(gridWidth),
-                     rows * tileHeight + std::max(0, rows - 1) * kVisibilityTileGap);
+  const VisibilityTileGeometry g = visibilityTileGeometry(width, tiles_.size());
+  columns_ = g.columns;
+  const int tileWidth = g.tileWidth;
+  const int tileHeight = g.tileHeight;
+  grid_->setGeometry(static_cast<int>((width - g.gridWidth) / 2), 0, static_cast<int>(g.gridWidth), g.gridHeight);
   for (std::size_t i = 0; i < tiles_.size(); ++i) {
     const int row = static_cast<int>(i) / columns_;
     const int col = static_cast<int>(i) % columns_;

@@ -70,6 +70,10 @@ class GardenVisibilityTiles : public QWidget {
   GardenVisibilityTiles(std::vector<std::string> options, std::string selected,
                         std::function<void(const std::string&)> onChanged, QWidget* parent = nullptr);
   int columns() const { return columns_; }
+  // The height the tiles take at a width, so that layouts and scroll areas give them room.
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

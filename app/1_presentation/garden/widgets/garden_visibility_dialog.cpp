@@ -14,9 +14,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 
-#include "app/1_presentation/core/images/safe_image.h"
+#include "app/1_presentation/garden/garden_creation_v2/wizard_tiles.h"
 #include "app/1_presentation/core/widgets/modal_dialog.h"
 #include "app/utils/country_list.h"
 #include "platform/i18n/translations.h"
@@ -31,25 +30,6 @@ namespace {
 constexpr int kVisibilityCancel = 0;
 constexpr int kVisibilitySave = 1;
 constexpr int kPublicDescriptionMax = 500;
-
-std::string upperAscii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::optional<std::string> visibilityRecommendationKey(const std::string& level) {
-  if (level == "public3_events" || level == "public4_geodata") return "tGARDEN_VISIBILITY_BADGE_" + upperAscii(level);
-  return std::nullopt;
-}
-
-std::string visibilityPicture(const std::string& level) {
-  static const char* const kPictures[] = {"0private.png", "1public_view.png", "2public_vision.png",
-                                          "3public_events.png", "4public_geodata.png"};
-  const auto& levels = gardenVisibilityLevels();
-  const auto it = std::find(levels.begin(), levels.end(), level);
-  const std::size_t index = it == levels.end() ? 0 : static_cast<std::size_t>(it - levels.begin());
-  return std::string("assets/images/gardenprivacy/") + kPictures[index];
-}
 
 struct VisibilityFormState : std::enable_shared_from_this<VisibilityFormState> {
   Garden garden;
@@ -70,7 +50,8 @@ struct VisibilityFormState : std::enable_shared_from_this<VisibilityFormState> {
   QLineEdit* tagField = nullptr;
   QScrollArea* scroll = nullptr;
   QWidget* scrollHint = nullptr;
-  std::vector<QPushButton*> levelTiles;
+  QVBoxLayout* tilesBox = nullptr;
+  QPointer<QWidget> tiles;
 
   void build(QWidget* dialog, QVBoxLayout* body);
   QWidget* buildPublicPart(QWidget* parent);
@@ -105,47 +86,10 @@ void VisibilityFormState::build(QWidget* dialog, QVBoxLayout* body) {
   explain->setObjectName("garden.visibility.explain");
   rows->addWidget(explain);
 
-  auto* grid = new QGridLayout;
-  grid->setSpacing(8);
-  const int columns = 2;  // the dialog is narrower than 466
-  int index = 0;
-  for (const std::string& value : gardenVisibilityLevels()) {
-    const QString label = qtr("tGARDEN_VISIBILITY_" + upperAscii(value));
-    auto* tile = new QPushButton(content);
-    ui::setSemanticsLabel(tile, "garden.visibility.level." + QString::fromStdString(value), label);
-    tile->setCheckable(true);
-    tile->setMinimumHeight(170);
-    auto* tileLayout = new QVBoxLayout(tile);
-    SafeImageOptions imageOptions;
-    imageOptions.width = 96;
-    imageOptions.height = 96;
-    imageOptions.fit = BoxFit::contain;
-    QWidget* picture = safeAssetImage(visibilityPicture(value), imageOptions, tile);
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tileLayout->addWidget(picture, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(label, tile);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignCenter);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tileLayout->addWidget(text);
-    if (auto key = visibilityRecommendationKey(value)) {
-      auto* badge = new QLabel(qtr(*key), tile);
-      badge->setWordWrap(true);
-      badge->setAlignment(Qt::AlignCenter);
-      badge->setStyleSheet("font-weight: bold; color: #E65100;");
-      badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-      tileLayout->addWidget(badge);
-    }
-    QObject::connect(tile, &QPushButton::clicked, tile, [this, self, value] {
-      level = value;
-      showLevel();
-      updateScrollHint();
-    });
-    levelTiles.push_back(tile);
-    grid->addWidget(tile, index / columns, index % columns);
-    ++index;
-  }
-  rows->addLayout(grid);
+  auto* tilesHolder = new QWidget(content);
+  tilesBox = new QVBoxLayout(tilesHolder);
+  tilesBox->setContentsMargins(0, 0, 0, 0);
+  rows->addWidget(tilesHolder);
   publicPart = buildPublicPart(content);
   rows->addWidget(publicPart);
   rows->addSpacing(24);
@@ -269,14 +213,21 @@ QWidget* VisibilityFormState::buildPublicPart(QWidget* parent) {
 }
 
 void VisibilityFormState::showLevel() {
-  explain->setText(qtr("tGARDEN_VISIBILITY_EXPLAIN_" + upperAscii(level)));
-  const auto& levels = gardenVisibilityLevels();
-  for (std::size_t i = 0; i < levelTiles.size(); ++i) {
-    const bool on = levels[i] == level;
-    levelTiles[i]->setChecked(on);
-    levelTiles[i]->setStyleSheet(on ? "QPushButton { background: rgba(46,125,50,0.10); border: 2px solid #2E7D32; border-radius: 14px; }"
-                                    : "QPushButton { background: rgba(200,200,200,0.30); border: 1px solid #BDBDBD; border-radius: 14px; }");
+  explain->setText(qtr("tGARDEN_VISIBILITY_EXPLAIN_" + text::upper(level)));
+  // The tiles keep no choice of their own: they are built again with the current level. The old
+  // grid may be the sender of the click being handled, so it goes on a later turn.
+  if (tiles) {
+    tiles->hide();
+    tiles->deleteLater();
   }
+  const auto self = shared_from_this();
+  auto* grid = new GardenVisibilityTiles(gardenVisibilityLevels(), level, [this, self](const std::string& value) {
+    level = value;
+    showLevel();
+    updateScrollHint();
+  });
+  tilesBox->addWidget(grid);
+  tiles = grid;
   publicPart->setVisible(level != "private");
 }
 
@@ -342,11 +293,7 @@ Garden VisibilityFormState::collect() const {
 
 }  // namespace
 
-const std::vector<std::string>& gardenVisibilityLevels() {
-  static const std::vector<std::string> levels = {"private", "public1_view", "public2_vision", "public3_events",
-                                                  "public4_geodata"};
-  return levels;
-}
+const std::vector<std::string>& gardenVisibilityLevels() { return GardenVisibilityTiles::values(); }
 
 std::vector<std::string> addGardenTag(std::vector<std::string> tags, const std::string& typed) {
   const std::string tag = text::trim(typed);

@@ -2,9 +2,10 @@
 // The garden visibility dialog: how far a garden is published (five levels from "private" to
 // "public4_geodata") and its public details (the place at its centre, whether the owner is
 // shown, a description, tags), edited on a copy. Answers the edited garden after Save, nothing
-// after Cancel or a click outside. Semantics ids: "garden.visibility" and
-// "garden.visibility.<explain|level.<value>|public|place|showOwner|description|tagField|addTag|
-// tags|tag.<n>|scrollHint|cancel|save>".
+// after Cancel or a click outside. The levels are the shared visibility tiles
+// ("garden.visibility.tile.<value>"). Semantics ids: "garden.visibility" and
+// "garden.visibility.<explain|public|place|showOwner|description|tagField|addTag|tags|tag.<n>|
+// scrollHint|cancel|save>".
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ struct GardenVisibilityDeps {
 };
 Task<std::optional<Garden>> showGardenVisibilityDialog(QWidget* context, Garden garden, GardenVisibilityDeps deps);
 
-// The five levels, closed to open.
+// The five levels, closed to open (the visibility tiles' values).
 const std::vector<std::string>& gardenVisibilityLevels();
 // The tags after adding `typed`: trimmed; blank adds nothing; a tag already there is not added again.
 std::vector<std::string> addGardenTag(std::vector<std::string> tags, const std::string& typed);

@@ -9,11 +9,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <array>
+#include <vector>
 
 #include "app/1_presentation/core/navigation/router_of.h"
 #include "app/1_presentation/core/widgets/modal_dialog.h"
 #include "app/1_presentation/garden/g-planning/geodata/utils/open_garden_map.h"
+#include "app/1_presentation/garden/garden_creation_v2/wizard_tiles.h"
 #include "app/1_presentation/garden/widgets/roadmap/garden_quest_ui.h"
 #include "app/1_presentation/garden/widgets/roadmap/roadmap_painting.h"
 #include "app/1_presentation/routes/router_gr.h"
@@ -33,16 +34,8 @@ namespace grv {
 namespace {
 
 constexpr const char* kPublishDeclined = "__decline__";
-struct PublishOption {
-  const char* value;
-  const char* labelKey;
-};
-constexpr std::array<PublishOption, 4> kPublishOptions = {{
-    {"public1_view", "tGARDEN_VISIBILITY_PUBLIC1_VIEW"},
-    {"public2_vision", "tGARDEN_VISIBILITY_PUBLIC2_VISION"},
-    {"public3_events", "tGARDEN_VISIBILITY_PUBLIC3_EVENTS"},
-    {"public4_geodata", "tGARDEN_VISIBILITY_PUBLIC4_GEODATA"},
-}};
+// The public levels offered, in this order; none is marked.
+std::vector<std::string> publishOptions() { return {"public1_view", "public2_vision", "public3_events", "public4_geodata"}; }
 
 // ---- sheets ----
 
@@ -242,16 +235,10 @@ Task<void> showPublishSheet(QWidget* context, std::shared_ptr<GardenRoadmapCubit
                                   scroll->setWidgetResizable(true);
                                   scroll->setFrameShape(QFrame::NoFrame);
                                   scroll->setStyleSheet("QScrollArea { background: transparent; }");
-                                  auto* tiles = new QWidget;
-                                  auto* grid = new QVBoxLayout(tiles);
-                                  grid->setContentsMargins(0, 0, 0, 0);
-                                  grid->setSpacing(8);
-                                  for (const PublishOption& option : kPublishOptions) {
-                                    auto* tile = roadmapSheetButton(QString("roadmap.publish-sheet.") + option.value, qtr(option.labelKey),
-                                                                    tiles, s, std::string(option.value));
-                                    tile->setProperty("variant", "outlined");
-                                    grid->addWidget(tile);
-                                  }
+                                  std::weak_ptr<RoadmapSheet> weak = s;
+                                  auto* tiles = new GardenVisibilityTiles(publishOptions(), std::string(), [weak](const std::string& option) {
+                                    if (auto open = weak.lock()) open->close(option);
+                                  });
                                   scroll->setWidget(tiles);
                                   layout->addWidget(scroll);
                                   layout->addSpacing(4);

@@ -6,8 +6,8 @@
 // closed; a dismissed dialog or sheet changes nothing.
 //
 // Semantics ids: the question dialogs "roadmap.ask.house" / ".entry" / ".paths" with the buttons
-// "<id>.skip" and "<id>.draw"; the publish sheet "roadmap.publish-sheet" with the tiles
-// "roadmap.publish-sheet.<option>" and "roadmap.publish-sheet.later"; "roadmap.skip-dialog" with
+// "<id>.skip" and "<id>.draw"; the publish sheet "roadmap.publish-sheet" with the shared
+// visibility tiles "garden.visibility.tile.<option>" and "roadmap.publish-sheet.later"; "roadmap.skip-dialog" with
 // ".yes" and ".no"; "roadmap.levelup-sheet" with ".continue"; "roadmap.intro-sheet" with
 // ".confirm".
 #include <functional>

@@ -124,8 +124,10 @@ TEST_F(GardenVisibilityDialogTest, LevelsTagsAndDescriptionReachTheSavedGarden) 
   auto answer = open(garden);
   EXPECT_FALSE(publicShown());
   EXPECT_EQ(find<QLabel>("garden.visibility.explain")->text(), "tGARDEN_VISIBILITY_EXPLAIN_PRIVATE");
-  click("garden.visibility.level.public3_events");
+  click("garden.visibility.tile.public3_events");
   EXPECT_TRUE(publicShown());
+  EXPECT_TRUE(find<QPushButton>("garden.visibility.tile.public3_events")->isChecked()) << "the chosen level is marked";
+  EXPECT_FALSE(find<QPushButton>("garden.visibility.tile.private")->isChecked());
   EXPECT_EQ(find<QLabel>("garden.visibility.explain")->text(), "tGARDEN_VISIBILITY_EXPLAIN_PUBLIC3_EVENTS");
 
   type("garden.visibility.tagField", "  food forest ");
@@ -144,9 +146,9 @@ TEST_F(GardenVisibilityDialogTest, LevelsTagsAndDescriptionReachTheSavedGarden) 
   EXPECT_EQ(description->toPlainText().size(), 500);
   find<QCheckBox>("garden.visibility.showOwner")->setChecked(false);
 
-  click("garden.visibility.level.private");  // hidden, not forgotten
+  click("garden.visibility.tile.private");  // hidden, not forgotten
   EXPECT_FALSE(publicShown());
-  click("garden.visibility.level.public4_geodata");
+  click("garden.visibility.tile.public4_geodata");
   EXPECT_EQ(find<QPlainTextEdit>("garden.visibility.description")->toPlainText().size(), 500);
   click("garden.visibility.save");
   ASSERT_TRUE(answer.value);

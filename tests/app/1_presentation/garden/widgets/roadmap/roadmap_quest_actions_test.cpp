@@ -124,7 +124,7 @@ TEST_F(QuestActionFixture, PublishingLaterDeclinesAndAChosenLevelIsSaved) {
   EXPECT_TRUE(saved.empty());
 
   start(Q::publish, questActionGarden(GardenType::open));
-  click("roadmap.publish-sheet.public3_events");
+  click("garden.visibility.tile.public3_events");
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].publicVisibility, "public3_events");
   EXPECT_EQ(saved[0].name, "Hazel Corner");
