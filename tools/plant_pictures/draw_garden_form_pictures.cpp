@@ -5,7 +5,10 @@
 //   texture of grains in the soil's colour;
 //   the six soil conditions (salt.png, soilchalk.png, soilStone.png, pollution.png, water.png,
 //   pollinatorWind.png): a simple sign each;
-//   the fertility ends (soilpoints1.png ... soilpoints6.png): a mound with 1 to 6 green sprouts.
+//   the fertility ends (soilpoints1.png ... soilpoints6.png): a mound with 1 to 6 green sprouts;
+//   the garden's openness levels (gardenprivacy/0private.png, 1public_view.png,
+//   2public_vision.png, 3public_events.png, 4public_geodata.png): a garden in a picket fence
+//   whose gap at the front grows from none to nearly all of it, with a path out once it opens.
 // Usage: draw_garden_form_pictures <images folder>
 #include <QColor>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -72,6 +76,74 @@ void grains(QPainter& p, double s, QColor base, QColor grain, int count, double 
     const double r = size * (0.5 + random.generateDouble());
     p.drawEllipse(QPointF(random.generateDouble() * s, random.generateDouble() * s), r, r * 0.8);
   }
+}
+
+// A garden on an oval of grass, ringed by a picket fence that leaves a gap of `gapDegrees` at the
+// front; the pickets behind the garden are drawn before it, those in front after it.
+void opennessGarden(QPainter& p, double s, double gapDegrees) {
+  const QPointF centre(s * 0.5, s * 0.6);
+  const double rx = s * 0.4, ry = s * 0.2;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(120, 180, 80));
+  p.drawEllipse(centre, rx * 1.15, ry * 1.35);
+  if (gapDegrees > 0) {  // a path leads out through the gap
+    QPainterPath path;
+    const double half = s * (0.03 + gapDegrees / 360.0 * 0.07);
+    path.moveTo(centre.x() - s * 0.03, centre.y() + ry * 0.2);
+    path.lineTo(centre.x() + s * 0.03, centre.y() + ry * 0.2);
+    path.lineTo(centre.x() + half, centre.y() + ry * 1.33);
+    path.lineTo(centre.x() - half, centre.y() + ry * 1.33);
+    path.closeSubpath();
+    p.setBrush(QColor(214, 184, 130));
+    p.drawPath(path);
+  }
+  constexpr int kPickets = 24;
+  const double pi = 3.14159265358979;
+  auto pointAt = [&](int i) {
+    const double a = i * 2 * pi / kPickets;
+    return QPointF(centre.x() + rx * std::cos(a), centre.y() + ry * std::sin(a));
+  };
+  auto standing = [&](int i) {  // the front of the oval is at 90 degrees
+    double fromFront = std::fmod(std::abs(i * 360.0 / kPickets - 90.0), 360.0);
+    if (fromFront > 180) fromFront = 360 - fromFront;
+    return gapDegrees <= 0 || fromFront > gapDegrees / 2;
+  };
+  const double h = s * 0.17, w = s * 0.032;
+  const QColor wood(160, 112, 62), edge(105, 70, 35);
+  auto drawPickets = [&](bool front) {
+    for (int i = 0; i < kPickets; ++i) {
+      const bool inFront = std::sin(i * 2 * pi / kPickets) >= 0;
+      if (inFront != front || !standing(i)) continue;
+      const QPointF base = pointAt(i);
+      const int next = (i + 1) % kPickets;
+      if (standing(next)) {
+        const QPointF other = pointAt(next);
+        p.setPen(QPen(edge, s * 0.012, Qt::SolidLine, Qt::RoundCap));
+        for (double rail : {0.35, 0.72}) p.drawLine(base - QPointF(0, h * rail), other - QPointF(0, h * rail));
+      }
+      QPainterPath picket;
+      picket.moveTo(base.x() - w / 2, base.y());
+      picket.lineTo(base.x() - w / 2, base.y() - h + w / 2);
+      picket.lineTo(base.x(), base.y() - h);
+      picket.lineTo(base.x() + w / 2, base.y() - h + w / 2);
+      picket.lineTo(base.x() + w / 2, base.y());
+      picket.closeSubpath();
+      p.setPen(QPen(edge, s * 0.006));
+      p.setBrush(wood);
+      p.drawPath(picket);
+    }
+  };
+  drawPickets(false);
+  p.setPen(Qt::NoPen);
+  tree(p, centre.x() - s * 0.13, centre.y() + s * 0.02, s * 0.42, QColor(46, 125, 50));
+  p.setBrush(QColor(76, 160, 70));
+  p.drawEllipse(QPointF(centre.x() + s * 0.15, centre.y() - s * 0.02), s * 0.09, s * 0.06);
+  const QColor blossoms[] = {QColor(230, 70, 70), QColor(250, 200, 40), QColor(170, 90, 200)};
+  for (int i = 0; i < 5; ++i) {
+    p.setBrush(blossoms[i % 3]);
+    p.drawEllipse(QPointF(centre.x() + s * (0.04 + 0.05 * i), centre.y() + s * (0.07 - 0.012 * (i % 2))), s * 0.018, s * 0.018);
+  }
+  drawPickets(true);
 }
 
 }  // namespace
@@ -150,6 +222,18 @@ int main(int argc, char** argv) {
         p.drawLine(QPointF(x, s * 0.5), QPointF(x + s * 0.06, s * 0.42));
       }
     });
+    ok = ok && saved;
+    written += saved ? 1 : 0;
+  }
+  if (!QDir().mkpath(folder + "/gardenprivacy")) return 1;
+  const char* const opennessFiles[] = {"0private.png", "1public_view.png", "2public_vision.png", "3public_events.png",
+                                       "4public_geodata.png"};
+  const double opennessGaps[] = {0, 70, 150, 230, 310};
+  for (int level = 0; level < 5; ++level) {
+    const double gap = opennessGaps[level];
+    const bool saved = savePicture(folder + "/gardenprivacy/" + opennessFiles[level], 320, false,
+                                   [gap](QPainter& p, double s) { opennessGarden(p, s, gap); });
+    if (!saved) std::fprintf(stderr, "cannot write gardenprivacy/%s\n", opennessFiles[level]);
     ok = ok && saved;
     written += saved ? 1 : 0;
   }
