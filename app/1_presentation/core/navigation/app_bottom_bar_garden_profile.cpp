@@ -28,8 +28,8 @@ MainDestination gardenProfileEntry(std::string labelKey, std::optional<std::stri
 
 }  // namespace
 
-AppBottomBarGardenProfile::AppBottomBarGardenProfile(Garden garden, QWidget* parent)
-    : QWidget(parent), garden_(std::move(garden)) {
+AppBottomBarGardenProfile::AppBottomBarGardenProfile(Garden garden, bool isOwningGarden, QWidget* parent)
+    : QWidget(parent), garden_(std::move(garden)), isOwningGarden_(isOwningGarden) {
   setObjectName(QStringLiteral("garden.profileBar"));
   const auto& style = ui::currentTheme().appBar;
   setAttribute(Qt::WA_StyledBackground, true);
@@ -44,7 +44,7 @@ AppBottomBarGardenProfile::AppBottomBarGardenProfile(Garden garden, QWidget* par
       gardenProfileEntry("tGP_LIST", "garden.nav.plant-list", NavSymbol::localFlorist,
                          [shared](QWidget* c) { static_cast<void>(routerOf(c).push(PlantEditRoute(shared))); }),
       gardenProfileEntry("tMAP", "garden.nav.map", NavSymbol::locationOn,
-                         [shared](QWidget* c) { spawn(openGardenMapOrDraw(c, *shared)); }),
+                         [shared, owning = isOwningGarden_](QWidget* c) { spawn(openGardenMapOrDraw(c, *shared, owning)); }),
   };
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 4, 4, 4);

@@ -1,6 +1,6 @@
 #pragma once
 // The bottom bar of a garden's pages: home, gardens, the garden itself (selected), its plant list
-// and its map.
+// and its map (read-only for a visitor: `isOwningGarden` false).
 #include <QWidget>
 
 #include "app/3_domain/entities/garden.h"
@@ -9,11 +9,13 @@ namespace grv {
 
 class AppBottomBarGardenProfile : public QWidget {
  public:
-  explicit AppBottomBarGardenProfile(Garden garden, QWidget* parent = nullptr);
+  explicit AppBottomBarGardenProfile(Garden garden, bool isOwningGarden = true, QWidget* parent = nullptr);
   const Garden& garden() const { return garden_; }
+  bool isOwningGarden() const { return isOwningGarden_; }
 
  private:
   Garden garden_;
+  bool isOwningGarden_;
 };
 
 }  // namespace grv

@@ -194,7 +194,7 @@ void GardenDetailPage::rebuild() {
     }
     Garden named;
     named.id = gardenId_;
-    options.sectionBottomBar = new AppBottomBarGardenProfile(named);
+    options.sectionBottomBar = new AppBottomBarGardenProfile(named, isOwningGarden_);
     auto* frame = new ResponsiveMainScaffold(std::move(options), this);
     frame->setObjectName(QStringLiteral("garden.detail.waiting"));
     shown_ = frame;
@@ -228,7 +228,7 @@ QWidget* GardenDetailPage::buildFramed(const Garden& garden) {
   if (garden.id) {
     options.sectionDestinations = gardenItemSectionDestinations(garden);
     options.sectionIndex = 0;
-    options.sectionBottomBar = new AppBottomBarGardenProfile(garden);
+    options.sectionBottomBar = new AppBottomBarGardenProfile(garden, isOwningGarden_);
   }
   auto* frame = new ResponsiveMainScaffold(std::move(options));
   frame->setObjectName(QStringLiteral("garden.detail.frame"));

@@ -210,5 +210,26 @@ TEST(AppBottomBarGardenProfile, FiveTapsOnTheGardenPagesBar) {
   }
 }
 
+TEST(AppBottomBarGardenProfile, AVisitorsMapTapOpensTheMapReadOnly) {
+  navtest::RailPrefs prefs;
+  for (const bool owner : {true, false}) {
+    SCOPED_TRACE(owner);
+    navtest::RouterFixture f(500);  // narrow: the garden page shows the garden's bar
+    ASSERT_TRUE(f.router.replaceAllByPath("/garden").value());
+    ASSERT_TRUE(f.router.push(GardenDetailRoute(7, owner)).value());
+    auto* bar = dynamic_cast<AppBottomBarGardenProfile*>(f.topFrame()->bottomBar());
+    ASSERT_NE(bar, nullptr);
+    const auto items = itemsOf(bar, "gardenProfile");
+    ASSERT_EQ(items.size(), 5u);
+    items[4]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(f.router.stackNames(), (Names{"GardenRoutes", "GardenDetailRoute", "GardenMapRoute"}));
+    const auto* args = f.router.current()->argsAs<GardenMapRouteArgs>();
+    ASSERT_TRUE(args && args->garden);
+    EXPECT_EQ(args->garden->id, 7);
+    EXPECT_EQ(args->isOwningGarden, owner);
+  }
+}
+
 }  // namespace
 }  // namespace grv
