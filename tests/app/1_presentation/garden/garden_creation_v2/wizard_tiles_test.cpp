@@ -2,10 +2,12 @@
 // and which levels carry a recommendation.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/1_presentation/garden/garden_creation_v2/wizard_tiles.h"
+#include "platform/i18n/asset_root.h"
 #include "platform/ui/semantics.h"
 
 namespace grv {
@@ -39,6 +41,18 @@ TEST(GardenVisibilityTiles, PicturesLabelsAndRecommendationsByValue) {
   EXPECT_EQ(GardenOpennessIcon::decodeWidthFor(100, 2.0), 224);
   EXPECT_EQ(GardenOpennessIcon::decodeWidthFor(1000, 2.0), 640);
   EXPECT_EQ(GardenOpennessIcon::decodeWidthFor(0, 2.0), std::nullopt);
+}
+
+TEST(GardenOpennessIcon, EveryLevelHasASquarePictureInTheAssets) {
+  const auto root = assetRoot();
+  ASSERT_TRUE(root) << root.error();
+  for (int level = 0; level < GardenOpennessIcon::kLevels; ++level) {
+    const std::string asset = GardenOpennessIcon::assetFor(level);
+    ASSERT_TRUE(asset.starts_with("assets/")) << asset;
+    const QImage picture(QString::fromStdString((*root / asset.substr(7)).string()));
+    EXPECT_FALSE(picture.isNull()) << asset;
+    EXPECT_EQ(picture.width(), picture.height()) << asset;
+  }
 }
 
 TEST(GardenVisibilityTiles, TappingATileReportsItsValueAndTheFaqOpensItsAnswer) {
