@@ -20,6 +20,7 @@
 #include "app/1_presentation/garden/garden_creation_v2/wizard_tiles.h"
 #include "app/1_presentation/garden/g-planning/geodata/utils/safe_map_camera.h"
 #include "app/1_presentation/garden/utils/biome_choices.h"
+#include "app/1_presentation/garden/widgets/garden_edit_widgets/picture_tile.h"
 #include "app/1_presentation/garden/utils/garden_type_vocabulary.h"
 #include "app/1_presentation/garden/widgets/garden_edit_widgets/soil_climate_controls.h"
 #include "app/1_presentation/garden/widgets/garden_gate_view.h"
@@ -396,10 +397,17 @@ void GardenCreationV2Sheet::buildLandscape(QVBoxLayout* column) {
     const auto ecosystem = wizardEcosystemOf(biome.code);
     if (!ecosystem) continue;
     const QString label = qtr(biome.labelKey);
-    auto* tile = wizardButton(QString::fromStdString("garden.create.biome." + biome.code), label, biomeGrid_);
+    PictureTileStyle style;
+    style.height = 104;
+    style.pictureSide = 44;
+    style.radius = 8;
+    style.fill = QColor::fromRgba(biome.color);
+    auto* tile = new PictureTile(QString::fromStdString("garden.create.biome." + biome.code), label, biome.picture, style,
+                                 biomeGrid_);
     tile->setCheckable(true);
-    tile->setFixedHeight(104);
-    tile->setProperty("biomeColor", QColor::fromRgba(biome.color));
+    // The grid shares the width out between its columns.
+    tile->setMinimumWidth(0);
+    tile->setMaximumWidth(QWIDGETSIZE_MAX);
     QObject::connect(tile, &QPushButton::clicked, this, [this, e = *ecosystem] {
       answers_.toggleLandscape(e);
       renderLandscape();
@@ -639,10 +647,7 @@ void GardenCreationV2Sheet::renderLandscape() {
     const bool chosen =
         std::find(answers_.landscapeTypes.begin(), answers_.landscapeTypes.end(), ecosystem) != answers_.landscapeTypes.end();
     tile->setChecked(chosen);
-    const QColor color = tile->property("biomeColor").value<QColor>();
-    tile->setStyleSheet(chosen ? QString("QPushButton { background: %1; border: 2px solid %2; color: white; font-weight: bold; border-radius: 8px; }")
-                                     .arg(wizardCss(wizardAlpha(color, 0.9)), wizardCss(color))
-                               : QString("QPushButton { background: #EEEEEE; border: 1px solid #9E9E9E; color: black; font-weight: bold; border-radius: 8px; }"));
+    static_cast<PictureTile*>(tile)->setMarked(chosen);
   }
   biomeGrid_->setProperty("columns", columns);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -178,7 +179,11 @@ QWidget* roadmapHeader(const GardenRoadmapState& state, std::optional<int> rewar
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(4);
     hintRow->addWidget(roadmapLabel(QStringLiteral("\u2605"), hint, "color: #E8A020; font-size: 14px;", false));
+    // g++ 12 at -O3 takes the checked optional's value for uninitialised inside the inlined text code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     const QString text = qtr("tGQUEST_REWARD_HINT", {{"quibets", std::to_string(*reward)}});
+#pragma GCC diagnostic pop
     auto* label = roadmapLabel(text, hint, "color: rgba(255, 255, 255, 230);");
     ui::setSemanticsLabel(label, "garden.roadmap.reward-hint", text, false);
     hintRow->addWidget(label, 1);
@@ -187,6 +192,19 @@ QWidget* roadmapHeader(const GardenRoadmapState& state, std::optional<int> rewar
   row->addLayout(column, 1);
   return header;
 }
+
+// A quest's card: a button whose size follows the texts laid out inside it (a plain button sizes
+// itself by its own text, which it has none of, and would squeeze the wrapped lines together).
+class RoadmapQuestBox : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
+  bool hasHeightForWidth() const override { return layout() ? layout()->hasHeightForWidth() : QPushButton::hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return layout() ? layout()->totalHeightForWidth(width) : QPushButton::heightForWidth(width);
+  }
+};
 
 QWidget* roadmapQuestNode(const GardenRoadmapState& state, GardenQuest quest, bool last, GardenType gardenType,
                           std::shared_ptr<GardenRoadmapViewCallbacks> callbacks, QWidget* parent) {
@@ -204,7 +222,8 @@ QWidget* roadmapQuestNode(const GardenRoadmapState& state, GardenQuest quest, bo
   row->addWidget(new RoadmapQuestMarker(u, done, locked, active, last, node));
 
   const QString title = qtr(u.titleKey);
-  auto* box = new QPushButton(node);
+  auto* box = new RoadmapQuestBox(node);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   ui::setSemanticsLabel(box, "garden.roadmap.quest." + roadmapQuestId(quest), title);
   box->setProperty("done", done);
   box->setProperty("locked", locked);
