@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QDateTime>
+#include <QLocale>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -593,7 +595,12 @@ QWidget* GardenDetailPage::buildDashboard(const Garden& garden) {
       right.push_back(awards);
       right.push_back(detailPanelPlaceholder(QStringLiteral("ShowAwardsButton")));
     }
-    QString created = garden.creationDate ? QString::fromStdString(garden.creationDate->toLocal().toIso8601String()) : QString();
+    QString created;
+    if (garden.creationDate) {
+      const QString iso = QString::fromStdString(garden.creationDate->toLocal().toIso8601String());
+      const QDateTime at = QDateTime::fromString(iso, Qt::ISODateWithMs);
+      created = at.isValid() ? QLocale().toString(at, QLocale::ShortFormat) : iso;
+    }
     auto* createdRow = new QLabel(qtr("tCREATED_AT") + QStringLiteral(" : ") + created);
     createdRow->setObjectName(QStringLiteral("garden.dashboard.created"));
     right.push_back(createdRow);

@@ -14,10 +14,12 @@ GardenQuestUi questUiEntry(QRgb accent, const char16_t* symbol, const char* titl
   return {QColor::fromRgba(accent), QString::fromUtf16(symbol), title, description, reward};
 }
 
+// The possessive words are texts of the language shown (German needs the dative forms, which
+// differ for the feminine type names; English says "my" or "your" for every type).
 std::string gardenTypeDative(std::optional<GardenType> type, const char* garden, const char* feminine, const char* other) {
-  if (!type || *type == GardenType::open) return garden;
+  if (!type || *type == GardenType::open) return tr(garden);
   const bool isFeminine = *type == GardenType::nursery || *type == GardenType::extensive;
-  return std::string(isFeminine ? feminine : other) + " " + tr(getTranslationForGardenType(*type));
+  return tr(isFeminine ? feminine : other) + " " + tr(getTranslationForGardenType(*type));
 }
 
 }  // namespace
@@ -39,10 +41,10 @@ const GardenQuestUi& gardenQuestUi(GardenQuest quest) {
 
 QColor roadmapAmber() { return QColor::fromRgba(0xFFE8A020); }
 
-std::string gardenTypeDativeMy(std::optional<GardenType> type) { return gardenTypeDative(type, "meinem Garten", "meiner", "meinem"); }
+std::string gardenTypeDativeMy(std::optional<GardenType> type) { return gardenTypeDative(type, "tGQUEST_MY_GARDEN", "tGQUEST_MY_FEMININE", "tGQUEST_MY"); }
 
 std::string gardenTypeDativeYour(std::optional<GardenType> type) {
-  return gardenTypeDative(type, "deinem Garten", "deiner", "deinem");
+  return gardenTypeDative(type, "tGQUEST_YOUR_GARDEN", "tGQUEST_YOUR_FEMININE", "tGQUEST_YOUR");
 }
 
 }  // namespace grv

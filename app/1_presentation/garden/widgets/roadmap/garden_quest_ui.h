@@ -26,10 +26,10 @@ const GardenQuestUi& gardenQuestUi(GardenQuest quest);
 // The roadmap's reward and progress colour, 0xFFE8A020.
 QColor roadmapAmber();
 
-// "meinem Garten" without a type or for an open garden; else "meiner" (nursery, extensive) or
-// "meinem", a space and the translated type name.
+// "tGQUEST_MY_GARDEN" without a type or for an open garden; else "tGQUEST_MY_FEMININE" (nursery,
+// extensive) or "tGQUEST_MY", a space and the translated type name, all translated.
 std::string gardenTypeDativeMy(std::optional<GardenType> type);
-// The same with "deinem Garten", "deiner" and "deinem".
+// The same with "tGQUEST_YOUR_GARDEN", "tGQUEST_YOUR_FEMININE" and "tGQUEST_YOUR".
 std::string gardenTypeDativeYour(std::optional<GardenType> type);
 
 }  // namespace grv

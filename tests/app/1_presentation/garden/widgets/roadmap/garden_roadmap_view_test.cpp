@@ -102,7 +102,10 @@ TEST_F(RoadmapViewFixture, TheLockRuleAndWhatEachNodeOffers) {
 TEST_F(RoadmapViewFixture, TheRealityCheckNamesTheGardenTypeInTheDative) {
   translations() = Translations();
   (void)translations().load("en", Json{{"tGQUEST_REALITY_DESC", "Look at {type}"}, {"tGARDEN_TYPE_NURSERY", "Baumschule"},
-                                       {"tGARDEN_TYPE_FRONT", "Vorgarten"}});
+                                       {"tGARDEN_TYPE_FRONT", "Vorgarten"},
+                                       {"tGQUEST_YOUR_GARDEN", "deinem Garten"}, {"tGQUEST_YOUR_FEMININE", "deiner"},
+                                       {"tGQUEST_YOUR", "deinem"}, {"tGQUEST_MY_GARDEN", "meinem Garten"},
+                                       {"tGQUEST_MY_FEMININE", "meiner"}, {"tGQUEST_MY", "meinem"}});
   show(roadmapState(gardenQuestOrderFor(GardenType::nursery), {}), GardenType::nursery);
   EXPECT_EQ(page.text("garden.roadmap.quest.reality_check.description"),
             "Look at deiner " + qtr(getTranslationForGardenType(GardenType::nursery)));

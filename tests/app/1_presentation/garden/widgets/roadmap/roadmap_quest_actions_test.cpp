@@ -96,7 +96,7 @@ TEST_F(QuestActionFixture, MapQuestsAskFirstOnlyWhereTheGardenAllowsSkipping) {
 
 TEST_F(QuestActionFixture, TheRealityCheckCountsOnlyASavedNote) {
   translations() = Translations();
-  (void)translations().load("en", Json{{"tGQUEST_REALITY_NOTE_TEMPLATE", "In {type}:"}});
+  (void)translations().load("en", Json{{"tGQUEST_REALITY_NOTE_TEMPLATE", "In {type}:"}, {"tGQUEST_MY", "meinem"}});
   for (bool savedNote : {false, true}) {
     SCOPED_TRACE(savedNote);
     start(Q::realityCheck, questActionGarden(GardenType::front));
