@@ -118,7 +118,7 @@ void GlobalLimitListener::celebrate(const Garden& garden) {
     page->gate()->setGarden(garden, false, enter);
     ui::ModalOptions options;
     options.dismissible = false;
-    options.maxWidth = 100000;
+    options.fullScreen = true;  // a page of its own: the gate fills the window
     options.semanticsId = "garden.celebration";
     messages->openModal(page, options);
   });

@@ -86,6 +86,7 @@ Task<void> CreateGardenModal::openAddGardenModal(QWidget* context, GardenDialogD
   };
   OpenDialog open = openDialog(context, std::move(spec));
   if (!open.panel) co_return;
+  if (*field) (*field)->setFocus();  // the name is typed at once; the field takes focus once it is shown
   auto close = open.close;
   QPointer<QWidget> opener = context;
 
