@@ -1,5 +1,6 @@
 #include "app/1_presentation/core/widgets/custom_icon_button.h"
 
+#include <QFont>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -25,6 +26,21 @@ QIcon whiteIcon(const QIcon& icon) {
   return QIcon(pixmap);
 }
 }  // namespace
+
+QIcon glyphIcon(const QString& glyph) {
+  const int side = kIconButtonIconSize * 2;
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont font = p.font();
+  font.setPixelSize(side * 4 / 5);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+  p.end();
+  return QIcon(pixmap);
+}
 
 CustomIconButton::CustomIconButton(QIcon icon, QString tooltipKey, std::function<void()> onPressed,
                                    QString semanticsId, QWidget* parent)

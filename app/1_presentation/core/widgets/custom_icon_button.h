@@ -12,6 +12,9 @@ class QToolButton;
 
 namespace grv {
 
+// An icon drawn from a symbol of the text faces (the system has no icon font), for this button.
+QIcon glyphIcon(const QString& glyph);
+
 class CustomIconButton : public QWidget {
  public:
   CustomIconButton(QIcon icon, QString tooltipKey, std::function<void()> onPressed, QString semanticsId = {},

@@ -313,14 +313,14 @@ QWidget* GardenDetailPage::buildHeader(const Garden& garden) {
   if (buttons.futureToggle) top->addWidget(named(createFutureModeToggleButton(nullptr), "garden.header.future"));
   top->addStretch(1);
   if (!urls.empty()) {
-    top->addWidget(named(new CustomIconButton(QIcon(), QStringLiteral("tGALLERY"), [this, urls, shared] {
+    top->addWidget(named(new CustomIconButton(glyphIcon(QStringLiteral(u"\u25A6")), QStringLiteral("tGALLERY"), [this, urls, shared] {
                            static_cast<void>(router().push(GalleryRoute(urls, 0, shared)));
                          }, QStringLiteral("garden.gallery")),
                          "garden.header.gallery"));
   }
   if (isOwningGarden_) {
     // Adding photos comes with the photo manager; until then the button opens its page.
-    top->addWidget(named(new CustomIconButton(QIcon(), QStringLiteral("tADD_PHOTOS"), [this, shared] {
+    top->addWidget(named(new CustomIconButton(glyphIcon(QStringLiteral(u"\u2295")), QStringLiteral("tADD_PHOTOS"), [this, shared] {
                            static_cast<void>(router().push(GardenPhotoManagerRoute(shared)));
                          }),
                          "garden.header.addPhoto"));
@@ -337,14 +337,14 @@ QWidget* GardenDetailPage::buildHeader(const Garden& garden) {
     rows->addLayout(badgeRow);
   }
   if (buttons.swipe)
-    bottom->addWidget(named(new CustomIconButton(QIcon(), QStringLiteral("tSWIPE_PLANTS"), [this, shared] {
+    bottom->addWidget(named(new CustomIconButton(glyphIcon(QStringLiteral(u"\u21C6")), QStringLiteral("tSWIPE_PLANTS"), [this, shared] {
                               static_cast<void>(router().push(PlantSwipeRoute(shared)));
                             }, QStringLiteral("garden.swipe")),
                             "garden.header.swipe"));
   bottom->addStretch(1);
   if (buttons.map) {
     std::weak_ptr<Life> life = life_;
-    bottom->addWidget(named(new CustomIconButton(QIcon(), QStringLiteral("tMAP"), [this, life, garden] {
+    bottom->addWidget(named(new CustomIconButton(glyphIcon(QStringLiteral(u"\u2316")), QStringLiteral("tMAP"), [this, life, garden] {
                               spawnFn([this, life, garden]() -> Task<void> {
                                 co_await openGardenMapOrDraw(this, garden, isOwningGarden_);
                                 if (life.expired()) co_return;
@@ -354,7 +354,7 @@ QWidget* GardenDetailPage::buildHeader(const Garden& garden) {
                             "garden.header.map"));
   }
   if (buttons.exportButton)
-    bottom->addWidget(named(new CustomIconButton(QIcon(), QStringLiteral("tEXPORT"), [this, shared] {
+    bottom->addWidget(named(new CustomIconButton(glyphIcon(QStringLiteral(u"\u2913")), QStringLiteral("tEXPORT"), [this, shared] {
                               static_cast<void>(router().push(GardenExportRoute(shared)));
                             }, QStringLiteral("garden.export")),
                             "garden.header.export"));
