@@ -26,6 +26,7 @@
 #include "app/1_presentation/garden/garden_plants_table.h"
 #include "app/1_presentation/garden/screens/garden_detail_page.h"
 #include "app/1_presentation/garden/screens/garden_detail_rules.h"
+#include "app/1_presentation/garden/screens/garden_header_photos.h"
 #include "app/1_presentation/garden/utils/garden_planning_visibility_service.h"
 #include "app/1_presentation/garden/utils/garden_type_vocabulary.h"
 #include "app/1_presentation/garden/widgets/events/recent_garden_events_widget.h"
@@ -291,15 +292,20 @@ QWidget* GardenDetailPage::buildHeader(const Garden& garden) {
   header->setFixedHeight(kDetailHeaderHeight);
   auto* grid = new QGridLayout(header);
   grid->setContentsMargins(0, 0, 0, 0);
-  std::optional<std::string> photo;
+  // The note photos while online, else the garden type's photo; a photo that cannot be shown gives
+  // way to the type's photo, and that to the logo.
   const bool online = deps_.isOnline && deps_.isOnline();
-  if (!urls.empty() && online) photo = urls.front();
-  else if (auto typePhoto = gardenTypePhotoPath(garden.gardenType)) photo = typePhoto->toStdString();
+  std::optional<std::string> typePhoto;
+  if (auto path = gardenTypePhotoPath(garden.gardenType)) typePhoto = path->toStdString();
+  std::vector<std::optional<std::string>> photos;
+  if (online)
+    for (const std::string& url : urls) photos.emplace_back(url);
+  if (photos.empty()) photos.push_back(typePhoto);
   SafeImageOptions imageOptions;
-  imageOptions.fallbackPath = "assets/logos/Grovanthel_logo-solo2.png";
+  imageOptions.fallbackPath = online && !urls.empty() && typePhoto ? *typePhoto : "assets/logos/Grovanthel_logo-solo2.png";
   imageOptions.height = kDetailHeaderHeight;
   imageOptions.fit = BoxFit::cover;
-  grid->addWidget(safeAssetImage(photo, imageOptions), 0, 0);
+  grid->addWidget(new GardenHeaderPhotoCarousel(std::move(photos), imageOptions, scheduler_), 0, 0);
 
   auto* overlay = new QWidget;
   auto* rows = new QVBoxLayout(overlay);
