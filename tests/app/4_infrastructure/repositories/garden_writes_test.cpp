@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "garden_store_support.h"
+#include "app/4_infrastructure/models/garden_model.h"
 #include "json_text_support.h"
 
 using namespace grv;
@@ -180,4 +181,46 @@ TEST(GardenWrites, AwardsAndRoadmapFlagsAreWrittenLocallyAndPushedWithoutWaiting
   auto signedOut = s.run(s.repo->updateGardenRoadmap(gardenId, {{"a", 1}}));
   ASSERT_FALSE(signedOut);
   EXPECT_EQ(signedOut.error().kind(), Kind::EmptyDataFailure);
+}
+
+TEST(GardenWrites, ACreationTheBackendFailsLeavesNoGardenAndOneThatLandsLeavesAWholeRow) {
+  struct Case {
+    const char* name;
+    std::function<void(GardenStore&)> arrange;
+  } cases[] = {
+      {"refused by row-level security",
+       [](GardenStore& s) { s.backend->failNext("gardens", 1, BackendException::service(403, "42501", "permission denied")); }},
+      {"server error", [](GardenStore& s) { s.backend->failNext("gardens", 1); }},
+      {"connection lost during the insert", [](GardenStore& s) { s.backend->setUnreachable(true); }},
+  };
+  Garden garden = gardenNamed("Orchard");
+  garden.gardenType = GardenType::forestgarden;
+  garden.geoData = Json{{"type", "Polygon"}, {"coordinates", Json::array({Json::array({9.5, 48.1})})}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GardenStore s;
+    c.arrange(s);
+    auto created = s.run(s.repo->createGarden(garden));
+    ASSERT_FALSE(created);
+    s.backend->setUnreachable(false);
+    EXPECT_EQ(countRows(s, "gardens"), 0);
+    EXPECT_TRUE(s.backendRows("gardens").empty());
+  }
+
+  GardenStore s;
+  auto created = s.run(s.repo->createGarden(garden));
+  ASSERT_TRUE(created && created->id);
+  const auto local = s.localGardens();
+  ASSERT_EQ(local.size(), 1u);
+  EXPECT_EQ(local[0].id, *created->id);
+  EXPECT_EQ(local[0].name, "Orchard");
+  EXPECT_EQ(local[0].gardenType, GardenType::forestgarden);
+  ASSERT_TRUE(local[0].geoData);
+  EXPECT_EQ(parseJson(*local[0].geoData), garden.geoData);
+  const Json remote = s.backendRows("gardens");
+  ASSERT_EQ(remote.size(), 1u);
+  EXPECT_EQ(remote[0]["id"], *created->id);
+  EXPECT_EQ(remote[0]["name"], "Orchard");
+  EXPECT_EQ(remote[0]["garden_type"], GardenModel::fromEntity(garden).toMap()["garden_type"]);
+  EXPECT_EQ(remote[0]["geo_data"], *garden.geoData);
 }

@@ -104,6 +104,27 @@ TEST_F(GardenEditDialogTest, TheManualSizeTakesTypedNumbersAboveZeroOnly) {
   }
 }
 
+TEST_F(GardenEditDialogTest, AManualSizeOfZeroANegativeOrLettersKeepsTheStoredSize) {
+  // The text as it stands in the field (pasted past the input rule): each is refused.
+  for (const char* text : {"0", "-5", "abc"}) {
+    SCOPED_TRACE(text);
+    Garden garden = storedGarden();
+    garden.size = 250;
+    auto answer = edit(garden);
+    const QString shownBefore = find<QLabel>("garden.edit.size")->text();
+    click("garden.edit.sizeManual");
+    ASSERT_EQ(topId(), "garden.size");
+    find<QLineEdit>("garden.size.field")->setText(QString::fromUtf8(text));
+    click("garden.size.done");
+    ASSERT_EQ(topId(), "garden.edit");
+    EXPECT_EQ(find<QLabel>("garden.edit.size")->text(), shownBefore);
+    click("garden.edit.save");
+    ASSERT_TRUE(answer.done && answer.value);
+    EXPECT_EQ(answer.value->size, 250);
+    EXPECT_TRUE(gardens->calls.empty());
+  }
+}
+
 TEST_F(GardenEditDialogTest, BiomesKeepTheOrderOfSelectionAndTheBoundaryButtonNeedsAStoredGarden) {
   EXPECT_EQ(toggleBiome({Ecosystem::C, Ecosystem::F}, Ecosystem::C), std::vector<Ecosystem>{Ecosystem::F});
 
