@@ -24,6 +24,7 @@
 #include "platform/i18n/translations.h"
 #include "platform/log/logger.h"
 #include "platform/ui/semantics.h"
+#include "platform/ui/theme.h"
 
 namespace grv {
 
@@ -282,8 +283,24 @@ Task<std::optional<std::int64_t>> showManualSizeDialog(QWidget* context, std::in
   };
   OpenDialog open = openDialog(context, std::move(spec));
   if (*field) {
+    // A size that is no whole number above 0 is refused with a message, and the dialog stays open.
+    auto error = new QLabel(qtr("tGARDEN_SIZE_INVALID"), open.panel);
+    error->setObjectName(QStringLiteral("garden.size.error"));
+    error->setStyleSheet(QStringLiteral("color: %1;").arg(ui::currentTheme().colors.error.name()));
+    error->setWordWrap(true);
+    error->hide();
+    if (auto* layout = (*field)->parentWidget() ? (*field)->parentWidget()->layout() : nullptr) layout->addWidget(error);
     auto close = open.close;
-    QObject::connect(field->data(), &QLineEdit::returnPressed, field->data(), [close] { close(1); });
+    auto confirm = [field, close, error = QPointer<QLabel>(error)] {
+      const std::optional<std::int64_t> typed = *field ? parseIntFlexible((*field)->text().toStdString()) : std::nullopt;
+      if (typed && *typed > 0) {
+        close(1);
+      } else if (error) {
+        error->show();
+      }
+    };
+    QObject::connect(field->data(), &QLineEdit::returnPressed, field->data(), confirm);
+    if (QPushButton* done = open.takeOverButton("garden.size.done")) QObject::connect(done, &QPushButton::clicked, done, confirm);
   }
   const int answer = co_await open.answer();
   if (answer != 1 || !*field) co_return std::nullopt;

@@ -97,6 +97,11 @@ TEST_F(GardenEditDialogTest, TheManualSizeTakesTypedNumbersAboveZeroOnly) {
     if (c.typed) type("garden.size.field", QString::fromUtf8(c.text));  // the minus and letters are filtered out
     else find<QLineEdit>("garden.size.field")->setText(QString::fromUtf8(c.text));
     click("garden.size.done");
+    if (c.size == 1000) {  // refused: a message, the size dialog stays until it is cancelled
+      ASSERT_EQ(topId(), "garden.size");
+      EXPECT_TRUE(find<QLabel>("garden.size.error")->isVisibleTo(top()));
+      click("garden.size.cancel");
+    }
     ASSERT_EQ(topId(), "garden.edit");
     click("garden.edit.save");
     ASSERT_TRUE(answer.done && answer.value);
@@ -116,6 +121,9 @@ TEST_F(GardenEditDialogTest, AManualSizeOfZeroANegativeOrLettersKeepsTheStoredSi
     ASSERT_EQ(topId(), "garden.size");
     find<QLineEdit>("garden.size.field")->setText(QString::fromUtf8(text));
     click("garden.size.done");
+    ASSERT_EQ(topId(), "garden.size") << "refused with a message; the dialog stays";
+    EXPECT_TRUE(find<QLabel>("garden.size.error")->isVisibleTo(top()));
+    click("garden.size.cancel");
     ASSERT_EQ(topId(), "garden.edit");
     EXPECT_EQ(find<QLabel>("garden.edit.size")->text(), shownBefore);
     click("garden.edit.save");
