@@ -31,7 +31,10 @@ namespace {
 
 std::string gardenMenuValues(const std::vector<GardenMenuEntry>& entries) {
   std::string out;
-  for (GardenMenuEntry e : entries) out += (out.empty() ? "" : " ") + std::string(gardenMenuValue(e));
+  for (GardenMenuEntry e : entries) {
+    if (!out.empty()) out += ' ';
+    out += gardenMenuValue(e);
+  }
   return out;
 }
 
@@ -40,7 +43,8 @@ std::string builtMenuValues(QMenu* menu) {
   for (QAction* action : menu->actions()) {
     auto* row = qobject_cast<QWidgetAction*>(action) ? qobject_cast<QWidgetAction*>(action)->defaultWidget() : nullptr;
     if (!row) continue;
-    out += (out.empty() ? "" : " ") + row->property("menuEntry").toString().toStdString();
+    if (!out.empty()) out += ' ';
+    out += row->property("menuEntry").toString().toStdString();
   }
   return out;
 }
