@@ -22,6 +22,7 @@
 #include "app/4_infrastructure/repositories/user_repository_supabase_impl.h"
 #include "app/services/guest_session_keeper.h"
 #include "app/services/pending_referral_service.h"
+#include "app/4_infrastructure/daos/garden_dao.h"
 #include "app/4_infrastructure/daos/garden_plant_events_dao.h"
 #include "app/4_infrastructure/daos/group_dao.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
@@ -103,8 +104,10 @@ std::shared_ptr<db::LocalDriftDatabase> openLocalDatabase() {
   options.documentsDir = folder;
   options.scheduler = &scheduler();
   auto database = std::make_shared<db::LocalDriftDatabase>(std::move(options));
-  // Signing out keeps the generic records that a queued write still has to send.
+  // Signing out keeps the generic records and the garden plants that a queued write still has to
+  // send.
   database->setUserDataClearStep("client_records", OutboxRepository::clearClientRecordsNotQueued);
+  database->setUserDataClearStep("garden_plants", db::clearGardenPlantsNotQueued);
   return database;
 }
 

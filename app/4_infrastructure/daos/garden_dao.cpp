@@ -17,6 +17,23 @@ namespace {
 
 constexpr std::size_t kPlantIdSlice = 500;
 
+// The garden-plant ids that the outbox's queued adds and edits name (column v; NULL for a payload
+// without one). The kinds' payloads: an add holds the plant with its "id", an edit and a removal
+// its "gardenPlantId".
+constexpr char kQueuedAddsAndEdits[] =
+    "SELECT CAST(json_extract(payload_json, '$.id') AS INTEGER) AS v FROM pending_ops "
+    "WHERE op_type = 'addGardenPlant' AND json_valid(payload_json) UNION ALL "
+    "SELECT CAST(json_extract(payload_json, '$.gardenPlantId') AS INTEGER) FROM pending_ops "
+    "WHERE op_type = 'editGardenPlant' AND json_valid(payload_json)";
+// The same with the queued removals.
+constexpr char kQueuedGardenPlantIds[] =
+    "SELECT CAST(json_extract(payload_json, '$.id') AS INTEGER) AS v FROM pending_ops "
+    "WHERE op_type = 'addGardenPlant' AND json_valid(payload_json) UNION ALL "
+    "SELECT CAST(json_extract(payload_json, '$.gardenPlantId') AS INTEGER) FROM pending_ops "
+    "WHERE op_type IN ('editGardenPlant', 'removeGardenPlant') AND json_valid(payload_json)";
+// The queued rows of the user bound first, and those that record nobody.
+constexpr char kQueuedByUser[] = "(user_id IS ? OR user_id IS NULL)";
+
 sqlite::DbError mergeError(const std::string& table, std::size_t index, const Json& row, const ParseFailure& failure) {
   const Json* id = field(row, "id");
   return sqlite::DbError::of(sqlite::DbError::Kind::decode, "cannot store backend row " + std::to_string(index) + " of \"" + table +
@@ -193,9 +210,16 @@ DbResult<StoredGardenPlant> readGardenPlant(sqlite::Connection& c, LocalDriftDat
 
 // ---- garden-plant writes ----
 
+bool sameTimeAdded(const DateTime& a, const DateTime& b) {
+  const std::int64_t ma = a.millisecondsSinceEpoch(), mb = b.millisecondsSinceEpoch();
+  if (ma == mb) return true;
+  return (ma % 1000 == 0 || mb % 1000 == 0) && a.secondsSinceEpoch() == b.secondsSinceEpoch();
+}
+
 DbResult<std::int64_t> insertTemporaryGardenPlant(sqlite::Connection& c, LocalDriftDatabase& tables,
                                                   const ::grv::GardenPlant& gardenPlant, std::int64_t smallestTaken) {
-  auto min = c.selectOne("SELECT MIN(\"id\") AS m FROM \"garden_plants\"");
+  auto min = c.selectOne("SELECT MIN(m) AS m FROM (SELECT MIN(\"id\") AS m FROM \"garden_plants\" UNION ALL "
+                         "SELECT MIN(v) FROM (" + std::string(kQueuedGardenPlantIds) + "))");
   if (!min) return fail(min.error());
   std::int64_t smallest = smallestTaken;
   if (*min) {
@@ -216,21 +240,61 @@ DbResult<std::int64_t> insertTemporaryGardenPlant(sqlite::Connection& c, LocalDr
   return newId;
 }
 
-DbResult<void> swapGardenPlantId(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t localId,
-                                 std::int64_t serverId) {
+DbResult<int> swapGardenPlantId(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t localId,
+                                std::int64_t serverId, const std::optional<std::string>& userId) {
   auto& plants = tables.gardenPlants();
+  auto moved = moveQueuedGardenPlantWrites(c, localId, serverId, userId);
+  if (!moved) return fail(moved.error());
+  const bool editQueued = moved->editQueued;
   auto existing = selectRows(c, plants, "\"id\" = ?", {Value(serverId)});
   if (!existing) return fail(existing.error());
-  if (existing->empty()) {
+  if (!existing->empty() && !editQueued) {
+    if (auto r = deleteWhere(c, plants, "\"id\" = ?", {Value(localId)}); !r) return fail(r.error());
+  } else {
+    if (!existing->empty()) {
+      if (auto r = deleteWhere(c, plants, "\"id\" = ?", {Value(serverId)}); !r) return fail(r.error());
+    }
     GardenPlantsCompanion change;
     change.id = serverId;
-    change.isSynced = true;
+    change.isSynced = !editQueued;
     if (auto r = update(c, plants, change, "\"id\" = ?", {Value(localId)}); !r) return fail(r.error());
-  } else if (auto r = deleteWhere(c, plants, "\"id\" = ?", {Value(localId)}); !r) {
-    return fail(r.error());
   }
-  if (localId < 0) return relinkGardenPlantReferences(c, tables, localId, serverId);
-  return {};
+  if (localId < 0)
+    if (auto r = relinkGardenPlantReferences(c, tables, localId, serverId); !r) return fail(r.error());
+  return moved->moved;
+}
+
+DbResult<MovedPlantWrites> moveQueuedGardenPlantWrites(sqlite::Connection& c, std::int64_t localId, std::int64_t serverId,
+                                           const std::optional<std::string>& userId) {
+  const Value user = sqlite::toValue(userId);
+  auto edit = c.selectOne("SELECT 1 AS one FROM pending_ops WHERE " + std::string(kQueuedByUser) +
+                              " AND op_type = 'editGardenPlant' AND json_valid(payload_json) "
+                              "AND json_extract(payload_json, '$.gardenPlantId') = ? LIMIT 1",
+                          {user, Value(localId)});
+  if (!edit) return fail(edit.error());
+  if (auto r = c.execute("DELETE FROM pending_ops WHERE " + std::string(kQueuedByUser) +
+                             " AND op_type = 'addGardenPlant' AND json_valid(payload_json) "
+                             "AND json_extract(payload_json, '$.id') = ?",
+                         {user, Value(localId)});
+      !r)
+    return fail(r.error());
+  if (auto r = c.execute("UPDATE pending_ops SET payload_json = json_set(payload_json, '$.gardenPlantId', ?) WHERE " +
+                             std::string(kQueuedByUser) +
+                             " AND op_type IN ('editGardenPlant', 'removeGardenPlant') AND json_valid(payload_json) "
+                             "AND json_extract(payload_json, '$.gardenPlantId') = ?",
+                         {Value(serverId), user, Value(localId)});
+      !r)
+    return fail(r.error());
+  return MovedPlantWrites{edit->has_value(), c.changes()};
+}
+
+DbResult<void> dropRefusedGardenPlant(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t localId,
+                                      const std::optional<std::string>& userId) {
+  if (auto r = deleteWhere(c, tables.gardenPlants(), "\"id\" = ?", {Value(localId)}); !r) return fail(r.error());
+  return c.execute("DELETE FROM pending_ops WHERE " + std::string(kQueuedByUser) +
+                       " AND op_type = 'addGardenPlant' AND json_valid(payload_json) "
+                       "AND json_extract(payload_json, '$.id') = ?",
+                   {sqlite::toValue(userId), Value(localId)});
 }
 
 DbResult<std::optional<std::int64_t>> findGardenPlantId(sqlite::Connection& c, std::int64_t id, std::int64_t gardenId,
@@ -239,15 +303,20 @@ DbResult<std::optional<std::int64_t>> findGardenPlantId(sqlite::Connection& c, s
   if (!own) return fail(own.error());
   if (*own) return std::optional<std::int64_t>(id);
   if (!addedOn) return std::optional<std::int64_t>();
-  auto found = c.selectOne(
-      "SELECT \"id\" FROM \"garden_plants\" WHERE \"garden_id\" = ? AND \"plant_id\" = ? AND \"added_on\" = ? "
-      "AND \"id\" > 0 LIMIT 1",
+  // The rows of that garden, plant and second; then the time to the millisecond where both have it.
+  auto found = c.select(
+      "SELECT \"id\", \"added_on\" FROM \"garden_plants\" WHERE \"garden_id\" = ? AND \"plant_id\" = ? "
+      "AND CAST(\"added_on\" AS INTEGER) = ? AND \"id\" > 0 ORDER BY \"id\"",
       {Value(gardenId), Value(plantId), Value(addedOn->secondsSinceEpoch())});
   if (!found) return fail(found.error());
-  if (!*found) return std::optional<std::int64_t>();
-  auto foundId = (*found)->get<std::int64_t>("id");
-  if (!foundId) return fail(foundId.error());
-  return std::optional<std::int64_t>(*foundId);
+  for (const auto& row : *found) {
+    auto added = values::decodeDateTime(row.at(1));
+    if (!added || !sameTimeAdded(*added, *addedOn)) continue;
+    auto foundId = row.get<std::int64_t>("id");
+    if (!foundId) return fail(foundId.error());
+    return std::optional<std::int64_t>(*foundId);
+  }
+  return std::optional<std::int64_t>();
 }
 
 DbResult<int> updateGardenPlantColumns(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t id,
@@ -256,6 +325,13 @@ DbResult<int> updateGardenPlantColumns(sqlite::Connection& c, LocalDriftDatabase
   setEditableColumns(change, gardenPlant);
   change.isSynced = isSynced;
   return update(c, tables.gardenPlants(), change, "\"id\" = ?", {Value(id)});
+}
+
+DbResult<void> clearGardenPlantsNotQueued(sqlite::Connection& c) {
+  const std::string needed = "SELECT v FROM (" + std::string(kQueuedAddsAndEdits) + ") WHERE v IS NOT NULL";
+  if (auto r = c.execute("UPDATE \"garden_plants\" SET \"is_synced\" = 0 WHERE \"id\" IN (" + needed + ")"); !r)
+    return fail(r.error());
+  return c.execute("DELETE FROM \"garden_plants\" WHERE \"id\" NOT IN (" + needed + ")");
 }
 
 // ---- the initial merge ----
@@ -301,24 +377,35 @@ DbResult<InitialMergeOutcome> mergeInitialSync(sqlite::Connection& c, LocalDrift
     gardenRows.push_back(std::move(*converted));
   }
   std::vector<GardenPlantsCompanion> plantRows;
-  // (garden, plant, time added) of each backend plant: a temporary row with the same key is the
-  // same planting, whose insert reached the backend before the device could swap its id. A key
-  // that two backend rows or two temporary rows share decides nothing: those rows are kept.
+  // (garden, plant, second added) of each backend plant: a temporary row with the same garden,
+  // plant and time added (sameTimeAdded) is the same planting, whose insert reached the backend
+  // before the device could swap its id. A backend row that two temporary rows match, or a
+  // temporary row that two backend rows match, decides nothing: those rows are kept.
   using NaturalKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-  std::map<NaturalKey, std::vector<std::int64_t>> backendByNaturalKey;
-  std::map<NaturalKey, int> temporaryWithKey;
-  for (const auto& p : *preserved)
-    if (p.id < 0 && p.addedOn) ++temporaryWithKey[{p.gardenId, p.plantId, p.addedOn->secondsSinceEpoch()}];
+  std::map<NaturalKey, std::vector<std::pair<std::int64_t, DateTime>>> backendByNaturalKey;
   for (std::size_t i = 0; i < rows.gardenPlants.size(); ++i) {
     const Json& row = rows.gardenPlants[i];
     auto converted = GardenPlantMapper::fromJson(row);
     if (!converted) return fail(mergeError("gardenPlants", i, row, converted.error()));
-    if (converted->addedOn.value())
-      backendByNaturalKey[{converted->gardenId.value(), converted->plantId.value(),
-                           converted->addedOn.value()->secondsSinceEpoch()}]
-          .push_back(converted->id.value());
+    if (const auto& added = converted->addedOn.value())
+      backendByNaturalKey[{converted->gardenId.value(), converted->plantId.value(), added->secondsSinceEpoch()}]
+          .emplace_back(converted->id.value(), *added);
     plantRows.push_back(std::move(*converted));
   }
+  std::map<std::int64_t, std::int64_t> matchOf;   // temporary id → the one backend id it matches
+  std::map<std::int64_t, int> temporaryMatches;   // backend id → how many temporary rows match it
+  for (const auto& p : *preserved) {
+    if (p.id >= 0 || !p.addedOn) continue;
+    auto candidates = backendByNaturalKey.find({p.gardenId, p.plantId, p.addedOn->secondsSinceEpoch()});
+    if (candidates == backendByNaturalKey.end()) continue;
+    std::vector<std::int64_t> matches;
+    for (const auto& [id, added] : candidates->second)
+      if (sameTimeAdded(added, *p.addedOn)) matches.push_back(id);
+    for (auto id : matches) ++temporaryMatches[id];
+    if (matches.size() == 1) matchOf[p.id] = matches.front();
+  }
+  for (const auto& [temporaryId, serverId] : matchOf)
+    if (temporaryMatches[serverId] == 1) outcome.recoveredIds[temporaryId] = serverId;
   std::vector<GroupsOfGardenPlantsCompanion> linkRows;
   for (std::size_t i = 0; i < rows.groupLinks.size(); ++i) {
     auto converted = groupLinkFromRow(rows.groupLinks[i]);
@@ -336,21 +423,12 @@ DbResult<InitialMergeOutcome> mergeInitialSync(sqlite::Connection& c, LocalDrift
     if (auto r = insert(c, gardens, g, InsertMode::orReplace); !r) return fail(r.error());
   for (const auto& p : plantRows)
     if (auto r = insert(c, gardenPlants, p, InsertMode::orReplace); !r) return fail(r.error());
-  for (const auto& p : *preserved) {
-    if (p.id < 0 && p.addedOn) {
-      const NaturalKey key{p.gardenId, p.plantId, p.addedOn->secondsSinceEpoch()};
-      auto match = backendByNaturalKey.find(key);
-      if (match != backendByNaturalKey.end() && match->second.size() == 1 && temporaryWithKey[key] == 1) {
-        outcome.recoveredIds[p.id] = match->second.front();
-        continue;
-      }
-    }
+  for (const auto& p : *preserved)
     if (auto r = insert(c, gardenPlants, p, InsertMode::orReplace); !r) return fail(r.error());
-  }
   for (const auto& l : linkRows)
     if (auto r = insert(c, links, l, InsertMode::orReplace); !r) return fail(r.error());
   for (const auto& [temporaryId, serverId] : outcome.recoveredIds)
-    if (auto r = relinkGardenPlantReferences(c, tables, temporaryId, serverId); !r) return fail(r.error());
+    if (auto r = swapGardenPlantId(c, tables, temporaryId, serverId, rows.userId); !r) return fail(r.error());
   return outcome;
 }
 

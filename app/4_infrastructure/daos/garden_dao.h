@@ -61,22 +61,47 @@ DbResult<StoredGardenPlant> readGardenPlant(sqlite::Connection& c, LocalDriftDat
 
 // ---- garden-plant writes ----
 
-// Inserts the garden plant under a new temporary id, one below the smallest id in the table and
-// below `smallestTaken` (temporary ids still in use elsewhere), else -1; gives the id.
+// Whether two times added name the same planting: equal to the millisecond, or, where one of them
+// is in whole seconds (stored by an earlier version), equal in whole seconds.
+bool sameTimeAdded(const DateTime& a, const DateTime& b);
+
+// Inserts the garden plant under a new temporary id, one below the smallest id in the table, in
+// the outbox's queued garden-plant writes and below `smallestTaken` (temporary ids still in use
+// elsewhere), else -1; gives the id. So no temporary id is given twice while anything names it.
 DbResult<std::int64_t> insertTemporaryGardenPlant(sqlite::Connection& c, LocalDriftDatabase& tables,
                                                   const ::grv::GardenPlant& gardenPlant, std::int64_t smallestTaken);
-// Gives a temporary garden plant its server id, marked synced, with what refers to it; when a
-// row with the server id is there already (a sync brought it), the temporary row goes instead.
-DbResult<void> swapGardenPlantId(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t localId,
-                                 std::int64_t serverId);
+// Gives a temporary garden plant its server id, with what refers to it, once the backend holds
+// it. The queued writes of `userId` (and those that record nobody) follow: the plant's queued add
+// goes, its queued edits and removals name the server id. The row stays unsynced while an edit of
+// it is queued. When a row with the server id is there already (a sync brought it), the
+// temporary row takes its place if an edit of it is queued (its values are the newer), else the
+// temporary row goes. Gives how many queued edits and removals now name the server id.
+DbResult<int> swapGardenPlantId(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t localId,
+                                 std::int64_t serverId, const std::optional<std::string>& userId);
+// The queued writes of `userId` (and those that record nobody) of a garden plant that the backend
+// now holds under `serverId`: its queued add goes, its queued edits and removals name the server
+// id.
+struct MovedPlantWrites {
+  bool editQueued = false;  // an edit of the plant waits in the queue
+  int moved = 0;            // queued edits and removals that now name the server id
+};
+DbResult<MovedPlantWrites> moveQueuedGardenPlantWrites(sqlite::Connection& c, std::int64_t localId, std::int64_t serverId,
+                                           const std::optional<std::string>& userId);
+// Deletes a temporary garden plant that the backend refused, with its queued add.
+DbResult<void> dropRefusedGardenPlant(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t localId,
+                                      const std::optional<std::string>& userId);
 // The id itself when a row has it; else, with a time added, the id (above 0) of the row with the
-// same garden, plant and time added; else none.
+// same garden, plant and time added (sameTimeAdded); else none.
 DbResult<std::optional<std::int64_t>> findGardenPlantId(sqlite::Connection& c, std::int64_t id, std::int64_t gardenId,
                                                         std::int64_t plantId, std::optional<DateTime> addedOn);
 // Writes the garden plant's editable columns (not its id, garden, plant or time added) and the
 // synced flag into the row with that id; gives the number of rows changed.
 DbResult<int> updateGardenPlantColumns(sqlite::Connection& c, LocalDriftDatabase& tables, std::int64_t id,
                                        const ::grv::GardenPlant& gardenPlant, bool isSynced);
+// The clearing step of "garden_plants" at sign-out: keeps the rows that a queued add or edit (of
+// any user) still needs, marked unsynced so that no sync replaces them, and deletes the others.
+// Kept rows belong to gardens that the clearing removes, so no other user's list shows them.
+DbResult<void> clearGardenPlantsNotQueued(sqlite::Connection& c);
 
 // ---- the sync's writes ----
 
@@ -100,7 +125,7 @@ struct InitialMergeOutcome {
 // garden plants whose change the backend has not confirmed, the local roadmap flags (under the
 // backend's) and the union of unlocked awards. A kept temporary garden plant whose backend row
 // came with the sync (same garden, plant and time added, and no other temporary row with that
-// key) gives way to it, with its notes, group links and events.
+// key) takes its server id as swapGardenPlantId says, for the rows' user.
 DbResult<InitialMergeOutcome> mergeInitialSync(sqlite::Connection& c, LocalDriftDatabase& tables,
                                                const InitialSyncRows& rows);
 

@@ -32,6 +32,11 @@ Value encode(double v) { return v; }
 Value encode(bool v) { return static_cast<std::int64_t>(v ? 1 : 0); }
 // Whole seconds: the milliseconds divided by 1000, the remainder dropped toward zero.
 Value encode(const DateTime& v) { return static_cast<std::int64_t>(v.millisecondsSinceEpoch() / 1000); }
+Value encodeMilliseconds(const DateTime& v) {
+  const std::int64_t ms = v.millisecondsSinceEpoch();
+  if (ms % 1000 == 0) return ms / 1000;
+  return static_cast<double>(ms) / 1000.0;
+}
 Value encode(GardenType v) { return GardenTypeConverter::toSql(v); }
 Value encode(SoilType v) { return SoilTypeConverter::toSql(v); }
 Value encode(const std::vector<std::string>& v) { return StringListConverter::toSql(v); }
@@ -90,6 +95,12 @@ DbResult<bool> decodeBoolean(const Value& v) {
 }
 
 DbResult<DateTime> decodeDateTime(const Value& v) {
+  if (auto* d = std::get_if<double>(&v)) {
+    constexpr double kLimitSeconds = 8'640'000'000'000.0;
+    if (!std::isfinite(*d) || *d > kLimitSeconds || *d < -kLimitSeconds)
+      return fail(decodeError("a date-time (out of range)", v));
+    return DateTime::fromMillisecondsSinceEpoch(std::llround(*d * 1000.0), false);
+  }
   auto seconds = decodeInteger(v);
   if (!seconds) return fail(decodeError("a date-time", v));
   constexpr std::int64_t kLimit = 8'640'000'000'000;

@@ -7,8 +7,8 @@
 //   - the table class: column descriptors, schema text, integrity check and row reading.
 //
 // Storage: text as TEXT, integers as INTEGER, reals as REAL, booleans as 0/1, date-times as
-// whole seconds since 1970-01-01 UTC (read back in local time), converted columns through their
-// converter. Column values (`toColumns`) are keyed by SQL column name in declaration order.
+// whole seconds since 1970-01-01 UTC (read back in local time; a column marked Milliseconds keeps
+// the milliseconds as the fraction of a real), converted columns through their converter. Column values (`toColumns`) are keyed by SQL column name in declaration order.
 //
 // This header only declares: the records' conversions are defined once per table, in
 // daos/tables/<table>_table.cpp, with the machinery of local_table_impl.h. Files that merely use a
@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,9 @@ using sqlite::DbResult;
 using sqlite::Value;
 
 enum class ColumnKind { Text, Integer, Real, Boolean, DateTime, GardenTypeIndex, SoilTypeIndex, StringList, IntList };
-enum class ColumnExtra { None, After1950 };  // After1950: CHECK("<col>" > seconds of 1950-01-01 local)
+// After1950: CHECK("<col>" > seconds of 1950-01-01 local). Milliseconds: a date-time kept to the
+// millisecond (seconds with a fraction where it has one; whole seconds as an integer, as before).
+enum class ColumnExtra { None, After1950, Milliseconds };
 
 inline constexpr char kInsertionTimeDefault[] = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
 
@@ -128,6 +131,7 @@ Value encode(std::int64_t v);
 Value encode(double v);
 Value encode(bool v);
 Value encode(const DateTime& v);
+Value encodeMilliseconds(const DateTime& v);  // whole seconds as an integer, else seconds as a real
 Value encode(GardenType v);
 Value encode(SoilType v);
 Value encode(const std::vector<std::string>& v);
@@ -137,7 +141,19 @@ Value encode(const std::optional<T>& v) {
   return v ? encode(*v) : Value(sqlite::Null{});
 }
 
-// Decoding of a non-NULL stored value by kind (NULL is handled by the caller).
+// A field's storage form in its column (a Milliseconds date-time keeps its milliseconds).
+template <class T>
+Value encodeIn(const ColumnSpec& column, const T& v) {
+  if constexpr (std::is_same_v<T, DateTime>) {
+    if (column.extra == ColumnExtra::Milliseconds) return encodeMilliseconds(v);
+  } else if constexpr (std::is_same_v<T, std::optional<DateTime>>) {
+    if (column.extra == ColumnExtra::Milliseconds) return v ? encodeMilliseconds(*v) : Value(sqlite::Null{});
+  }
+  return encode(v);
+}
+
+// Decoding of a non-NULL stored value by kind (NULL is handled by the caller); a date-time
+// stored as a real is read to the millisecond.
 DbResult<std::string> decodeText(const Value& v);
 DbResult<std::int64_t> decodeInteger(const Value& v);
 DbResult<double> decodeReal(const Value& v);

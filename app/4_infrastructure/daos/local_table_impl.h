@@ -52,7 +52,7 @@ ColumnValues rowToColumns(const R& row) {
     if constexpr (sqlite::detail::IsOptional<T>::value) {
       if (!field.has_value()) return;  // an absent nullable value is left out, not written as NULL
     }
-    out.entries.emplace_back(cols[i].sqlName, values::encode(field));
+    out.entries.emplace_back(cols[i].sqlName, values::encodeIn(cols[i], field));
   });
   return out;
 }
@@ -62,7 +62,7 @@ ColumnValues companionToColumns(const C& c) {
   const auto& cols = C::tableSpec().columns;
   ColumnValues out;
   c.visitFields([&](std::size_t i, const auto& slot) {
-    if (slot.present()) out.entries.emplace_back(cols[i].sqlName, values::encode(slot.value()));
+    if (slot.present()) out.entries.emplace_back(cols[i].sqlName, values::encodeIn(cols[i], slot.value()));
   });
   if constexpr (requires { c.rowid; }) {
     if (c.rowid.present()) out.entries.emplace_back("rowid", values::encode(c.rowid.value()));

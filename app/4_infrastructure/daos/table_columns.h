@@ -242,7 +242,7 @@
   X(plantVariety, "plant_variety", Integer, true, nullptr, nullptr, None) \
   X(germYear, "germ_year", Integer, true, nullptr, nullptr, None) \
   X(diameter, "diameter", Real, true, nullptr, nullptr, None) \
-  X(addedOn, "added_on", DateTime, true, nullptr, nullptr, None) \
+  X(addedOn, "added_on", DateTime, true, nullptr, nullptr, Milliseconds) \
   X(lastEditOn, "last_edit_on", DateTime, true, nullptr, nullptr, None) \
   X(sublayerPossible, "sublayer_possible", Boolean, false, "0", nullptr, None) \
   X(isPlanted, "is_planted", Boolean, false, "1", nullptr, None) \

@@ -199,7 +199,9 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   bool mayApplySnapshot(const Json& rows, const std::string& streamUserId) const;
 
   // ---- garden-plant write steps ----
+  // The temporary row and its queued add, in one transaction; gives the temporary id.
   Task<std::int64_t> insertTemporaryGardenPlant(GardenPlant gardenPlant);
+  // The server id into the row, what refers to it and the signed-in user's queued writes of it.
   Task<void> swapInServerId(std::int64_t localId, std::int64_t serverId);
   Task<std::int64_t> resolveGardenPlantId(std::int64_t id, GardenPlant gardenPlant);
   void rememberGardenPlantIdRemap(std::int64_t temporaryId, std::int64_t serverId);
@@ -246,6 +248,9 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   bool isSyncing_ = false;
   std::map<std::int64_t, std::int64_t> gardenPlantIdRemap_;
   std::vector<std::int64_t> remapOrder_;  // insertion order of the remap's keys
+  // New plants whose backend insert is running, by temporary id: a replay of the same queued add
+  // waits for it.
+  std::map<std::int64_t, std::shared_ptr<Completer<bool>>> addsInFlight_;
   Subscription authSubscription_;
 };
 

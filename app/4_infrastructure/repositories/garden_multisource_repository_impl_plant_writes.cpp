@@ -9,6 +9,7 @@
 #include "app/4_infrastructure/daos/table_statements.h"
 #include "app/4_infrastructure/models/garden_plant_model.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
+#include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "app/4_infrastructure/repositories/pending_operations.h"
 #include "app/utils/network_error_classifier.h"
 #include "app/utils/postgres_rule_rejection.h"
@@ -55,6 +56,35 @@ std::string checkConstraintName(const std::string& message) {
   return message.substr(from, end - from);
 }
 
+// The time to the millisecond: the precision the time added keeps on the device and the backend.
+DateTime toWholeMilliseconds(const DateTime& t) {
+  const DateTime cut = DateTime::fromMillisecondsSinceEpoch(t.millisecondsSinceEpoch(), t.isUtc());
+  return cut;
+}
+
+// Ends the running mark of a new plant's add (set when its row was written) when it goes out of
+// scope, and lets a replay of the same add that waits for it go on.
+class AddInFlight {
+ public:
+  AddInFlight(std::map<std::int64_t, std::shared_ptr<Completer<bool>>>& running, std::int64_t id)
+      : running_(running), id_(id) {
+    auto& done = running_[id_];
+    if (!done) done = std::make_shared<Completer<bool>>();
+    done_ = done;
+  }
+  ~AddInFlight() {
+    running_.erase(id_);
+    done_->complete(true);
+  }
+  AddInFlight(const AddInFlight&) = delete;
+  AddInFlight& operator=(const AddInFlight&) = delete;
+
+ private:
+  std::map<std::int64_t, std::shared_ptr<Completer<bool>>>& running_;
+  std::int64_t id_;
+  std::shared_ptr<Completer<bool>> done_;
+};
+
 std::string idListText(const std::vector<std::int64_t>& ids) {
   std::string out = "[";
   for (std::size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + std::to_string(ids[i]);
@@ -72,26 +102,43 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::insertTemporaryGardenPlant(G
   // A temporary id that the remap still knows would resolve to the plant it used to name: new
   // ids go below those too, so that none is given twice while the app runs.
   const std::int64_t smallestRemapped = gardenPlantIdRemap_.empty() ? 0 : gardenPlantIdRemap_.begin()->first;
-  auto insert = [tables, gardenPlant, smallestRemapped](sqlite::Connection& c) {
-    return db::insertTemporaryGardenPlant(c, *tables, gardenPlant, smallestRemapped);
+  std::optional<std::string> user;
+  if (std::string id = currentUserId(); !id.empty()) user = std::move(id);
+  // Write-ahead: the row and its queued add in one transaction, before any backend call, so that
+  // a stop at any later step leaves an add that the outbox replays.
+  auto insert = [tables, gardenPlant, smallestRemapped, user](sqlite::Connection& c) -> sqlite::DbResult<std::int64_t> {
+    auto id = db::insertTemporaryGardenPlant(c, *tables, gardenPlant, smallestRemapped);
+    if (!id) return id;
+    GardenPlant queued = gardenPlant;
+    queued.id = *id;
+    auto row = OutboxRepository::enqueueWithin(c, *tables, PendingAddGardenPlantOperation(std::move(queued)), user);
+    if (!row) return fail(row.error());
+    return id;
   };
   std::function<Task<sqlite::DbResult<std::int64_t>>()> attempt = [self, insert]() {
     return self->sql().transaction(self, insert);
   };
   auto id = co_await db::retryOnDbLock<std::int64_t>(std::move(attempt), "addGardenPlant local insert", scheduler_);
   if (!id) throw sqlite::DbException(id.error());
+  // Marked as running while the lock is held: a replay of the queued add looks under the lock.
+  addsInFlight_[*id] = std::make_shared<Completer<bool>>();
   co_return std::move(*id);
 }
 
 Task<void> GardenMultisourceRepositoryImpl::swapInServerId(std::int64_t localId, std::int64_t serverId) {
   auto self = shared_from_this();
   db::LocalDriftDatabase* tables = database_.get();
-  auto swap = [tables, localId, serverId](sqlite::Connection& c) {
-    return db::swapGardenPlantId(c, *tables, localId, serverId);
+  std::optional<std::string> user;
+  if (std::string id = currentUserId(); !id.empty()) user = std::move(id);
+  auto swap = [tables, localId, serverId, user](sqlite::Connection& c) {
+    return db::swapGardenPlantId(c, *tables, localId, serverId, user);
   };
-  std::function<Task<sqlite::DbResult<void>>()> attempt = [self, swap]() { return self->sql().transaction(self, swap); };
-  auto swapped = co_await db::retryOnDbLock<void>(std::move(attempt), "addGardenPlant id swap", scheduler_);
+  std::function<Task<sqlite::DbResult<int>>()> attempt = [self, swap]() { return self->sql().transaction(self, swap); };
+  auto swapped = co_await db::retryOnDbLock<int>(std::move(attempt), "addGardenPlant id swap", scheduler_);
   if (!swapped) throw sqlite::DbException(swapped.error());
+  // A replay pass that read the moved rows before cannot remove them by their old payload: they
+  // get a pass of their own.
+  if (*swapped > 0) retrySoon();
 }
 
 void GardenMultisourceRepositoryImpl::rememberGardenPlantIdRemap(std::int64_t temporaryId, std::int64_t serverId) {
@@ -161,12 +208,11 @@ Task<std::optional<Json>> GardenMultisourceRepositoryImpl::findBackendRowByNatur
                   .eq("garden_id", gardenPlant.gardenId)
                   .eq("plant_id", gardenPlant.plant->id)
                   .execute();
-  const std::int64_t wanted = gardenPlant.addedOn->millisecondsSinceEpoch();
   for (const Json& row : rows) {
     const Json* created = field(row, "created_at");
     if (!created || !created->is_string()) continue;
     auto at = DateTime::parse(created->get_ref<const std::string&>());
-    if (at && at->millisecondsSinceEpoch() == wanted) co_return row;
+    if (at && db::sameTimeAdded(*at, *gardenPlant.addedOn)) co_return row;
   }
   co_return std::nullopt;
 }
@@ -241,10 +287,18 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
   std::int64_t localId = 0;
   bool replay = false;
   GardenPlant pending = gardenPlant;
+  std::optional<AddInFlight> inFlight;
   std::exception_ptr localFailure;
   try {
     if (gardenPlant.id) {
       const std::int64_t givenId = *gardenPlant.id;
+      // The same add may still be on its way to the backend from the call that made it: its row,
+      // queued add and running mark are made under the write lock.
+      { auto written = co_await writeLock_.lock(); }
+      if (auto running = addsInFlight_.find(givenId); running != addsInFlight_.end()) {
+        std::shared_ptr<Completer<bool>> done = running->second;
+        co_await done->future();
+      }
       db::LocalDriftDatabase* tables = database_.get();
       auto find = [tables, givenId](sqlite::Connection& c) {
         return c.selectOne("SELECT \"id\" FROM \"" + tables->gardenPlants().actualTableName() + "\" WHERE \"id\" = ?",
@@ -260,15 +314,16 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
       replay = true;
       localId = givenId;
     } else {
-      // The time added is the planting's natural key, by which a restart finds it on the backend.
-      if (!pending.addedOn) pending.addedOn = scheduler_->now().toLocal();
-      localId = co_await insertTemporaryGardenPlant(pending);
+      // The time added is the planting's natural key, by which a restart finds it on the backend;
+      // it is kept to the millisecond everywhere.
+      pending.addedOn = toWholeMilliseconds(pending.addedOn.value_or(scheduler_->now().toLocal()));
+      localId = co_await insertTemporaryGardenPlant(pending);  // its queued add with it
+      inFlight.emplace(addsInFlight_, localId);
       logger().debug("Local gardenPlant inserted with temporary id: " + std::to_string(localId));
     }
     pending.id = localId;
     if (!isOnline()) {
       if (replay) co_return std::unexpected(DBFailure::unexpected());
-      co_await enqueue(std::make_shared<PendingAddGardenPlantOperation>(pending));
       co_return pending;
     }
   } catch (...) {
@@ -314,36 +369,28 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
                             : "⚠️ addGardenPlant rejected by rule (garden " + std::to_string(pending.gardenId) +
                                   "): " + backendError->message() + " — dropping local row " +
                                   std::to_string(localId) + " instead of queueing");
-      std::exception_ptr dropFailure;
-      try {
-        co_await deleteLocalGardenPlantRow(localId);
-      } catch (...) {
-        dropFailure = std::current_exception();
-      }
-      if (dropFailure) logger().error("addGardenPlant: could not drop the refused local row", describeException(dropFailure));
+      db::LocalDriftDatabase* tables = database_.get();
+      std::optional<std::string> user;
+      if (std::string id = currentUserId(); !id.empty()) user = std::move(id);
+      auto drop = [tables, localId, user](sqlite::Connection& c) {
+        return db::dropRefusedGardenPlant(c, *tables, localId, user);
+      };
+      auto dropped = co_await sql().transaction(self, std::move(drop));
+      if (!dropped) logger().error("addGardenPlant: could not drop the refused local row", dropped.error().toString());
       if (denied) co_return std::unexpected(DBFailure::insufficientPermissions());
       co_return std::unexpected(DBFailure::ruleDenied(backendError->message()));
     }
     logger().error("Supabase error", text);
     if (replay)
       co_return std::unexpected(isTemporaryBackendFailure(text) ? DBFailure::noInternet() : DBFailure::unexpected());
-    std::exception_ptr queueFailure;
-    try {
-      co_await enqueue(std::make_shared<PendingAddGardenPlantOperation>(pending));
-      retrySoon();
-    } catch (...) {
-      queueFailure = std::current_exception();
-    }
-    if (queueFailure) {
-      logger().fatal("Fatal error adding garden plant", describeException(queueFailure));
-      co_return std::unexpected(DBFailure::unexpected());
-    }
+    retrySoon();  // its add was queued with the temporary row
     co_return pending;
   }
 
   if (serverId) {
-    // Swap in the server id (a second try after a failure); else the temporary row goes, so that
-    // nothing sends it again: the next sync brings the backend's row.
+    // Swap in the server id, with the plant's queued writes (a second try after a failure); else
+    // the temporary row and its queued add go, so that nothing sends it again: the next sync
+    // brings the backend's row.
     std::exception_ptr swapFailure;
     for (int attempt = 0; attempt < 2; ++attempt) {
       swapFailure = nullptr;
@@ -360,9 +407,12 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
     if (swapFailure) {
       db::LocalDriftDatabase* tables = database_.get();
       const std::int64_t from = localId, to = *serverId;
-      auto drop = [tables, from, to](sqlite::Connection& c) -> sqlite::DbResult<void> {
+      std::optional<std::string> user;
+      if (std::string id = currentUserId(); !id.empty()) user = std::move(id);
+      auto drop = [tables, from, to, user](sqlite::Connection& c) -> sqlite::DbResult<void> {
         auto deleted = db::deleteWhere(c, tables->gardenPlants(), "\"id\" = ?", {sqlite::Value(from)});
         if (!deleted) return fail(deleted.error());
+        if (auto moved = db::moveQueuedGardenPlantWrites(c, from, to, user); !moved) return fail(moved.error());
         return from < 0 ? db::relinkGardenPlantReferences(c, *tables, from, to) : sqlite::DbResult<void>();
       };
       auto dropped = co_await sql().transaction(self, std::move(drop));
@@ -410,6 +460,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::editGarden
     }
     if (online) {
       Json row = backendRowOf(*edited);
+      row.erase("created_at");  // an edit never changes the time added (the backend's is the exact one)
       Json updated = co_await backend_->from("gardenPlants").update(std::move(row)).eq("id", id).select().execute();
       if (updated.empty()) {
         logger().debug("editGardenPlant: 0 rows updated for id=" + std::to_string(id) +

@@ -204,6 +204,19 @@ Stream<std::int64_t> OutboxRepository::watchPendingCount() {
   return db_->connection().watch<std::int64_t>({"pending_ops"}, std::move(count));
 }
 
+db::DbResult<std::int64_t> OutboxRepository::enqueueWithin(Connection& c, db::LocalDriftDatabase& database,
+                                                           const PendingOperation& operation,
+                                                           const std::optional<std::string>& user) {
+  if (operation.key()) return fail(db::DbError::of(db::DbError::Kind::invalidData,
+                                                   "enqueueWithin takes kinds without a key: " + operation.type()));
+  db::PendingOpsCompanion row;
+  row.opType = operation.type();
+  row.payloadJson = toJsonText(operation.toMap());
+  row.createdAt = DateTime::now();
+  row.userId = user;
+  return db::insert(c, database.pendingOps(), row);
+}
+
 db::DbResult<void> OutboxRepository::clearClientRecordsNotQueued(Connection& c) {
   return c.execute(
       "DELETE FROM client_records WHERE NOT EXISTS (SELECT 1 FROM pending_ops p WHERE p.op_type = 'clientUpsert' "

@@ -68,6 +68,13 @@ class OutboxRepository : public std::enable_shared_from_this<OutboxRepository> {
   // the table.
   Stream<std::int64_t> watchPendingCount();
 
+  // Queues an operation of a kind without a key (never replaced) for `user` inside the caller's
+  // transaction, so that it lands with the local write it belongs to or not at all; returns
+  // the row id.
+  static db::DbResult<std::int64_t> enqueueWithin(sqlite::Connection& c, db::LocalDriftDatabase& database,
+                                                  const PendingOperation& operation,
+                                                  const std::optional<std::string>& user);
+
   // Clearing the user's data at sign-out keeps the generic records that a queued write of them
   // still needs (a clear step for the local database's client_records).
   static db::DbResult<void> clearClientRecordsNotQueued(sqlite::Connection& c);

@@ -151,7 +151,7 @@ TEST(GardenPlantWrites, APermanentRefusalOfAnAddDropsTheLocalRowAndQueuesNothing
       EXPECT_TRUE(added.error().text()->starts_with(kSurvivalGardenFull));
     }
     EXPECT_TRUE(s.localPlants().empty());
-    EXPECT_EQ(s.queued().size(), c.replay ? 1u : 0u);  // a replay's own row is the replayer's to remove
+    EXPECT_TRUE(s.queued().empty()) << "the refused plant goes with its queued add";
     EXPECT_TRUE(s.backendPlantIds().empty());
   }
 }

@@ -81,13 +81,17 @@ struct StoreOptions {
   bool signedIn = true;
   bool online = true;
   bool makeRepository = true;
+  // Not empty: the backend and the local database are files in this folder, which a later store
+  // (a restart, or another process) opens again; its account then signs in again.
+  std::string folder;
 };
 
 class GardenStore {
  public:
-  explicit GardenStore(StoreOptions options = {}) {
+  explicit GardenStore(StoreOptions options = {})
+      : backend(openBackend(time, options.folder)), db(openLocalDatabase(time, options.folder)) {
     declareEmbeddedBackendTables(*backend);
-    alice = run(backend->auth().signUp("alice@example.org", "secret-1")).user->id;
+    alice = accountOf("alice@example.org", !options.folder.empty());
     if (!options.signedIn) run(backend->auth().signOut());
     user->id = options.signedIn ? alice : "";
     if (!options.online) backend->setUnreachable(true);
@@ -110,8 +114,8 @@ class GardenStore {
   GardenStore& operator=(const GardenStore&) = delete;
 
   FakeScheduler time;
-  std::shared_ptr<EmbeddedBackend> backend{EmbeddedBackend::inMemory(time)};
-  std::shared_ptr<db::LocalDriftDatabase> db = std::make_shared<db::LocalDriftDatabase>(db::testing::memoryOptions(&time));
+  std::shared_ptr<EmbeddedBackend> backend;
+  std::shared_ptr<db::LocalDriftDatabase> db;
   ServiceLocator locator;
   std::shared_ptr<TestUser> user = std::make_shared<TestUser>();
   std::shared_ptr<ConnectivityService> connectivity;
@@ -129,6 +133,17 @@ class GardenStore {
     options.scheduler = &time;
     repo = GardenMultisourceRepositoryImpl::create(db, backend, user, options);
     time.advance(200ms);
+  }
+
+  // The account's id: signed up, or signed in again where the backend is a file that may hold it.
+  std::string accountOf(const std::string& email, bool mayExist) {
+    if (mayExist) {
+      try {
+        return run(backend->auth().signInWithPassword(email, "secret-1")).user->id;
+      } catch (const BackendException&) {
+      }
+    }
+    return run(backend->auth().signUp(email, "secret-1")).user->id;
   }
 
   // Runs the task to its end, moving the fake clock in 1 ms steps while it waits (at most 10 min).
@@ -163,7 +178,8 @@ class GardenStore {
     row.id = id;
     row.nameCommon = "Apple " + std::to_string(id);
     auto table = &db->plants();
-    auto write = [table, row](sqlite::Connection& c) { return db::insert(c, *table, row); };
+    // A store over files opened again holds the plant already.
+    auto write = [table, row](sqlite::Connection& c) { return db::insert(c, *table, row, db::InsertMode::orReplace); };
     expectOk(run(db->connection().write(std::move(write))));
     if (id == 7) apple = PlantRef(db::toDomain(row));
   }
@@ -220,6 +236,24 @@ class GardenStore {
   }
 
  private:
+  static std::shared_ptr<EmbeddedBackend> openBackend(FakeScheduler& time, const std::string& folder) {
+    if (folder.empty()) return EmbeddedBackend::inMemory(time);
+    EmbeddedOptions o;
+    o.databasePath = folder + "/backend.sqlite";
+    o.storageDir = folder + "/storage";
+    o.pwhashOpsLimit = 1;       // libsodium's smallest limits: fast hashing, as in memory
+    o.pwhashMemLimit = 8192;
+    return std::make_shared<EmbeddedBackend>(time, o);
+  }
+  static std::shared_ptr<db::LocalDriftDatabase> openLocalDatabase(FakeScheduler& time, const std::string& folder) {
+    if (folder.empty()) return std::make_shared<db::LocalDriftDatabase>(db::testing::memoryOptions(&time));
+    db::LocalDriftDatabase::Options o;
+    o.documentsDir = folder;
+    o.inlineMode = true;
+    o.scheduler = &time;
+    return std::make_shared<db::LocalDriftDatabase>(std::move(o));
+  }
+
   template <class R>
   static void expectOk(const R& r) {
     if (!r) throw std::runtime_error("local database: " + r.error().toString());
