@@ -195,8 +195,19 @@ void registerServices(ServiceLocator& locator) {
   locator.registerLazySingleton<ConnectivityStatus>([self] { return self->get<ConnectivityCubit>(); });
 
   // The outbox of offline writes and its replayer.
+  // Rows of earlier versions recorded no user: they belong to whoever was signed in at the start.
   locator.registerLazySingleton<OutboxRepository>([self] {
-    return std::make_shared<OutboxRepository>(self->get<db::LocalDriftDatabase>(), self->get<CurrentUserId>());
+    OutboxRepository::OwnerAtStart ownerAtStart = []() -> Task<std::optional<std::string>> {
+      if (!hasSupabaseClient()) co_return std::nullopt;
+      std::shared_ptr<BackendClient> client = supabaseClient();
+      // The start-up's restore of the kept session (moved in from an earlier build's file first)
+      // is what reads the store first: its announcement comes before anyone can sign in.
+      Stream<AuthState> changes = client->auth().authStateChanges();
+      (void)co_await changes.first();
+      co_return co_await client->auth().storedSessionUserAtStart();
+    };
+    return std::make_shared<OutboxRepository>(self->get<db::LocalDriftDatabase>(), self->get<CurrentUserId>(), nullptr,
+                                              std::move(ownerAtStart));
   });
   locator.registerLazySingleton<OutboxReplayer>([self] {
     return std::make_shared<OutboxReplayer>(self->get<ConnectivityService>(), self, self->get<OutboxRepository>());

@@ -13,6 +13,7 @@
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/intents/app_intent_registry.h"
 #include "app/3_domain/intents/app_intents.h"
+#include "app/3_domain/repositories/app_status.h"
 #include "app/3_domain/repositories/bed_planner_store.h"
 #include "app/3_domain/repositories/day_plants_repository.h"
 #include "app/3_domain/repositories/garden_photo_repository.h"
@@ -138,8 +139,14 @@ void registerGardenState(ServiceLocator& locator) {
   });
   // Notes (a new notes holder per request: the root view holds the view tree's one), the plant of
   // the day and task reminders (the reminders' schedule outlasts the program).
-  locator.registerSingleton(std::make_shared<NotificationService>(notify::LocalNotifications::create(
-      appDataFolder() / notify::LocalNotifications::kScheduleFileName, notify::systemDesktopNotifier("Grovanthel"))));
+  // Reminders belong to the signed-in user: none is scheduled while nobody is.
+  NotificationService::SignedInUser remindersUser = [self] {
+    return self->isRegistered<CurrentUserId>() ? self->get<CurrentUserId>()->currentUserId() : std::string();
+  };
+  locator.registerSingleton(std::make_shared<NotificationService>(
+      notify::LocalNotifications::create(appDataFolder() / notify::LocalNotifications::kScheduleFileName,
+                                         notify::systemDesktopNotifier("Grovanthel")),
+      scheduler(), std::move(remindersUser)));
   locator.registerLazySingleton<NotePhotoUploadService>(
       [self] { return std::make_shared<NotePhotoUploadService>(self->get<BackendClient>()); });
   locator.registerFactory<NoteBloc>([self] {

@@ -30,8 +30,9 @@ notify::RepeatMatch repeatMatchFor(RepeatInterval interval) {
 
 }  // namespace
 
-NotificationService::NotificationService(std::shared_ptr<notify::NotificationCenter> center, Scheduler& scheduler)
-    : center_(std::move(center)), scheduler_(scheduler) {}
+NotificationService::NotificationService(std::shared_ptr<notify::NotificationCenter> center, Scheduler& scheduler,
+                                         SignedInUser signedInUser)
+    : center_(std::move(center)), scheduler_(scheduler), signedInUser_(std::move(signedInUser)) {}
 
 int NotificationService::stableNotificationId(std::string_view text) {
   // FNV-1a over the UTF-8 bytes: the same value in every run and version.
@@ -112,6 +113,11 @@ Task<void> NotificationService::scheduleTaskReminder(NoteTask task, std::string 
     co_await cancelTaskReminders(task.id);
     co_return;
   }
+  if (signedInUser_ && signedInUser_().empty()) {
+    // Nobody to remind: a write that finishes after a sign-out leaves no reminder for the next user.
+    logger().debug("NotificationService: nobody is signed in; the reminders of task " + task.id + " are not scheduled");
+    co_return;
+  }
   if (task.reminderDate) {
     DateTime reminder = task.reminderDate->toUtc();
     const DateTime now = scheduler_.now();
@@ -169,6 +175,16 @@ Task<void> NotificationService::scheduleReminders(NoteTask task, std::string tit
 Task<void> NotificationService::flush() {
   auto self = shared_from_this();
   co_await center_->flush();
+}
+
+Task<void> NotificationService::cancelAllReminders() {
+  auto self = shared_from_this();
+  if (!co_await ensureInitialized()) co_return;
+  try {
+    co_await center_->cancelAll();
+  } catch (...) {
+    logger().error("NotificationService: the reminders could not be cancelled", describeException(std::current_exception()));
+  }
 }
 
 Task<void> NotificationService::cancelTaskReminders(std::string taskId) {

@@ -5,10 +5,16 @@
 // cancelled. Identifiers come from the task id through a fixed text hash, so a later run cancels
 // what an earlier one scheduled. All date arithmetic is in UTC.
 //
+// Reminders belong to the signed-in user: with a user source given, a task is scheduled only
+// while someone is signed in, and sign-out (and account deletion) cancels every reminder, so the
+// next user sees none of them. Tasks live with the user's notes; a reminder comes back when its
+// note or task is saved again.
+//
 // Initialised once per process (the start-up does it after the first frame; the first scheduling
 // call does it otherwise); a failed initialisation is not retried, and every later call then does
 // nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +31,12 @@ class NotificationService : public std::enable_shared_from_this<NotificationServ
  public:
   static constexpr int kRemindersPerTask = 10;
 
+  // The signed-in user's id, empty while nobody is signed in.
+  using SignedInUser = std::function<std::string()>;
+
+  // Without `signedInUser` every task is scheduled (nobody's reminders).
   explicit NotificationService(std::shared_ptr<notify::NotificationCenter> center,
-                               Scheduler& scheduler = grv::scheduler());
+                               Scheduler& scheduler = grv::scheduler(), SignedInUser signedInUser = {});
 
   // The first call initialises the notification center; every call waits for that one result.
   Task<void> initialize();
@@ -36,6 +46,8 @@ class NotificationService : public std::enable_shared_from_this<NotificationServ
   Task<void> scheduleTaskReminder(NoteTask task, std::string title);
   // Cancels the 10 reminders and the due notification of a task. Never fails.
   Task<void> cancelTaskReminders(std::string taskId);
+  // Sign-out: cancels every reminder (all belong to the user who signs out). Never fails.
+  Task<void> cancelAllReminders();
   // Waits until the schedule holds every change made so far (the before-exit step runs it).
   Task<void> flush();
 
@@ -57,6 +69,7 @@ class NotificationService : public std::enable_shared_from_this<NotificationServ
 
   std::shared_ptr<notify::NotificationCenter> center_;
   Scheduler& scheduler_;
+  SignedInUser signedInUser_;
   std::shared_ptr<Completer<bool>> initialized_;
   bool initializationFailed_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/async/completer.h"
 #include "platform/backend/backend_error.h"
 #include "platform/log/logger.h"
 
@@ -102,6 +103,8 @@ struct AuthClient::Shared {
   StreamController<bool> refreshDone{true};
   // Counts sign-ins and sign-outs: a refresh whose answer arrives after one of them is stale.
   std::uint64_t generation = 0;
+  // The user of the session that the first read of the store found (settled by that read).
+  std::shared_ptr<Completer<std::optional<std::string>>> userAtStart;
 };
 
 AuthClient::AuthClient(Scheduler& scheduler, AuthTransport& transport, AuthOptions options)
@@ -171,19 +174,46 @@ Task<AuthResponse> AuthClient::takeTokenResponse(Json answer, AuthChangeEvent ev
   co_return r;
 }
 
+Task<std::optional<std::string>> AuthClient::readStoredSession() {
+  auto store = options_.sessionStore;
+  auto shared = shared_;
+  std::shared_ptr<Completer<std::optional<std::string>>> first;
+  if (!shared->userAtStart) first = shared->userAtStart = std::make_shared<Completer<std::optional<std::string>>>();
+  auto stored = co_await store->read(options_.sessionKey);
+  if (!stored) logger().error("The stored session could not be read from " + store->name(), stored.error().message);
+  std::optional<std::string> text;
+  if (stored && *stored) text = **stored;
+  if (first) {
+    std::optional<std::string> user;
+    if (text) {
+      if (auto json = parseJson(*text))
+        if (auto session = Session::fromJson(*json)) user = session->user.id;
+    }
+    first->complete(std::move(user));
+  }
+  co_return text;
+}
+
+Task<std::optional<std::string>> AuthClient::storedSessionUserAtStart() {
+  if (!options_.sessionStore) co_return std::nullopt;
+  auto shared = shared_;
+  if (!shared->userAtStart) (void)co_await readStoredSession();
+  auto answer = shared->userAtStart;
+  co_return co_await answer->future();
+}
+
 Task<void> AuthClient::initialize() {
   auto store = options_.sessionStore;
   if (!store) {
     announce(AuthChangeEvent::initialSession);
     co_return;
   }
-  auto stored = co_await store->read(options_.sessionKey);
-  if (!stored) logger().error("The stored session could not be read from " + store->name(), stored.error().message);
-  if (!stored || !*stored) {
+  const std::optional<std::string> stored = co_await readStoredSession();
+  if (!stored) {
     announce(AuthChangeEvent::initialSession);
     co_return;
   }
-  const std::string text = **stored;
+  const std::string text = *stored;
   try {
     co_await recoverSession(text);
   } catch (const BackendException& e) {

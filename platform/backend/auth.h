@@ -109,6 +109,11 @@ class AuthClient {
   // stored session stays and is announced as INITIAL_SESSION; the first request once back online
   // renews it. A refused refresh token ends it (SIGNED_OUT).
   Task<void> initialize();
+  // The user id of the session the store held when this client first read it (by initialize(),
+  // or by this call when nothing has read it yet): who was signed in when the program started.
+  // Later sign-ins, sign-outs and refusals do not change the answer. None without a store, without
+  // a stored session, or when it cannot be read.
+  Task<std::optional<std::string>> storedSessionUserAtStart();
 
   const std::optional<Session>& currentSession() const { return session_; }
   std::optional<AuthUser> currentUser() const;
@@ -166,6 +171,9 @@ class AuthClient {
   std::string rememberedChallenge();
   void rememberCodeVerifier(std::optional<std::string> verifier);
   Task<std::optional<std::string>> codeVerifierForExchange();
+  // Reads the stored session's text; the first read of this client also settles the answer of
+  // storedSessionUserAtStart().
+  Task<std::optional<std::string>> readStoredSession();
 
   Scheduler& scheduler_;
   AuthTransport& transport_;

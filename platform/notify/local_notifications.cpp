@@ -110,6 +110,15 @@ Task<void> LocalNotifications::cancel(int id) {
   rearm();
 }
 
+Task<void> LocalNotifications::cancelAll() {
+  auto self = shared_from_this();
+  co_await initialize();
+  if (entries_.empty()) co_return;
+  entries_.clear();
+  changed();
+  rearm();
+}
+
 std::vector<ScheduledNotification> LocalNotifications::pending() const {
   std::vector<ScheduledNotification> out;
   for (const auto& [id, entry] : entries_) out.push_back(entry);

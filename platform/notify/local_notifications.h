@@ -37,6 +37,8 @@ class NotificationCenter {
   virtual Task<void> schedule(ScheduledNotification notification) = 0;
   // Cancels the pending notification with this id (none pending: nothing happens).
   virtual Task<void> cancel(int id) = 0;
+  // Cancels every pending notification.
+  virtual Task<void> cancelAll() = 0;
   // Waits until every change made so far is stored.
   virtual Task<void> flush() = 0;
 };
@@ -54,6 +56,7 @@ class LocalNotifications final : public NotificationCenter, public std::enable_s
   Task<void> initialize() override;
   Task<void> schedule(ScheduledNotification notification) override;
   Task<void> cancel(int id) override;
+  Task<void> cancelAll() override;
 
   // The pending notifications, by id.
   std::vector<ScheduledNotification> pending() const;

@@ -4,13 +4,16 @@
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/repositories/account_services.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/core/services/push_service.h"
 #include "app/core/services/update_device_infos.h"
 #include "app/core/user_preferences.h"
 #include "app/services/guest_session_keeper.h"
+#include "app/services/notification_service.h"
 #include "platform/async/completer.h"
 #include "platform/di/service_locator.h"
 #include "platform/log/logger.h"
+#include "platform/prefs/data_folder.h"
 
 namespace grv {
 
@@ -38,6 +41,15 @@ AuthBloc::AuthBloc(std::shared_ptr<AuthRepository> repository, std::shared_ptr<d
   if (!services_.locator) services_.locator = &sl();
   if (!services_.pushLogout) services_.pushLogout = [] { return pushService().logout(); };
   if (!services_.registerPush) services_.registerPush = [](std::string id) { return OneSignalRegistrar::registerPlayer(id); };
+  if (!services_.deleteNotePhotoFiles) {
+    services_.deleteNotePhotoFiles = [locator = services_.locator](std::vector<std::string> files) {
+      auto storage = locator->isRegistered<PhotoStorageService>() ? locator->get<PhotoStorageService>()
+                                                                  : std::make_shared<PhotoStorageService>(appDataFolder());
+      return [](std::shared_ptr<PhotoStorageService> storage, std::vector<std::string> files) -> Task<int> {
+        co_return co_await storage->deleteNotePhotoFiles(std::move(files));
+      }(std::move(storage), std::move(files));
+    };
+  }
 
   on<SignOutPressedEvent>([this](const SignOutPressedEvent&, Emitter<AuthBlocState>& emit) { return onSignOut(emit); });
   on<DeleteAccountRequested>([this](const DeleteAccountRequested&, Emitter<AuthBlocState>& emit) { return onDelete(emit); });
@@ -72,11 +84,11 @@ Task<void> AuthBloc::onSignOut(Emitter<AuthBlocState>& emit) {
   }
   const auto user = repository_->getSignedInUser();
   std::string userId = user ? user->id : std::string();  // named: g++ 12 destroys a temporary here twice
-  co_await clearSignedInUser(std::move(userId));
+  co_await clearSignedInUser(std::move(userId), false);
   emit(AuthStateUnauthenticated{});
 }
 
-Task<void> AuthBloc::clearSignedInUser(std::string userId) {
+Task<void> AuthBloc::clearSignedInUser(std::string userId, bool accountDeleted) {
   // Every step runs, also after an earlier one failed: a failed step must not leave the
   // backend session or the guest snapshot behind.
   try {
@@ -90,6 +102,15 @@ Task<void> AuthBloc::clearSignedInUser(std::string userId) {
     logLogoutStepFailed("garden state", std::current_exception());
   }
   try {
+    // The reminders name the user's notes: the next user must see none of them.
+    if (services_.locator->isRegistered<NotificationService>()) {
+      auto reminders = services_.locator->get<NotificationService>();
+      co_await reminders->cancelAllReminders();
+    }
+  } catch (...) {
+    logLogoutStepFailed("task reminders", std::current_exception());
+  }
+  try {
     if (services_.locator->isRegistered<HomeRoadmapReset>()) {
       auto roadmap = services_.locator->get<HomeRoadmapReset>();
       std::function<void(Completion<std::exception_ptr>)> reset = [roadmap](auto done) { roadmap->resetLocal(std::move(done)); };
@@ -99,7 +120,17 @@ Task<void> AuthBloc::clearSignedInUser(std::string userId) {
     logLogoutStepFailed("home roadmap", std::current_exception());
   }
   try {
-    if (database_) {
+    if (database_ && accountDeleted) {
+      // Nothing of a deleted account stays on the device: its rows go in one transaction, then
+      // the photo files they named.
+      auto deleted = co_await database_->deleteAllDataOfUser(userId);
+      if (!deleted) {
+        logger().error("Logout failed", "local user data: " + deleted.error().toString());
+      } else if (!deleted->empty()) {
+        const int files = co_await services_.deleteNotePhotoFiles(std::move(*deleted));
+        logger().debug("Account deletion removed " + std::to_string(files) + " note photo files");
+      }
+    } else if (database_) {
       auto cleared = co_await database_->clearAllUserData(userId);
       if (!cleared) logger().error("Logout failed", "local user data: " + cleared.error().toString());
     }
@@ -144,7 +175,7 @@ Task<void> AuthBloc::onDelete(Emitter<AuthBlocState>& emit) {
       co_return;
     }
     std::string userId = user ? user->id : std::string();  // named: g++ 12 destroys a temporary here twice
-    co_await clearSignedInUser(std::move(userId));
+    co_await clearSignedInUser(std::move(userId), true);
     emit(AuthStateUnauthenticated{});
   } catch (...) {
     logger().error("Unexpected delete error", describeException(std::current_exception()));

@@ -8,13 +8,17 @@
 // Handlers run as soon as their event arrives, not queued behind one another.
 //   SignOutPressedEvent        logs out of the push service, then runs every clearing step even
 //                              when an earlier one failed (each failure logged, "Logout failed"):
-//                              the user state, the garden state, the home roadmap, the signed-in
-//                              user's local data, that user's cached preferences, the guest
-//                              session snapshot, the backend session. Always ends in
-//                              AuthStateUnauthenticated.
+//                              the user state, the garden state, the task reminders, the home
+//                              roadmap, the signed-in user's local data (their queued writes and
+//                              unsynced notes stay for their next sign-in), that user's cached
+//                              preferences, the guest session snapshot, the backend session.
+//                              Always ends in AuthStateUnauthenticated.
 //   DeleteAccountRequested     AuthStateInProgress, then the deletion; refused: AuthStateError
 //                              (the session stays); done: the same clearing as sign-out (without
-//                              the push service), then AuthStateUnauthenticated.
+//                              the push service), where the local data step removes everything of
+//                              that user on this device: queued writes, notes (unsynced too), note
+//                              photo rows and their files in the note photo folder; then
+//                              AuthStateUnauthenticated.
 //   AuthEventLoggedIn          AuthStateAuthenticated at once; the login time, the push
 //                              registration and the badge follow in the background.
 //   AuthCheckRequestedEvent    AuthStateAuthenticated or AuthStateUnauthenticated.
@@ -24,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/3_domain/repositories/auth_repository.h"
 #include "platform/async/task.h"
@@ -67,13 +72,15 @@ using AuthBlocState = std::variant<AuthInitial, AuthCheckInProgress, AuthStateAu
                                    AuthenticatedUserID, AuthStateInProgress, AuthStateError>;
 
 // What the bloc reaches besides its four collaborators. Unset members take the process's: the
-// service locator (where the home roadmap and the app badge are looked up, each skipped while
-// not registered), the push service's logout and the push registration.
+// service locator (where the home roadmap, the app badge and the task reminders are looked up,
+// each skipped while not registered), the push service's logout, the push registration and the
+// deletion of note photo files (the locator's PhotoStorageService, else one over the data folder).
 struct AuthBlocServices {
   std::shared_ptr<GuestSessionKeeper> guestSessions;   // the guest session snapshot; none: skipped
   ServiceLocator* locator = nullptr;
   std::function<Task<void>()> pushLogout;
   std::function<Task<void>(std::string userId)> registerPush;
+  std::function<Task<int>(std::vector<std::string> files)> deleteNotePhotoFiles;
 };
 
 class AuthBloc : public Bloc<AuthEvent, AuthBlocState> {
@@ -88,7 +95,7 @@ class AuthBloc : public Bloc<AuthEvent, AuthBlocState> {
   Task<void> onDelete(Emitter<AuthBlocState>& emit);
   Task<void> onLoggedIn(AuthEventLoggedIn event, Emitter<AuthBlocState>& emit);
   // The clearing shared by sign-out and deletion; every step runs, failures are logged.
-  Task<void> clearSignedInUser(std::string userId);
+  Task<void> clearSignedInUser(std::string userId, bool accountDeleted);
 
   std::shared_ptr<AuthRepository> repository_;
   std::shared_ptr<db::LocalDriftDatabase> database_;

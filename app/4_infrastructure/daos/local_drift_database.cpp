@@ -54,17 +54,51 @@ void LocalDriftDatabase::setUserDataClearStep(const std::string& table, ClearSte
   (*clearSteps_)[table] = std::move(step);
 }
 
+namespace {
+
+// Empties the tables of user data, each through its clear step when it has one.
+DbResult<void> clearUserDataTables(sqlite::Connection& c, const std::map<std::string, LocalDriftDatabase::ClearStep>& steps) {
+  for (const auto& table : LocalDriftDatabase::userDataTables()) {
+    if (auto step = steps.find(table); step != steps.end() && step->second) {
+      if (auto r = step->second(c); !r) return r;
+      continue;
+    }
+    // Names from the list, never from input.
+    if (auto r = c.execute("DELETE FROM \"" + table + "\""); !r) return r;
+  }
+  return {};
+}
+
+}  // namespace
+
+Task<DbResult<std::vector<std::string>>> LocalDriftDatabase::deleteAllDataOfUser(std::string userId) {
+  auto wipe = [steps = clearSteps_, userId = std::move(userId)](sqlite::Connection& c) -> DbResult<std::vector<std::string>> {
+    std::vector<std::string> files;
+    if (!userId.empty()) {
+      // First the queued writes: the clear steps then keep nothing for them.
+      if (auto r = c.execute("DELETE FROM \"pending_ops\" WHERE \"user_id\" = ?", {userId}); !r) return fail(r.error());
+      const std::string photosOfUser =
+          "\"user_id\" = ? OR \"note_id\" IN (SELECT \"id\" FROM \"notes\" WHERE \"user_id\" = ?)";
+      auto paths = c.select("SELECT \"local_path\" FROM \"note_photos\" WHERE \"local_path\" IS NOT NULL AND (" +
+                                photosOfUser + ")",
+                            {userId, userId});
+      if (!paths) return fail(paths.error());
+      for (const auto& row : *paths)
+        if (auto path = row.get<std::string>(std::size_t{0}); path && !path->empty()) files.push_back(*path);
+      if (auto r = c.execute("DELETE FROM \"note_photos\" WHERE " + photosOfUser, {userId, userId}); !r)
+        return fail(r.error());
+      if (auto r = c.execute("DELETE FROM \"notes\" WHERE \"user_id\" = ?", {userId}); !r) return fail(r.error());
+    }
+    if (auto r = clearUserDataTables(c, *steps); !r) return fail(r.error());
+    return files;
+  };
+  co_return co_await db_->transaction(std::move(wipe));
+}
+
 Task<DbResult<void>> LocalDriftDatabase::clearAllUserData(std::string userId) {
   // Named first: g++ 12 destroys a capturing lambda written inside co_await twice.
   auto clear = [steps = clearSteps_, userId = std::move(userId)](sqlite::Connection& c) -> DbResult<void> {
-    for (const auto& table : userDataTables()) {
-      if (auto step = steps->find(table); step != steps->end() && step->second) {
-        if (auto r = step->second(c); !r) return r;
-        continue;
-      }
-      // Names from the list above, never from input.
-      if (auto r = c.execute("DELETE FROM \"" + table + "\""); !r) return r;
-    }
+    if (auto r = clearUserDataTables(c, *steps); !r) return r;
     if (userId.empty()) return {};
     if (auto r = c.execute("DELETE FROM \"notes\" WHERE \"user_id\" = ? AND \"is_synced\" = 1", {userId}); !r)
       return r;

@@ -103,6 +103,11 @@ class LocalDriftDatabase {
   // catalogue, the last-modified marks and the outbox keep their rows. An empty userId deletes
   // no note.
   Task<DbResult<void>> clearAllUserData(std::string userId);
+  // Account deletion: in one transaction, everything clearAllUserData clears and every queued
+  // outbox write, note and note photo of that user (waiting for the backend or not; the photos
+  // of the user's notes too). Answers the files the deleted photo rows named on this device, for
+  // the caller to delete. An empty userId deletes what clearAllUserData("") does.
+  Task<DbResult<std::vector<std::string>>> deleteAllDataOfUser(std::string userId);
   static const std::vector<std::string>& userDataTables();
   // How clearing empties one of those tables, in place of deleting all its rows (say, keeping the
   // rows a queued offline write still needs). The step runs on the database thread inside the

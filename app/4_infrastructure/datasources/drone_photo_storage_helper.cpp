@@ -60,18 +60,33 @@ bool DronePhotoStorageHelper::isSafeStoragePath(std::string_view path) {
   return true;
 }
 
-std::optional<std::filesystem::path> DronePhotoStorageHelper::acceptedDevicePath(const std::filesystem::path& documents,
-                                                                                std::string_view path) {
+namespace {
+
+// The device file a path names when it lies inside one of the documents folder's `folders`.
+std::optional<std::filesystem::path> droneAcceptedIn(const std::filesystem::path& documents, std::string_view path,
+                                                     std::initializer_list<const char*> folders) {
   if (path.empty() || path.front() != '/' || documents.empty()) return std::nullopt;
   for (char c : path)
     if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
   auto file = droneResolved(std::filesystem::path(std::string(path)));
   if (!file) return std::nullopt;
-  for (const char* folder : {kDronePhotosFolder, kNotePhotosFolder}) {
+  for (const char* folder : folders) {
     auto root = droneResolved(documents / folder);
     if (root && droneIsInside(*file, *root)) return file;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DronePhotoStorageHelper::acceptedDevicePath(const std::filesystem::path& documents,
+                                                                                std::string_view path) {
+  return droneAcceptedIn(documents, path, {kDronePhotosFolder, kNotePhotosFolder});
+}
+
+std::optional<std::filesystem::path> DronePhotoStorageHelper::acceptedNotePhotoPath(const std::filesystem::path& documents,
+                                                                                   std::string_view path) {
+  return droneAcceptedIn(documents, path, {kNotePhotosFolder});
 }
 
 std::optional<std::filesystem::path> DronePhotoStorageHelper::localCacheFile(const std::filesystem::path& documents,

@@ -36,6 +36,9 @@ class DronePhotoStorageHelper {
   // folder's "drone_photos" or "note_photos" (resolved: no "..", no link leading out); else none.
   static std::optional<std::filesystem::path> acceptedDevicePath(const std::filesystem::path& documents,
                                                                  std::string_view path);
+  // The same, inside the documents folder's "note_photos" only.
+  static std::optional<std::filesystem::path> acceptedNotePhotoPath(const std::filesystem::path& documents,
+                                                                    std::string_view path);
   // The cache file of a stored photo (its folder created when missing); none for an unsafe path.
   static std::optional<std::filesystem::path> localCacheFile(const std::filesystem::path& documents,
                                                              std::string_view storagePath);

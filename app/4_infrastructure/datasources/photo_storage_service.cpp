@@ -93,6 +93,26 @@ Task<void> PhotoStorageService::deleteLocal(std::string path) const {
   if (!problem.empty()) logger().debug("PhotoStorageService: delete failed: " + problem);
 }
 
+Task<int> PhotoStorageService::deleteNotePhotoFiles(std::vector<std::string> paths) const {
+  // Resolving the paths touches the file system too: all of it off the loop.
+  auto remove = [documents = documents_, paths = std::move(paths)]() {
+    int deleted = 0;
+    for (const auto& path : paths) {
+      auto file = DronePhotoStorageHelper::acceptedNotePhotoPath(documents, path);
+      if (!file) {
+        logger().debug("PhotoStorageService: not deleting a path outside the note photo folder");
+        continue;
+      }
+      std::error_code ec;
+      if (fs::remove(*file, ec)) ++deleted;
+      if (ec) logger().debug("PhotoStorageService: delete failed: " + ec.message());
+    }
+    return deleted;
+  };
+  BackgroundExecutor executor;
+  co_return co_await executor.run(std::move(remove));
+}
+
 Task<std::int64_t> PhotoStorageService::fileCount() const {
   BackgroundExecutor executor;
   auto count = [f = folder()]() { return photoFolderWalk(f, false).files; };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/async/task.h"
 
@@ -30,6 +31,9 @@ class PhotoStorageService {
   std::optional<std::int64_t> fileSize(const std::optional<std::string>& path) const;
   // Deletes the file when it is an accepted device path; never fails.
   Task<void> deleteLocal(std::string path) const;
+  // Deletes each file that lies inside "note_photos" (any other path is left alone); answers how
+  // many were deleted. Never fails.
+  Task<int> deleteNotePhotoFiles(std::vector<std::string> paths) const;
   // Files in the folder, their total size, and clearing them all (the bytes freed); 0 on any error.
   Task<std::int64_t> fileCount() const;
   Task<std::int64_t> totalUsedBytes() const;

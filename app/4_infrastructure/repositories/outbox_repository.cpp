@@ -22,11 +22,19 @@ std::variant<PendingOperationPtr, std::string> outboxDecode(const std::string& t
   }
 }
 
-// The rows a user sees: their own and those that record nobody; none without a user.
-std::string outboxVisibleRows(const std::optional<std::string>& user, std::vector<Value>& params) {
+// The rows a user replays: their own; none without a user.
+std::string outboxOwnRows(const std::optional<std::string>& user, std::vector<Value>& params) {
   if (!user) return "0";
   params.emplace_back(*user);
-  return "(user_id = ? OR user_id IS NULL)";
+  return "user_id = ?";
+}
+
+// The rows the sync sheet lists, counts and discards: the user's own and the held ones (queued by
+// nobody, or by an earlier version whose user is not settled yet); none without a user.
+std::string outboxSheetRows(const std::optional<std::string>& user, std::vector<Value>& params) {
+  if (!user) return "0";
+  params.emplace_back(*user);
+  return "(user_id = ? OR user_id IS NULL OR user_id = '')";
 }
 
 using UnreadableRows = std::vector<std::pair<std::int64_t, std::string>>;
@@ -34,8 +42,8 @@ using UnreadableRows = std::vector<std::pair<std::int64_t, std::string>>;
 }  // namespace
 
 OutboxRepository::OutboxRepository(std::shared_ptr<db::LocalDriftDatabase> database,
-                                   std::shared_ptr<const CurrentUserId> user, Logger* log)
-    : db_(std::move(database)), user_(std::move(user)), log_(log ? log : &logger()) {}
+                                   std::shared_ptr<const CurrentUserId> user, Logger* log, OwnerAtStart ownerAtStart)
+    : db_(std::move(database)), user_(std::move(user)), log_(log ? log : &logger()), ownerAtStart_(std::move(ownerAtStart)) {}
 
 std::optional<std::string> OutboxRepository::signedInUser() const {
   if (!user_) return std::nullopt;
@@ -57,7 +65,8 @@ Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr o
   const std::optional<std::string> key = operation->key();
   const std::string payload = toJsonText(operation->toMap());
   const DateTime now = DateTime::now();
-  const std::optional<std::string> user = signedInUser();
+  // Queued while nobody is signed in: a row of nobody, held.
+  const std::optional<std::string> user = signedInUser().value_or("");
   const db::PendingOpsTable* table = &db_->pendingOps();
   struct Outcome {
     std::int64_t id = 0;
@@ -110,6 +119,7 @@ Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr o
 }
 
 Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {
+  co_await settleEarlierRows();
   const std::optional<std::string> user = signedInUser();
   const db::PendingOpsTable* table = &db_->pendingOps();
   struct Read {
@@ -118,7 +128,7 @@ Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {
   };
   auto work = [table, user](Connection& c) -> db::DbResult<Read> {
     std::vector<Value> params;
-    const std::string where = outboxVisibleRows(user, params) + " ORDER BY created_at, id";
+    const std::string where = outboxOwnRows(user, params) + " ORDER BY created_at, id";
     auto rows = db::selectRows(c, *table, where, params);
     if (!rows) return fail(rows.error());
     Read out;
@@ -138,6 +148,94 @@ Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {
   if (!result) co_return fail(result.error());
   reportUnreadable(result->unreadable);
   co_return std::move(result->items);
+}
+
+Task<db::DbResult<std::vector<QueuedWrite>>> OutboxRepository::listQueued() {
+  co_await settleEarlierRows();
+  const std::optional<std::string> user = signedInUser();
+  struct Read {
+    std::vector<QueuedWrite> items;
+    UnreadableRows unreadable;
+  };
+  auto work = [user](Connection& c) -> db::DbResult<Read> {
+    std::vector<Value> params;
+    auto rows = c.select("SELECT id, op_type, payload_json, last_error, user_id FROM pending_ops WHERE " +
+                             outboxSheetRows(user, params) + " ORDER BY created_at, id",
+                         params);
+    if (!rows) return fail(rows.error());
+    Read out;
+    for (const auto& row : *rows) {
+      QueuedWrite item;
+      item.id = row.get<std::int64_t>(std::size_t{0}).value_or(0);
+      item.opType = row.get<std::string>(std::size_t{1}).value_or("");
+      item.lastError = row.get<std::optional<std::string>>(std::size_t{3}).value_or(std::nullopt);
+      const std::optional<std::string> owner = row.get<std::optional<std::string>>(std::size_t{4}).value_or(std::nullopt);
+      item.held = !owner || owner->empty();
+      auto decoded = outboxDecode(item.opType, row.get<std::string>(std::size_t{2}).value_or(""));
+      if (auto* why = std::get_if<std::string>(&decoded)) {
+        item.readable = false;
+        out.unreadable.emplace_back(item.id, item.opType + ": " + *why);
+      }
+      out.items.push_back(std::move(item));
+    }
+    return out;
+  };
+  auto result = co_await db_->connection().read(shared_from_this(), std::move(work));
+  if (!result) co_return fail(result.error());
+  reportUnreadable(result->unreadable);
+  co_return std::move(result->items);
+}
+
+Task<void> OutboxRepository::settleEarlierRows() {
+  auto self = shared_from_this();
+  if (earlierRowsSettled_) {
+    auto settled = earlierRowsSettled_;
+    (void)co_await settled->future();
+    co_return;
+  }
+  auto settled = earlierRowsSettled_ = std::make_shared<Completer<bool>>();
+  auto count = [](Connection& c) -> db::DbResult<std::int64_t> {
+    auto row = c.selectOne("SELECT COUNT(id) FROM pending_ops WHERE user_id IS NULL");
+    if (!row) return fail(row.error());
+    return *row ? (*row)->get<std::int64_t>(std::size_t{0}).value_or(0) : 0;
+  };
+  auto earlier = co_await db_->connection().read(self, std::move(count));
+  if (!earlier) {
+    // Until settled they stay held; the next read tries again.
+    log_->error("Outbox: the queued writes of an earlier version could not be read", earlier.error().toString());
+    earlierRowsSettled_.reset();
+    settled->complete(false);
+    co_return;
+  }
+  if (*earlier == 0) {
+    settled->complete(true);
+    co_return;
+  }
+  std::optional<std::string> owner;
+  if (ownerAtStart_) {
+    try {
+      owner = co_await ownerAtStart_();
+    } catch (...) {
+      log_->error("Outbox: who was signed in at the start could not be read", describeException(std::current_exception()));
+    }
+  }
+  const std::string to = owner.value_or("");
+  auto give = [to](Connection& c) -> db::DbResult<int> {
+    auto r = c.execute("UPDATE pending_ops SET user_id = ? WHERE user_id IS NULL", {Value(to)});
+    if (!r) return fail(r.error());
+    return c.changes();
+  };
+  auto given = co_await db_->connection().write(self, std::move(give));
+  if (!given) {
+    log_->error("Outbox: the queued writes of an earlier version could not be settled", given.error().toString());
+    earlierRowsSettled_.reset();
+    settled->complete(false);
+    co_return;
+  }
+  log_->info("Outbox: " + std::to_string(*given) + " queued writes of an earlier version " +
+             (owner ? std::string("belong to the account signed in at the start")
+                    : std::string("are held: nobody was signed in at the start")));
+  settled->complete(true);
 }
 
 Task<db::DbResult<void>> OutboxRepository::remove(std::int64_t id) {
@@ -180,10 +278,11 @@ Task<db::DbResult<void>> OutboxRepository::markAttemptFailed(std::int64_t id, st
 }
 
 Task<db::DbResult<int>> OutboxRepository::clear() {
+  co_await settleEarlierRows();
   const std::optional<std::string> user = signedInUser();
   auto work = [user](Connection& c) -> db::DbResult<int> {
     std::vector<Value> params;
-    auto r = c.execute("DELETE FROM pending_ops WHERE " + outboxVisibleRows(user, params), params);
+    auto r = c.execute("DELETE FROM pending_ops WHERE " + outboxSheetRows(user, params), params);
     if (!r) return fail(r.error());
     return c.changes();
   };
@@ -196,7 +295,7 @@ Stream<std::int64_t> OutboxRepository::watchPendingCount() {
   const std::optional<std::string> user = signedInUser();
   std::function<db::DbResult<std::int64_t>(Connection&)> count = [user](Connection& c) -> db::DbResult<std::int64_t> {
     std::vector<Value> params;
-    auto row = c.selectOne("SELECT COUNT(id) FROM pending_ops WHERE " + outboxVisibleRows(user, params), params);
+    auto row = c.selectOne("SELECT COUNT(id) FROM pending_ops WHERE " + outboxSheetRows(user, params), params);
     if (!row) return fail(row.error());
     if (!*row) return std::int64_t{0};
     return (*row)->get<std::int64_t>(std::size_t{0}).value_or(0);

@@ -11,6 +11,7 @@
 #include "app/2_application/garden/public_garden_stats_publisher.h"
 #include "app/2_application/garden_bloc/garden_bloc.h"
 #include "app/3_domain/intents/app_intent_registry.h"
+#include "app/3_domain/repositories/app_status.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/4_infrastructure/repositories/design_contest_repository_impl.h"
 #include "app/core/grovanthel_binding.h"
@@ -79,21 +80,28 @@ TEST(GardenStateRegistration, SigningOutForgetsThePagesLastGardenList) {
 }
 
 // The garden holder cancels a task's reminders before it removes what the task belongs to; the
-// locator hands it the notification service's reminders.
+// locator hands it the notification service's reminders, which belong to the signed-in user.
 TEST(GardenStateRegistration, TheGardenHoldersReminderCancellingReachesTheNotificationSchedule) {
   GardenStateLocator f;
   auto notifications = f.locator.get<NotificationService>();
   NoteTask task;
   task.id = "task-garden-removal";
   task.dueDate = DateTime::now() + std::chrono::hours(48);
-  drive(f.time, notifications->scheduleTaskReminder(task, "Mulch the beds"));
-  drive(f.time, notifications->flush());
   const auto scheduleText = [] {
     QFile file(QString::fromStdString(
         (appDataFolder() / notify::LocalNotifications::kScheduleFileName).string()));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
   };
   const std::string due = std::to_string(NotificationService::dueNotificationId(task.id));
+  drive(f.time, notifications->scheduleTaskReminder(task, "Mulch the beds"));
+  drive(f.time, notifications->flush());
+  EXPECT_EQ(scheduleText().find(due), std::string::npos) << "nobody is signed in";
+
+  drive(f.time, f.backend->auth().signUp("gardener@example.org", "secret-1"));
+  for (int turn = 0; turn < 20; ++turn) shelltest::settle(f.time);
+  ASSERT_FALSE(f.locator.get<CurrentUserId>()->currentUserId().empty());
+  drive(f.time, notifications->scheduleTaskReminder(task, "Mulch the beds"));
+  drive(f.time, notifications->flush());
   ASSERT_NE(scheduleText().find(due), std::string::npos);
 
   ASSERT_TRUE(f.locator.isRegistered<TaskReminderCanceller>());

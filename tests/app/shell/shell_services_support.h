@@ -90,12 +90,13 @@ struct RegisteredApp {
   FakeScheduler time;
   QTemporaryDir home;
   QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  std::shared_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
+  std::shared_ptr<EmbeddedBackend> backend;
   TempPrefs prefsFile;
   std::shared_ptr<Preferences> prefs = prefsFile.open();
   ServiceLocator locator;
 
-  explicit RegisteredApp(const std::function<void(EmbeddedBackend&)>& prepare = {}) {
+  explicit RegisteredApp(const std::function<void(EmbeddedBackend&)>& prepare = {}, EmbeddedOptions options = {})
+      : backend(EmbeddedBackend::inMemory(time, std::move(options))) {
     qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
     setAppPreferences(prefs);
     if (prepare) prepare(*backend);

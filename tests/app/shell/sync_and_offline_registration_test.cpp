@@ -10,6 +10,7 @@
 #include "app/1_presentation/core/widgets/offline_prepare_dialog.h"
 #include "app/1_presentation/core/widgets/sync_status_icon.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
+#include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 #include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
@@ -17,6 +18,7 @@
 #include "app/services/connectivity_service.h"
 #include "app/1_presentation/core/app_theme.h"
 #include "platform/i18n/translations.h"
+#include "platform/secrets/file_secret_store.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/theme.h"
 #include "shell_services_support.h"
@@ -153,4 +155,32 @@ TEST(SyncAndOfflineRegistration, TheSheetAndTheOfflineDialogDrawnInTheLightTheme
   }
   qapp->setStyleSheet(sheetBefore);
   qapp->setPalette(paletteBefore);
+}
+
+// A write an earlier version queued without its user goes, through the app's registrations, to the
+// account whose session was kept when the program started, not to the account that signs in next.
+TEST(SyncAndOfflineRegistration, AWriteOfAnEarlierVersionGoesToTheAccountKeptAtTheStart) {
+  QTemporaryDir secrets;
+  auto store = std::make_shared<FileSecretStore>(secrets.filePath("secrets.json").toStdString());
+  const Json kept = {{"access_token", "t"}, {"refresh_token", "r"}, {"expires_at", 0}, {"user", {{"id", "kept-user"}}}};
+  ASSERT_TRUE(grv::testing::run(store->write(kBackendSessionSecret, kept.dump())));
+  EmbeddedOptions options;
+  options.auth.sessionStore = store;
+  shelltest::RegisteredApp app([](EmbeddedBackend& b) { declareEmbeddedBackendTables(b); }, options);
+  drive(app.time, app.backend->auth().initialize());  // the start-up's restore (the kept session has run out)
+  auto written = drive(app.time, app.locator.get<db::LocalDriftDatabase>()->connection().write([](sqlite::Connection& c) {
+    return c.execute("INSERT INTO pending_ops (op_type, payload_json, created_at) VALUES ('removeGarden', '{\"gardenId\": 9}', 1)");
+  }));
+  ASSERT_TRUE(written);
+  drive(app.time, app.backend->auth().signUp("next@example.org", "secret-1"));
+  for (int turn = 0; turn < 20; ++turn) shelltest::settle(app.time);
+
+  auto outbox = app.locator.get<OutboxRepository>();
+  EXPECT_TRUE(drive(app.time, outbox->listQueued()).value().empty());
+  EXPECT_TRUE(drive(app.time, outbox->getAll()).value().empty());
+  auto owner = drive(app.time, app.locator.get<db::LocalDriftDatabase>()->connection().read([](sqlite::Connection& c) {
+    return c.selectOne("SELECT user_id FROM pending_ops");
+  }));
+  ASSERT_TRUE(owner && *owner);
+  EXPECT_EQ((*owner)->get<std::string>(std::size_t{0}).value_or(""), "kept-user");
 }

@@ -135,6 +135,37 @@ TEST(AuthClient, AnOfflineStartAnnouncesTheStoredSessionAndRenewsItOnceOnline) {
   EXPECT_NE(storedSession(*store).find("tok-refreshed"), std::string::npos);
 }
 
+// Writes queued by an earlier version carry no user: they belong to whoever was signed in when the
+// program started, which later sign-ins and sign-outs must not change.
+TEST(AuthClient, TheUserStoredAtStartStaysTheAnswerAfterSignOutAndAnotherSignIn) {
+  FakeScheduler time;
+  QTemporaryDir dir;
+  auto store = std::make_shared<FileSecretStore>(dir.filePath("secrets.json").toStdString());
+  ScriptedAuth service(time);
+  AuthOptions options;
+  options.sessionStore = store;
+  {
+    AuthClient nobody(time, service, options);
+    EXPECT_EQ(run(nobody.storedSessionUserAtStart()), std::nullopt);
+    AuthClient noStore(time, service);
+    EXPECT_EQ(run(noStore.storedSessionUserAtStart()), std::nullopt);
+  }
+  ASSERT_TRUE(run(store->write(kBackendSessionSecret,
+                               sessionFor("ann", "tok-stored", time.now().secondsSinceEpoch() + 3600).dump())));
+  for (bool initializeFirst : {true, false}) {
+    SCOPED_TRACE(initializeFirst ? "after initialize()" : "before initialize()");
+    ASSERT_TRUE(run(store->write(kBackendSessionSecret,
+                                 sessionFor("ann", "tok-stored", time.now().secondsSinceEpoch() + 3600).dump())));
+    AuthClient auth(time, service, options);
+    if (initializeFirst) run(auth.initialize());
+    EXPECT_EQ(run(auth.storedSessionUserAtStart()), "ann");
+    run(auth.signOut());
+    run(auth.signInWithPassword("bob@example.org", "pw"));
+    EXPECT_NE(storedSession(*store).find("\"bob\""), std::string::npos);
+    EXPECT_EQ(run(auth.storedSessionUserAtStart()), "ann");
+  }
+}
+
 // The start page listens before the stored session has been read: it must hear the kept session,
 // not an empty start that a sign-in page would answer.
 TEST(AuthClient, AListenerBeforeTheStartHearsTheStoredSessionFirst) {

@@ -244,7 +244,7 @@ class SyncStatusSheet : public QFrame {
     auto outbox = sources_.outbox;
     if (!outbox) return;
     spawnFn([self, outbox]() -> Task<void> {
-      auto items = co_await outbox->getAll();
+      auto items = co_await outbox->listQueued();
       if (!self) co_return;
       if (!items) {
         logger().error("SyncStatusIcon: reading the queue failed", items.error().toString());
@@ -254,7 +254,7 @@ class SyncStatusSheet : public QFrame {
     });
   }
 
-  void showQueue(const std::vector<OutboxItem>& items) {
+  void showQueue(const std::vector<QueuedWrite>& items) {
     while (QLayoutItem* item = queueLayout_->takeAt(0)) {
       if (QWidget* w = item->widget()) w->deleteLater();
       delete item;
@@ -278,7 +278,7 @@ class SyncStatusSheet : public QFrame {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     bool first = true;
-    for (const OutboxItem& item : items) {
+    for (const QueuedWrite& item : items) {
       if (!first) {
         auto* divider = new QFrame(list);
         divider->setFrameShape(QFrame::HLine);
@@ -292,9 +292,8 @@ class SyncStatusSheet : public QFrame {
     queueLayout_->addWidget(scroll);
   }
 
-  QWidget* queueRow(QWidget* parent, const OutboxItem& item) {
-    const std::string type = item.operation ? item.operation->type() : std::string();
-    const SyncOperationLabel label = syncOperationLabel(type);
+  QWidget* queueRow(QWidget* parent, const QueuedWrite& item) {
+    const SyncOperationLabel label = syncOperationLabel(item.opType);
     const QString id = "sync.sheet.item." + QString::number(item.id);
     auto* row = new QWidget(parent);
     row->setObjectName(id);
@@ -308,11 +307,18 @@ class SyncStatusSheet : public QFrame {
     auto* name = new QLabel(qtr(label.labelKey.toStdString()), row);
     ui::setSemanticsLabel(name, id + ".label", name->text(), false);
     texts->addWidget(name);
-    if (item.lastError) {
-      auto* failed = new QLabel(qtr("tSYNC_ITEM_FAILED"), row);
-      failed->setStyleSheet("color: " + kSyncOrange700.name() + "; font-size: 12px;");
-      ui::setSemanticsLabel(failed, id + ".failed", failed->text(), false);
-      texts->addWidget(failed);
+    // Why a row waits: it cannot be read, no known user queued it, or its last attempt failed.
+    const char* noteKey = !item.readable ? "tSYNC_ITEM_UNREADABLE"
+                          : item.held    ? "tSYNC_ITEM_HELD"
+                          : item.lastError ? "tSYNC_ITEM_FAILED"
+                                           : nullptr;
+    if (noteKey) {
+      auto* note = new QLabel(qtr(noteKey), row);
+      note->setWordWrap(true);
+      note->setStyleSheet("color: " + kSyncOrange700.name() + "; font-size: 12px;");
+      const QString noteId = !item.readable ? ".unreadable" : item.held ? ".held" : ".failed";
+      ui::setSemanticsLabel(note, id + noteId, note->text(), false);
+      texts->addWidget(note);
     }
     line->addLayout(texts, 1);
     auto* remove = new QPushButton(QStringLiteral("✕"), row);

@@ -2,7 +2,9 @@
 // SyncStatusIcon: the cloud button of the app bar. Its icon, colour, tooltip and count badge tell
 // whether the device is online, whether the outbox's replay runs or failed and how many writes
 // wait; it follows the connectivity holder, the outbox's live count and the replayer's status.
-// A tap opens the status sheet: what the state means, the queued writes (each removable), and
+// A tap opens the status sheet: what the state means, the queued writes (each removable: also
+// one that cannot be read, and one held because no known user queued it; the count is what the
+// sheet lists), and
 // refresh (probe the backend now), sync now (one replay) and discard the queue (after a yes in
 // the deletion confirmation; without it nothing queued is deleted).
 #include <QColor>

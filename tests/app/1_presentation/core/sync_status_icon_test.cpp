@@ -197,6 +197,40 @@ TEST(SyncStatusIcon, OnlineWithQueuedWritesListsThemRemovesOneAndDiscardsOnlyAft
   EXPECT_EQ(device.icon->look().icon, SyncCloudLook::Icon::cloudDone);
 }
 
+// A row that cannot be read and a row no known user queued are listed with why they wait and a
+// remove button, so the badge counts only what the sheet lists and every counted row can go.
+TEST(SyncStatusIcon, TheSheetListsEveryCountedRowUnreadableAndHeldOnesRemovable) {
+  SyncIconDevice device(false);
+  device.enqueue(std::make_shared<PendingRemoveGardenOperation>(5));
+  auto written = testing::runTask(device.database->connection().write([](sqlite::Connection& c) {
+    return c.execute("INSERT INTO pending_ops (op_type, payload_json, created_at, user_id) VALUES "
+                     "('addNote', '{not json', 1, 'u1'), ('removeGarden', '{\"gardenId\": 6}', 2, ''), "
+                     "('removeGarden', '{\"gardenId\": 7}', 3, 'u2')");
+  }), &device.time);
+  ASSERT_TRUE(written);
+  ASSERT_TRUE(device.settle([&] { return device.icon->pending() == 3; }));
+  device.icon->openSheet();
+  ASSERT_TRUE(device.settle([&] { return device.queueRows() == 3; })) << device.queueRows();
+  const auto rows = testing::runTask(device.outbox->listQueued(), &device.time).value();
+  ASSERT_EQ(rows.size(), 3u);
+  auto item = [](std::int64_t id) { return "sync.sheet.item." + QString::number(id); };
+  EXPECT_EQ(device.label(item(rows[0].id) + ".label"), qtr("tSYNC_OP_NOTE_ADD"));
+  EXPECT_EQ(device.label(item(rows[0].id) + ".unreadable"), qtr("tSYNC_ITEM_UNREADABLE"));
+  EXPECT_EQ(device.label(item(rows[1].id) + ".held"), qtr("tSYNC_ITEM_HELD"));
+  EXPECT_EQ(device.label(item(rows[2].id) + ".label"), qtr("tSYNC_OP_GARDEN_DELETE"));
+  EXPECT_EQ(device.label(item(rows[2].id) + ".held"), "<none>");
+
+  for (int left = 2; left >= 1; --left) {
+    const auto id = testing::runTask(device.outbox->listQueued(), &device.time).value().front().id;
+    device.button(item(id) + ".remove")->click();
+    ASSERT_TRUE(device.settle([&] { return device.icon->pending() == left; }));
+    ASSERT_TRUE(device.settle([&] {
+      device.flushDeletes();
+      return device.queueRows() == left;
+    }));
+  }
+}
+
 TEST(SyncStatusIcon, OfflineOffersNoSyncAndRefreshTellsWhatTheProbeFound) {
   SyncIconDevice device(false);
   device.enqueue(std::make_shared<PendingRemoveGardenOperation>(5));

@@ -4,14 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <fstream>
+#include <set>
+
 #include "app/2_application/user/user_cubit.h"
 #include "app/3_domain/repositories/account_services.h"
 #include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/repositories/auth_repository_supabase_impl.h"
 #include "app/4_infrastructure/repositories/user_repository_supabase_impl.h"
 #include "app/core/user_preferences.h"
+#include "app/4_infrastructure/datasources/photo_storage_service.h"
 #include "app/services/guest_session_keeper.h"
+#include "app/services/notification_service.h"
 #include "platform/di/service_locator.h"
+#include "platform/i18n/translations.h"
+#include "platform/notify/local_notifications.h"
 #include "tests/app/4_infrastructure/daos/local_db_support.h"
 #include "tests/app/account_test_support.h"
 
@@ -114,7 +122,57 @@ struct AuthBlocFixture : ::testing::Test {
     settle(time);
     return id;
   }
+  // Turns the loop (background work included) until `done`, at most 5 s.
+  bool settleUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > 5000) return false;
+      settle(time);
+    }
+    return true;
+  }
+  void sql(const std::string& script) {
+    auto r = finish(time, database->connection().write([script](sqlite::Connection& c) { return c.executeScript(script); }));
+    ASSERT_TRUE(r) << r.error().toString();
+  }
+  std::int64_t rowsOf(const std::string& table, const std::string& userId) {
+    auto r = finish(time, database->connection().read([table, userId](sqlite::Connection& c) {
+      return c.selectOne("SELECT COUNT(*) FROM " + table + " WHERE user_id = ?", {userId});
+    }));
+    return r && *r ? (*r)->get<std::int64_t>(std::size_t{0}).value_or(-1) : -1;
+  }
+  std::filesystem::path photoFile(const std::string& name) {
+    std::filesystem::create_directories(folder / "note_photos");
+    const auto file = folder / "note_photos" / name;
+    std::ofstream(file) << "jpeg";
+    return file;
+  }
 };
+
+// What the signed-in user left on the device: queued writes (one unreadable), a synced and an
+// unsynced note with photos whose files lie in the note photo folder, and a photo row that names
+// a file outside it; another user's write, note and photo beside them.
+struct DeviceData {
+  std::filesystem::path synced, unsynced, outside, others;
+};
+
+DeviceData seedDeviceData(AuthBlocFixture& f, const std::string& me) {
+  DeviceData d{f.photoFile("p1.jpg"), f.photoFile("p2.jpg"), f.folder / "outside.jpg", f.photoFile("p5.jpg")};
+  std::ofstream(d.outside) << "jpeg";
+  const std::string other = "someone-else";
+  f.sql("INSERT INTO pending_ops (op_type, payload_json, created_at, user_id) VALUES "
+        "('removeGarden', '{\"gardenId\": 1}', 1, '" + me + "'), ('addNote', '{broken', 2, '" + me + "'), "
+        "('removeGarden', '{\"gardenId\": 2}', 3, '" + other + "');"
+        "INSERT INTO notes (id, user_id, created_at, is_synced) VALUES ('n1', '" + me + "', 1, 1), "
+        "('tmp-1', '" + me + "', 2, 0), ('n2', '" + other + "', 3, 1);"
+        "INSERT INTO note_photos (id, note_id, user_id, upload_time, local_path, is_synced) VALUES "
+        "('p1', 'n1', '" + me + "', 1, '" + d.synced.string() + "', 1), "
+        "('p2', 'tmp-1', '" + me + "', 2, '" + d.unsynced.string() + "', 0), "
+        "('p3', 'n1', '" + me + "', 3, '" + d.outside.string() + "', 1), "
+        "('p5', 'n2', '" + other + "', 4, '" + d.others.string() + "', 1);");
+  return d;
+}
 
 TEST_F(AuthBlocFixture, TheSessionCheckAndTheUserIdFollowTheSession) {
   add(AuthCheckRequestedEvent{});
@@ -170,6 +228,78 @@ TEST_F(AuthBlocFixture, ARefusedDeletionKeepsTheSessionAndADoneOneClearsLikeSign
   EXPECT_FALSE(secrets->values.contains(GuestSessionKeeper::kSnapshotKey));
   EXPECT_EQ(gardenResets, 1);
   EXPECT_EQ(pushLogouts, 0) << "deletion does not log out of the push service";
+}
+
+// Sign-out keeps what the user still owes the backend for their next sign-in; account deletion
+// leaves no row and no file of that user, and touches no file outside the note photo folder.
+TEST_F(AuthBlocFixture, SignOutKeepsQueuedWritesAndUnsyncedNotes) {
+  const std::string me = guest();
+  const DeviceData files = seedDeviceData(*this, me);
+  add(SignOutPressedEvent{});
+  EXPECT_EQ(rowsOf("pending_ops", me), 2);
+  EXPECT_EQ(rowsOf("notes", me), 1) << "the unsynced note";
+  EXPECT_EQ(rowsOf("note_photos", me), 1) << "its photo";
+  EXPECT_TRUE(std::filesystem::exists(files.unsynced));
+}
+
+TEST_F(AuthBlocFixture, DeletionLeavesNoRowAndNoFileOfThatUser) {
+  locator.registerSingleton(std::make_shared<PhotoStorageService>(folder));
+  backend->registerFunction("delete_user_account", [](EmbeddedBackend&, const CallContext&, const Json&) {
+    return FunctionResponse{200, Json::object(), {}};
+  });
+  const std::string me = guest();
+  const DeviceData files = seedDeviceData(*this, me);
+  add(DeleteAccountRequested{});
+  ASSERT_TRUE(settleUntil([&] { return states.size() == 2; }));  // the files go off the loop
+  ASSERT_EQ(kinds(states), (std::vector<std::string>{"AuthStateInProgress", "AuthStateUnauthenticated"}));
+  for (const char* table : {"pending_ops", "notes", "note_photos"}) EXPECT_EQ(rowsOf(table, me), 0) << table;
+  EXPECT_FALSE(std::filesystem::exists(files.synced));
+  EXPECT_FALSE(std::filesystem::exists(files.unsynced));
+  EXPECT_TRUE(std::filesystem::exists(files.outside)) << "a file outside the note photo folder is never deleted";
+  EXPECT_TRUE(std::filesystem::exists(files.others));
+  for (const char* table : {"pending_ops", "notes", "note_photos"}) EXPECT_EQ(rowsOf(table, "someone-else"), 1) << table;
+}
+
+// Reminders name the user's notes: sign-out cancels them (also in the schedule file), a write that
+// finishes after the sign-out schedules none, and the next user sees only their own.
+TEST_F(AuthBlocFixture, RemindersBelongToTheSignedInUser) {
+  struct Notifier final : notify::DesktopNotifier {
+    void show(int, const std::string&, const std::string&) override {}
+  };
+  const auto scheduleFile = folder / notify::LocalNotifications::kScheduleFileName;
+  auto center = notify::LocalNotifications::create(scheduleFile, std::make_shared<Notifier>(), time);
+  auto notifications = std::make_shared<NotificationService>(center, time, [u = users] { return u->currentUserId(); });
+  locator.registerSingleton(notifications);
+  auto task = [&](const std::string& id) {
+    NoteTask t;
+    t.id = id;
+    t.reminderDate = time.now() + std::chrono::hours(2);
+    t.dueDate = time.now() + std::chrono::hours(24);
+    return t;
+  };
+  auto titles = [&] {
+    std::set<std::string> out;
+    for (const auto& n : center->pending()) out.insert(n.title);
+    return out;
+  };
+
+  guest();
+  finish(time, notifications->scheduleTaskReminder(task("first-task"), "first user's note"));
+  ASSERT_EQ(center->pending().size(), 2u);  // the reminder and the due notification
+  add(SignOutPressedEvent{});
+  EXPECT_TRUE(center->pending().empty());
+  finish(time, notifications->scheduleTaskReminder(task("late-task"), "first user's late note"));
+  EXPECT_TRUE(center->pending().empty()) << "nobody is signed in";
+  finish(time, center->flush());
+  {
+    auto reopened = notify::LocalNotifications::create(scheduleFile, std::make_shared<Notifier>(), time);
+    finish(time, reopened->initialize());
+    EXPECT_TRUE(reopened->pending().empty()) << "cancelled in the schedule file too";
+  }
+
+  guest();
+  finish(time, notifications->scheduleTaskReminder(task("second-task"), "second user's note"));
+  EXPECT_EQ(titles(), (std::set<std::string>{"second user's note", tr("notif_task_due_title", {{"title", "second user's note"}})}));
 }
 
 TEST_F(AuthBlocFixture, ALoggedInGuestIsAuthenticatedBeforeItsLoginTimeAndPushRegistration) {

@@ -36,6 +36,11 @@ class RecordingCenter final : public notify::NotificationCenter {
     cancelled.push_back(id);
     co_return;
   }
+  Task<void> cancelAll() override {
+    ++cancelAllCalls;
+    co_return;
+  }
+  int cancelAllCalls = 0;
   Task<void> flush() override { co_return; }
 };
 

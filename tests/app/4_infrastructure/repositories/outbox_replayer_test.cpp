@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "app/3_domain/core/failures/data_exceptions.h"
 #include "app/3_domain/repositories/client_record_replay.h"
 #include "app/4_infrastructure/daos/local_db_support.h"
@@ -48,12 +50,20 @@ struct ReplayerFixture {
   std::vector<SyncStatus> statuses;
   Subscription statusWatch;
 
-  ReplayerFixture() {
+  // `folder`: the database file's folder (none: memory); `ownerAtStart`: who was signed in when
+  // the program started.
+  explicit ReplayerFixture(std::optional<std::filesystem::path> folder = std::nullopt,
+                           OutboxRepository::OwnerAtStart ownerAtStart = {}) {
     time.install();
     backend = EmbeddedBackend::inMemory(time);
     connectivity = ConnectivityService::create(backend, nullptr, time);  // the embedded backend answers: online
-    database = std::make_shared<db::LocalDriftDatabase>(db::testing::memoryOptions(&time));
-    outbox = std::make_shared<OutboxRepository>(database, user, &log.log);
+    db::LocalDriftDatabase::Options options = db::testing::memoryOptions(&time);
+    if (folder) {
+      options.inMemory = false;
+      options.documentsDir = *folder;
+    }
+    database = std::make_shared<db::LocalDriftDatabase>(options);
+    outbox = std::make_shared<OutboxRepository>(database, user, &log.log, std::move(ownerAtStart));
     locator.registerSingleton<GardenRepository>(gardens);
     locator.registerSingleton<ClientRecordReplay>(records);
     replayer = std::make_shared<OutboxReplayer>(connectivity, &locator, outbox, time, &log.log);
@@ -306,6 +316,72 @@ TEST(OutboxReplayer, AUserSignedInAfterTheFirstOnlinePassGetsItsWritesSentWithou
   f.replayer->userSignedIn();
   f.time.flush();
   EXPECT_EQ(f.gardens->calls, (std::vector<std::string>{"removeGarden:1", "removeGarden:2"}));
+}
+
+// Writes queued by a version whose rows recorded no user: the account signed in when the new
+// version first started owns them; another account never replays them, and with nobody signed in
+// at that start they are held, listed in the sync sheet and removable, never replayed.
+TEST(OutboxReplayer, WritesOfAnEarlierVersionWaitForTheAccountSignedInAtTheStart) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> ownerAtStart;
+  };
+  for (const Case& c : {Case{"the stored session is u1's", "u1"}, Case{"nobody was signed in", std::nullopt}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    {
+      // A file of schema 38: its outbox has no user column.
+      db::LocalDriftDatabase::Options options;
+      options.documentsDir = folder;
+      options.inlineMode = true;
+      db::LocalDriftDatabase old(options);
+      auto made = finish(old.connection().write([](sqlite::Connection& c) {
+        return c.executeScript(
+            "ALTER TABLE pending_ops DROP COLUMN user_id;"
+            "INSERT INTO pending_ops (op_type, payload_json, created_at) VALUES ('removeGarden', '{\"gardenId\": 7}', 1);"
+            "PRAGMA user_version = 38;");
+      }));
+      ASSERT_TRUE(made) << made.error().toString();
+    }
+    int ownerReads = 0;
+    OutboxRepository::OwnerAtStart owner = [&ownerReads, who = c.ownerAtStart]() -> Task<std::optional<std::string>> {
+      ++ownerReads;
+      co_return who;
+    };
+    ReplayerFixture f(folder, owner);
+    auto listed = [&] { return finish(f.outbox->listQueued()).value(); };
+    std::vector<std::int64_t> counts;
+    f.user->set("u2");  // another account signs in first
+    auto watch = f.outbox->watchPendingCount().listen([&](const std::int64_t& n) { counts.push_back(n); });
+    f.pass();
+    f.time.flush();
+    EXPECT_TRUE(f.gardens->calls.empty()) << "never replayed by another account";
+    ASSERT_EQ(f.rows().size(), 1u);
+    const auto shown = listed();
+    EXPECT_EQ(counts.back(), static_cast<std::int64_t>(shown.size()));
+    if (c.ownerAtStart) {
+      EXPECT_TRUE(shown.empty()) << "u1's write";
+      EXPECT_EQ(f.rows()[0].userId, "u1");
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_TRUE(shown[0].held);
+      EXPECT_EQ(shown[0].opType, "removeGarden");
+    }
+
+    f.user->set("u1");
+    f.pass();
+    if (c.ownerAtStart) {
+      EXPECT_EQ(f.gardens->calls, std::vector<std::string>{"removeGarden:7"}) << "released to its owner";
+      EXPECT_TRUE(f.rows().empty());
+    } else {
+      EXPECT_TRUE(f.gardens->calls.empty());
+      ASSERT_EQ(listed().size(), 1u);
+      ASSERT_TRUE(finish(f.outbox->remove(listed()[0].id)));
+      EXPECT_TRUE(f.rows().empty());
+    }
+    EXPECT_EQ(ownerReads, 1) << "settled once";
+  }
 }
 
 }  // namespace

@@ -146,15 +146,51 @@ TEST(OutboxRepository, EachUserSeesCountsAndClearsOnlyTheirOwnQueuedWrites) {
   EXPECT_EQ(idsOf(f.all()), std::vector<std::int64_t>{theirs});
   EXPECT_EQ(finish(f.outbox->clear()).value_or(-1), 1);
 
-  f.user->set("");  // nobody: sees nothing, queues for whoever signs in next
+  f.user->set("");  // nobody: sees nothing; what is queued now belongs to nobody and is held
   EXPECT_TRUE(f.all().empty());
   const auto signedOut = f.enqueue(std::make_shared<PendingRemoveGardenOperation>(3));
-  EXPECT_EQ(f.rows().back().userId, std::nullopt);
+  EXPECT_EQ(f.rows().back().userId, "");
 
   f.user->set("u1");
   const auto items = f.all();
-  EXPECT_EQ(idsOf(items), (std::vector<std::int64_t>{mine, mine + 1, signedOut}));
+  EXPECT_EQ(idsOf(items), (std::vector<std::int64_t>{mine, mine + 1})) << "a held write is replayed by nobody";
   EXPECT_EQ(parseJson(items[0].payloadJson).value()["points"], 10);
+  const auto listed = finish(f.outbox->listQueued()).value();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[2].id, signedOut);
+  EXPECT_TRUE(listed[2].held);
+  EXPECT_FALSE(listed[0].held);
+}
+
+// The sheet lists every row the count counts: a row that cannot be read too, so that it can be
+// removed; other users' rows are in neither.
+TEST(OutboxRepository, TheCountIsWhatTheSheetListsUnreadableRowsIncluded) {
+  OutboxFixture f;
+  f.sql("INSERT INTO pending_ops (op_type, payload_json, created_at, user_id) VALUES "
+        "('editGardenPlant', '{not json', 1, 'u1'), ('createGardenV2', '{}', 2, 'u1'), "
+        "('removeGarden', '{\"gardenId\": 1}', 3, 'u1'), ('removeGarden', '{\"gardenId\": 2}', 4, 'u2'), "
+        "('removeGarden', '{\"gardenId\": 3}', 5, '')");
+  std::vector<std::int64_t> counts;
+  auto watch = f.outbox->watchPendingCount().listen([&](const std::int64_t& n) { counts.push_back(n); });
+  f.time.flush();
+  auto listed = finish(f.outbox->listQueued()).value();
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.back(), static_cast<std::int64_t>(listed.size()));
+  ASSERT_EQ(listed.size(), 4u);
+  std::vector<std::pair<std::string, bool>> readable;
+  for (const auto& item : listed) readable.emplace_back(item.opType, item.readable);
+  EXPECT_EQ(readable, (std::vector<std::pair<std::string, bool>>{
+                          {"editGardenPlant", false}, {"createGardenV2", false}, {"removeGarden", true}, {"removeGarden", true}}));
+  EXPECT_EQ(idsOf(f.all()), std::vector<std::int64_t>{3}) << "a replay runs only what it can read";
+
+  for (const auto& item : listed) {
+    if (!item.readable) {
+      ASSERT_TRUE(finish(f.outbox->remove(item.id)));
+    }
+  }
+  f.time.flush();
+  EXPECT_EQ(counts.back(), 2);
+  EXPECT_EQ(finish(f.outbox->listQueued()).value().size(), 2u);
 }
 
 TEST(OutboxRepository, TheQueueSurvivesARestart) {
