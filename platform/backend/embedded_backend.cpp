@@ -16,6 +16,9 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/log/logger.h"
+#include "platform/prefs/owner_only.h"
+
 namespace grv {
 
 // ---- table declarations ----
@@ -378,6 +381,10 @@ class EmbeddedBackend::Impl {
  public:
   Impl(EmbeddedBackend& owner, Scheduler& s, EmbeddedOptions o) : self(owner), scheduler(s), options(std::move(o)) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+    // The accounts' password hashes and every user's rows: readable by the owner alone, also the
+    // -wal and -shm files, which SQLite makes in the mode of the database file.
+    if (auto ownerOnly = makeDatabaseFilesOwnerOnly(options.databasePath); !ownerOnly)
+      logger().warning("Other accounts may open the embedded backend's database", ownerOnly.error());
     if (sqlite3_open_v2(options.databasePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
       const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
@@ -401,7 +408,10 @@ class EmbeddedBackend::Impl {
          "NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);"
          "CREATE TABLE IF NOT EXISTS _storage_objects (bucket TEXT NOT NULL, name TEXT NOT NULL, content_type TEXT, "
          "cache_control TEXT, size INTEGER, owner TEXT, updated_at TEXT, PRIMARY KEY (bucket, name));");
-    if (options.storageDir.empty()) {
+    if (!options.storageDir.empty()) {
+      if (auto ownerOnly = makeOwnerOnlyFolder(options.storageDir); !ownerOnly)
+        logger().warning("Other accounts may open the embedded backend's storage", ownerOnly.error());
+    } else {
       QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
       if (base.isEmpty()) base = QDir::tempPath();
       options.storageDir = (base + "/embedded-storage").toStdString();

@@ -5,8 +5,10 @@
 #include <QStandardPaths>
 
 #include <mutex>
+#include <set>
 
 #include "platform/log/logger.h"
+#include "platform/prefs/owner_only.h"
 
 namespace grv {
 
@@ -21,6 +23,16 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+std::vector<std::string> restrictEntriesToOwner(const fs::path& folder) {
+  std::vector<std::string> errors;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (auto fixed = restrictToOwner(it->path()); !fixed) errors.push_back(fixed.error());
+  }
+  if (ec) errors.push_back(folder.string() + ": " + ec.message());
+  return errors;
+}
 
 DataFolderMove moveDataFolderContent(const fs::path& from, const fs::path& to) {
   DataFolderMove move;
@@ -81,8 +93,14 @@ fs::path appDataFolder() {
       logger().error("Could not move the old data folder " + oldFolder.string() + " into " + folder.string(),
                      joined(move.errors));
   }
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  const auto made = makeOwnerOnlyFolder(folder);
+  static std::set<fs::path> madePrivate;  // said and swept once per folder and process
+  if (madePrivate.insert(folder).second) {
+    if (!made) logger().error("The data folder cannot be made private", made.error());
+    const std::vector<std::string> notFixed = restrictEntriesToOwner(folder);
+    if (!notFixed.empty())
+      logger().warning("Other accounts may still open entries of the data folder", joined(notFixed));
+  }
   return folder;
 }
 

@@ -9,6 +9,11 @@
 // content into the data folder, once: an entry the data folder lacks is moved there (renamed),
 // an entry the data folder already has stays in the old folder and is named in the log, so that
 // nothing is overwritten or lost; the old folder is removed when it is empty.
+//
+// The data folder is readable by its owner alone: it is made with mode 0700, and the first call
+// of a process takes group and other access away from an existing folder and from the entries
+// directly in it (files 0600, folders 0700; links are left alone, see owner_only.h), so installs
+// made before are fixed at the next start.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,7 +31,12 @@ struct DataFolderMove {
 // Nothing happens when `from` does not exist.
 DataFolderMove moveDataFolderContent(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The data folder (created when missing), after moving an old one's content into it.
+// Takes group and other access away from every entry directly in `folder` (links are not
+// followed). Gives what could not be fixed, one text each.
+std::vector<std::string> restrictEntriesToOwner(const std::filesystem::path& folder);
+
+// The data folder (created when missing), after moving an old one's content into it; private to
+// its owner as described above.
 std::filesystem::path appDataFolder();
 
 }  // namespace grv

@@ -1,7 +1,8 @@
 #pragma once
 // KeyringSecretStore: the secrets in the system key ring (the Secret Service on Linux), through
-// QtKeychain, under one service name. A key ring that is missing or refuses answers with the
-// error kind `unavailable`; openSecretStore() then turns to the file (FallbackSecretStore).
+// QtKeychain, under one service name. A key ring that is missing answers with the error kind
+// `unavailable`, one whose access the user refused (a declined unlock) with `declined`;
+// openSecretStore() then turns to the file, or to memory for the run (FallbackSecretStore).
 // QtKeychain runs its jobs one after the other in the order they were started.
 #include <string>
 
@@ -23,9 +24,12 @@ class KeyringSecretStore final : public SecretStore {
 };
 
 // Uses `primary` until it answers `unavailable`, then `fallback` for the rest of the process
-// (logged once, naming both stores). A key that the primary lacks is also looked for in the
-// fallback, where an earlier run without key ring kept it, and moved into the primary; a remove
-// clears both, so no copy outlives a sign-out.
+// (logged once, naming both stores). When the primary answers `declined` (the user refused to
+// unlock the key ring), the values are kept in memory for the rest of the process and nothing
+// new reaches the fallback: a new store (the next start) asks the primary again. A key that the
+// primary lacks is also looked for in the fallback, where an earlier run without key ring kept
+// it, and moved into the primary (while in memory it is read from there, not moved); a remove
+// clears every place, so no copy outlives a sign-out.
 class FallbackSecretStore final : public SecretStore {
  public:
   FallbackSecretStore(std::shared_ptr<SecretStore> primary, std::shared_ptr<SecretStore> fallback);
@@ -38,6 +42,8 @@ class FallbackSecretStore final : public SecretStore {
 
   // Whether the fallback has taken over.
   bool usesFallback() const;
+  // Whether the values are kept in memory for this run (the primary declined).
+  bool keepsInMemory() const;
 
   struct Shared;
 

@@ -3,10 +3,12 @@
 // verifier, the guest session snapshot) kept between runs, by key.
 //
 // openSecretStore() gives the system key ring (the Secret Service, through QtKeychain) with one
-// file of mode 0600 in the app data folder as its fallback: a key ring that is absent or refuses
-// (no D-Bus session, a locked or missing service) hands every later call to the file, and says so
-// once in the log. GROVANTHEL_SECRET_STORE=file (set for every test) uses the file alone, so no
-// test touches the real key ring.
+// file of mode 0600 in the app data folder as its fallback: a key ring that is absent (no D-Bus
+// session, no Secret Service) hands every later call to the file, and says so once in the log. A
+// key ring that is there but whose unlock the user declined keeps the secrets in memory for the
+// rest of the run, never in the file; the next start asks the key ring again.
+// GROVANTHEL_SECRET_STORE=file (set for every test) uses the file alone, so no test touches the
+// real key ring.
 //
 // Every operation of a store takes effect in the order it was called, also when the caller does
 // not wait for it (a write started before a read is seen by that read). Errors and logs name the
@@ -23,7 +25,8 @@ namespace grv {
 
 struct SecretError {
   enum class Kind {
-    unavailable,  // the store cannot be used at all (no key ring, access refused)
+    unavailable,  // the store cannot be used at all (no key ring)
+    declined,     // the store is there, but access to it was refused (a declined unlock)
     failed,       // this operation failed (a file that cannot be written, ...)
   };
   Kind kind = Kind::failed;

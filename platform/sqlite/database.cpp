@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include "platform/log/logger.h"
+#include "platform/prefs/owner_only.h"
 
 namespace grv::sqlite {
 namespace detail {
@@ -39,6 +40,12 @@ bool DatabaseCore::isClosed() const {
 }
 
 DbResult<void> DatabaseCore::openNow() {
+  // Readable by the owner alone, also the -wal and -shm files that SQLite makes in the mode of
+  // the database file. A file that cannot be fixed is still opened: the data stays usable.
+  if (auto ownerOnly = makeDatabaseFilesOwnerOnly(options_.path); !ownerOnly) {
+    const std::string line = "Other accounts may open the local database " + options_.path;
+    onLoop([line, why = ownerOnly.error()] { logger().warning(line, why); });
+  }
   auto c = Connection::open(options_.path, OpenOptions{options_.busyTimeoutMs, options_.writeAheadLog});
   if (!c) return fail(c.error());
   Connection& conn = **c;

@@ -14,7 +14,9 @@
 // watched queries read again when a table they depend on changed.
 //
 // The file is opened at the first call, not at construction; an open that fails is reported
-// to that call and tried again at the next. Opening sets write-ahead logging and the busy
+// to that call and tried again at the next. The file and the -wal, -shm and journal files beside
+// it are readable by their owner alone (mode 0600 whatever the umask; a file of an earlier
+// install is fixed at the open; platform/prefs/owner_only.h). Opening sets write-ahead logging and the busy
 // time-out, runs the set-up hook, then creates or upgrades the schema to `schemaVersion`. A file
 // that a newer release wrote (a higher version) is opened as it is and named in a warning.
 //

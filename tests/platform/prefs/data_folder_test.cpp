@@ -1,6 +1,7 @@
 #include "platform/prefs/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -99,4 +100,42 @@ TEST_F(DataFolderTest, AnOldFolderBesideTheNewOneMovesWhole) {
   EXPECT_TRUE(move.removedOld);
   EXPECT_EQ(readFile(folder() / "session.json"), "{}");
   EXPECT_TRUE(moveDataFolderContent(old, folder()).moved.empty()) << "nothing left to move";
+}
+
+namespace {
+
+unsigned dataEntryMode(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+}  // namespace
+
+// Another account on the computer must not open the user's gardens: the data folder is the
+// owner's alone, in a new install and in one made before, where the folder, its files and its
+// folders lose group and other access at the next start. A link inside is not followed.
+TEST_F(DataFolderTest, TheFolderAndItsEntriesAreTheOwnersAloneAlsoInAnEarlierInstall) {
+  for (const bool earlierInstall : {false, true}) {
+    SCOPED_TRACE(earlierInstall ? "an earlier install" : "a new install");
+    const fs::path dataHome = fs::path(home.path().toStdString()) / (earlierInstall ? "earlier" : "new");
+    const fs::path data = dataHome / "Grovanthel";
+    const fs::path outside = fs::path(home.path().toStdString()) / "outside.txt";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.string()));
+    if (earlierInstall) {
+      writeFile(data / "preferences.json", "{}");
+      writeFile(data / "plant_images" / "rose.jpg", "jpg");
+      writeFile(outside, "not the app's");
+      fs::create_symlink(outside, data / "a-link");
+      for (const fs::path& p : {data, data / "plant_images"}) ::chmod(p.c_str(), 0755);
+      for (const fs::path& p : {data / "preferences.json", outside}) ::chmod(p.c_str(), 0644);
+    }
+    EXPECT_EQ(appDataFolder(), data);
+    EXPECT_EQ(dataEntryMode(data), 0700u);
+    if (earlierInstall) {
+      EXPECT_EQ(dataEntryMode(data / "preferences.json"), 0600u);
+      EXPECT_EQ(dataEntryMode(data / "plant_images"), 0700u);
+      EXPECT_EQ(dataEntryMode(outside), 0644u);
+    }
+  }
 }

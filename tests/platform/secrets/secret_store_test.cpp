@@ -68,24 +68,30 @@ struct SecretLogLines {
   }
 };
 
-// A key ring in memory that can be made to refuse, as a missing Secret Service does.
+// A key ring in memory that can be made to refuse: as a missing Secret Service does
+// (`unavailable`), or as a locked key ring whose unlock the user declined (`declined`).
 class FakeKeyring final : public SecretStore {
  public:
   bool refusing = false;
+  SecretError::Kind refusalKind = SecretError::Kind::unavailable;
   std::map<std::string, std::string> values;
+  int calls = 0;
 
   Task<Result<std::optional<std::string>, SecretError>> read(std::string key) override {
+    ++calls;
     if (refusing) co_return fail(refusal());
     auto it = values.find(key);
     if (it == values.end()) co_return std::optional<std::string>();
     co_return std::optional<std::string>(it->second);
   }
   Task<Result<void, SecretError>> write(std::string key, std::string value) override {
+    ++calls;
     if (refusing) co_return fail(refusal());
     values[key] = value;
     co_return Result<void, SecretError>();
   }
   Task<Result<void, SecretError>> remove(std::string key) override {
+    ++calls;
     if (refusing) co_return fail(refusal());
     values.erase(key);
     co_return Result<void, SecretError>();
@@ -93,8 +99,10 @@ class FakeKeyring final : public SecretStore {
   std::string name() const override { return "the fake key ring"; }
 
  private:
-  static SecretError refusal() {
-    return SecretError{SecretError::Kind::unavailable, "the key ring cannot answer: no Secret Service"};
+  SecretError refusal() const {
+    return SecretError{refusalKind, refusalKind == SecretError::Kind::unavailable
+                                        ? "the key ring cannot answer: no Secret Service"
+                                        : "the key ring cannot answer: the user declined to unlock it"};
   }
 };
 
@@ -232,6 +240,44 @@ TEST(FallbackSecretStore, ARefusingKeyRingHandsEveryCallToTheFileAndSaysSoOnce) 
   ASSERT_EQ(log.count("The key ring is not available"), 1);
   EXPECT_NE(log.lines.front().find(file->name()), std::string::npos);
   EXPECT_EQ(log.lines.front().find("tok-a"), std::string::npos);
+}
+
+// A locked key ring whose unlock the user declines: the secrets live in memory for the run, no
+// value reaches the clear file, and the next start asks the key ring again.
+TEST(FallbackSecretStore, ADeclinedKeyRingKeepsSecretsInMemoryForTheRunAndIsAskedAgainAtTheNextStart) {
+  QTemporaryDir dir;
+  const fs::path path = fs::path(dir.path().toStdString()) / "secrets.json";
+  auto keyring = std::make_shared<FakeKeyring>();
+  keyring->values[kGuestSessionSnapshotSecret] = "guest-in-the-key-ring";
+  keyring->refusing = true;
+  keyring->refusalKind = SecretError::Kind::declined;
+  ASSERT_TRUE(saveSecretFile(path, {{"kept_by_a_run_without_key_ring", "old"}}));
+  const std::string fileBefore = secretFileText(path);
+  SecretLogLines log;
+  {
+    FallbackSecretStore store(keyring, std::make_shared<FileSecretStore>(path));
+    ASSERT_TRUE(run(store.write(kBackendSessionSecret, "tok-declined")));
+    EXPECT_TRUE(store.keepsInMemory());
+    EXPECT_FALSE(store.usesFallback());
+    ASSERT_TRUE(run(store.write(kCodeVerifierSecret, "verifier")));
+    EXPECT_EQ(readSecretNow(store, kBackendSessionSecret), "tok-declined");
+    ASSERT_TRUE(run(store.remove(kCodeVerifierSecret)));
+    EXPECT_EQ(readSecretNow(store, kCodeVerifierSecret), std::nullopt);
+    EXPECT_EQ(readSecretNow(store, "kept_by_a_run_without_key_ring"), "old");  // read where it is
+    EXPECT_EQ(keyring->calls, 1);  // asked once: no prompt again in this run
+  }
+  EXPECT_EQ(secretFileText(path), fileBefore);  // nothing new in the clear
+  ASSERT_EQ(log.count("Access to the key ring was refused"), 1);
+  EXPECT_EQ(log.lines.front().find("tok-declined"), std::string::npos);
+
+  // The next start: the user unlocks this time.
+  keyring->refusing = false;
+  FallbackSecretStore next(keyring, std::make_shared<FileSecretStore>(path));
+  EXPECT_EQ(readSecretNow(next, kGuestSessionSnapshotSecret), "guest-in-the-key-ring");
+  EXPECT_EQ(readSecretNow(next, kBackendSessionSecret), std::nullopt);  // the declined run's session is gone
+  ASSERT_TRUE(run(next.write(kBackendSessionSecret, "tok-next")));
+  EXPECT_EQ(keyring->values[kBackendSessionSecret], "tok-next");
+  EXPECT_FALSE(next.keepsInMemory());
 }
 
 TEST(FallbackSecretStore, AKeyKeptInTheFileByAnEarlierRunMovesIntoTheKeyRingAndARemoveClearsBoth) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 
@@ -535,4 +536,52 @@ TEST(SqliteDatabase, ABusyDatabaseReportsALockError) {
 
   ASSERT_TRUE((*other)->executeScript("COMMIT;"));
   EXPECT_TRUE(await(db.write([](Connection& c) { return c.execute("INSERT INTO t VALUES (2)"); })));
+}
+
+namespace {
+
+unsigned databaseFileMode(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Sets the process umask while it lives.
+struct DatabaseUmask {
+  mode_t previous;
+  explicit DatabaseUmask(mode_t mask) : previous(::umask(mask)) {}
+  ~DatabaseUmask() { ::umask(previous); }
+};
+
+}  // namespace
+
+// Another account must not read the local database: the file and the -wal and -shm files SQLite
+// makes beside it are the owner's alone, whatever the umask, and the files of an earlier install
+// are fixed when it opens them.
+TEST(SqliteDatabase, TheFileAndItsWalFilesAreReadableByTheOwnerAlone) {
+  for (const bool earlierInstall : {false, true}) {
+    SCOPED_TRACE(earlierInstall ? "an earlier install's files" : "a new file");
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("local.sqlite").toStdString();
+    DatabaseUmask openToAll(0);
+    sqlite3* earlier = nullptr;  // an earlier build's program, still running: its -wal and -shm stay
+    if (earlierInstall) {
+      ASSERT_EQ(sqlite3_open(path.c_str(), &earlier), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(earlier, "PRAGMA journal_mode = WAL; CREATE TABLE a (id INTEGER PRIMARY KEY);"
+                                      "INSERT INTO a DEFAULT VALUES;",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(databaseFileMode(path + suffix), 0644u) << suffix;
+    }
+    DatabaseOptions o = threadedFile(dir, "local.sqlite");
+    Database db(o);
+    auto wrote = await(db.write([](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); }));
+    ASSERT_TRUE(wrote) << wrote.error().toString();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      ASSERT_TRUE(std::filesystem::exists(path + suffix)) << suffix;
+      EXPECT_EQ(databaseFileMode(path + suffix), 0600u) << suffix;
+    }
+    db.close();
+    sqlite3_close(earlier);
+  }
 }
