@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <variant>
 
 #include "platform/log/logger.h"
@@ -448,6 +449,26 @@ class EmbeddedBackend::Impl {
     if (unreachable)
       throw BackendException(BackendException::Kind::network,
                              "HttpException: Connection refused (" + method + " " + options.baseUrl + path + ")");
+  }
+  // A failure asked for by failNext (a table's name or an auth route) is thrown.
+  void failIfAsked(const std::string& key) {
+    auto it = failures.find(key);
+    if (it == failures.end() || it->second.first <= 0) return;
+    --it->second.first;
+    if (it->second.second) throw *it->second.second;
+    throw err(503, "503", "Service Unavailable");
+  }
+  // Work on files that a transaction() leaves behind: undone when it is undone, finished once the
+  // outermost one is kept (see handOverStorageObjects).
+  std::vector<std::function<void()>> undoOnRollback;
+  std::vector<std::function<void()>> afterCommit;
+  void undoFileWorkSince(std::size_t undoMark, std::size_t commitMark) {
+    while (undoOnRollback.size() > undoMark) {
+      auto undo = std::move(undoOnRollback.back());
+      undoOnRollback.pop_back();
+      undo();
+    }
+    afterCommit.resize(std::min(afterCommit.size(), commitMark));
   }
   std::vector<std::weak_ptr<EmbeddedChannel>> channels;
   struct Otp {
@@ -1956,11 +1977,7 @@ CallContext EmbeddedBackend::callerFor(const std::optional<std::string>& accessT
 }
 
 QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& spec) {
-  if (auto it = impl_->failures.find(spec.table); it != impl_->failures.end() && it->second.first > 0) {
-    --it->second.first;
-    if (it->second.second) throw *it->second.second;
-    throw err(503, "503", "Service Unavailable");
-  }
+  impl_->failIfAsked(spec.table);
   // the outermost request sets the time limit; requests made by rules inside it share it
   struct Limit {
     Impl& impl;
@@ -1999,19 +2016,38 @@ QueryResult EmbeddedBackend::query(const CallContext& caller, const QuerySpec& s
 
 void EmbeddedBackend::transaction(const std::function<void()>& work) {
   const bool outermost = impl_->writeDepth == 0;
+  const std::size_t undoMark = impl_->undoOnRollback.size();
+  const std::size_t commitMark = impl_->afterCommit.size();
   exec(impl_->db, "SAVEPOINT grv_transaction");
   ++impl_->writeDepth;
+  auto undo = [&] {
+    --impl_->writeDepth;
+    try {
+      exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
+    } catch (const BackendException&) {
+      // the transaction has ended with the failure that brought us here
+    }
+    impl_->undoFileWorkSince(undoMark, commitMark);
+    if (outermost) impl_->innerChanges.clear();
+  };
   try {
     work();
   } catch (...) {
-    --impl_->writeDepth;
-    exec(impl_->db, "ROLLBACK TO grv_transaction; RELEASE grv_transaction");
-    if (outermost) impl_->innerChanges.clear();
+    undo();
+    throw;
+  }
+  try {
+    exec(impl_->db, "RELEASE grv_transaction");
+  } catch (...) {
+    undo();
     throw;
   }
   --impl_->writeDepth;
-  exec(impl_->db, "RELEASE grv_transaction");
   if (!outermost) return;
+  impl_->undoOnRollback.clear();
+  auto finish = std::move(impl_->afterCommit);
+  impl_->afterCommit.clear();
+  for (auto& f : finish) f();
   std::vector<Change> changes = std::move(impl_->innerChanges);
   impl_->innerChanges.clear();
   impl_->publish(changes);
@@ -2321,12 +2357,52 @@ Task<std::vector<SignedUrl>> EmbeddedBackend::storageSignedUrls(std::string buck
   co_return out;
 }
 
+std::vector<HandedOverObject> EmbeddedBackend::handOverStorageObjects(const std::string& from, const std::string& to) {
+  std::vector<HandedOverObject> moved;
+  transaction([&] {
+    std::vector<std::pair<std::string, std::string>> objects;  // bucket, name
+    {
+      Stmt s(impl_->db, "SELECT bucket, name FROM _storage_objects WHERE owner = ? ORDER BY bucket, name");
+      s.bind(1, SqlValue(from));
+      while (s.step()) objects.emplace_back(s.text(0), s.text(1));
+    }
+    const std::string folder = from + "/";
+    for (const auto& [bucket, name] : objects) {
+      std::string target = name;
+      if (name.starts_with(folder)) target = to + "/" + name.substr(folder.size());
+      if (target != name) {
+        const QString oldFile = objectFile(impl_->options, bucket, name);
+        const QString newFile = objectFile(impl_->options, bucket, target);
+        Stmt taken(impl_->db, "SELECT 1 FROM _storage_objects WHERE bucket = ? AND name = ?");
+        taken.bindAll({bucket, target});
+        if (taken.step() || QFile::exists(newFile)) throw err(409, "Duplicate", "The resource already exists");
+        if (QFile::exists(oldFile)) {
+          // The new name shares the file until the transaction is kept; then the old name goes.
+          QDir().mkpath(QFileInfo(newFile).absolutePath());
+          std::error_code linkFailed;
+          std::filesystem::create_hard_link(oldFile.toStdString(), newFile.toStdString(), linkFailed);
+          if (linkFailed && !QFile::copy(oldFile, newFile))
+            throw err(500, "InternalError", "could not move the object " + bucket + "/" + name);
+          impl_->undoOnRollback.push_back([newFile] { QFile::remove(newFile); });
+          impl_->afterCommit.push_back([oldFile] { QFile::remove(oldFile); });
+        }
+        moved.push_back(HandedOverObject{bucket, name, target});
+      }
+      Stmt u(impl_->db, "UPDATE _storage_objects SET name = ?, owner = ? WHERE bucket = ? AND name = ?");
+      u.bindAll({target, to, bucket, name});
+      u.step();
+    }
+  });
+  return moved;
+}
+
 std::shared_ptr<RealtimeChannel> EmbeddedBackend::makeChannel(const std::string& name) {
   return std::make_shared<EmbeddedChannel>(name, impl_.get(), this);
 }
 
 Task<Json> EmbeddedBackend::authRequest(std::string method, std::string path, Json body, std::optional<std::string> bearer) {
   impl_->refuseIfUnreachable(method, "/auth/v1" + path);
+  impl_->failIfAsked("/auth/v1" + path.substr(0, path.find('?')));
   co_return impl_->auth(method, path, body, bearer);
 }
 

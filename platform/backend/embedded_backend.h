@@ -225,6 +225,15 @@ struct SentMail {
   std::string language;   // the language a server function was asked to write it in
 };
 
+// A stored object that changed hands (handOverStorageObjects): its bucket and its path before
+// and after.
+struct HandedOverObject {
+  std::string bucket;
+  std::string fromPath;
+  std::string toPath;
+  bool operator==(const HandedOverObject&) const = default;
+};
+
 struct EmbeddedOptions {
   std::string databasePath = ":memory:";
   std::string storageDir;                 // empty: a folder under the app data folder
@@ -270,6 +279,13 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   void deleteAuthUser(const std::string& id);
   // The declared tables, by name.
   std::vector<std::string> tableNames() const;
+  // Gives every stored object of account `from`, in every bucket, to account `to`: the owner, and
+  // the path where its first folder is `from`'s id ("<from>/a/b.jpg" becomes "<to>/a/b.jpg").
+  // Runs as a transaction() (a part of the caller's when one is running): when that is undone,
+  // every object is as it was, files included; the files under the old paths go once it is kept.
+  // A new path that is taken already fails it with "Duplicate" (409). Returns the objects whose
+  // path changed, so that the rows naming them can follow.
+  std::vector<HandedOverObject> handOverStorageObjects(const std::string& from, const std::string& to);
 
   // A second client on the same database, with its own session (see BackendClient). It must
   // not outlive this backend.
@@ -289,6 +305,8 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   std::string completeProviderSignIn(const std::string& email);
 
   // Test hook: the next `count` requests on `table` fail with `error` (default: a 503 reply).
+  // `table` may also name an auth route by its path without query ("/auth/v1/token",
+  // "/auth/v1/logout"): the next requests to it fail the same way.
   void failNext(std::string table, int count, std::optional<BackendException> error = std::nullopt);
   // Test hook: while unreachable, every request (tables, procedures, functions, storage, auth,
   // the health probe, channel joins) fails as a refused connection does: kind network,

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <map>
 
 #include "app/3_domain/entities/custom_user.h"
 #include "platform/backend/embedded_backend.h"
@@ -212,6 +213,38 @@ void moveGuestRows(EmbeddedBackend& backend, const std::string& guest, const std
                                        Json{{t->ownerColumn, target}}));
 }
 
+// The rows that name the guest's stored objects and the guest as their creator follow the
+// objects handed over to the account: a text column holding a moved object's old path gets its new
+// one, a column that holds a row's creator (its default: the signed-in user) names the account.
+void followHandedOverObjects(EmbeddedBackend& backend, const std::string& guest, const std::string& target,
+                             const std::vector<HandedOverObject>& moved) {
+  const CallContext system = accountSystemCaller();
+  std::map<std::string, std::string> newPaths;
+  for (const auto& m : moved) newPaths.emplace(m.fromPath, m.toPath);
+  for (const auto& name : backend.tableNames()) {
+    const TableDef* t = backend.table(name);
+    if (!t || t->isView()) continue;
+    for (const ColumnDef& c : t->columns) {
+      if (c.name == t->ownerColumn) continue;
+      if (c.defaultKind == ColumnDef::Default::currentUser) {
+        backend.query(system, accountWrite(t->name, QuerySpec::Action::update, {Filter::where(c.name, FilterOp::eq, guest)},
+                                           Json{{c.name, target}}));
+        continue;
+      }
+      if (c.type != ColumnType::text || newPaths.empty() || c.name == t->primaryKey) continue;
+      QuerySpec naming = accountQuery(t->name, t->primaryKey + "," + c.name,
+                                      {Filter::where(c.name, FilterOp::like, guest + "/%")});
+      for (const auto& row : backend.query(system, naming).data) {
+        const auto it = newPaths.find(accountText(row, c.name.c_str()));
+        if (it == newPaths.end()) continue;
+        backend.query(system, accountWrite(t->name, QuerySpec::Action::update,
+                                           {Filter::where(t->primaryKey, FilterOp::eq, row[t->primaryKey])},
+                                           Json{{c.name, it->second}}));
+      }
+    }
+  }
+}
+
 FunctionResponse mergeGuestAccount(EmbeddedBackend& backend, const CallContext& caller, const Json& body) {
   if (!caller.userId) return accountAnswer(401, {{"error", "not_signed_in"}});
   const std::string action = accountText(body, "action");
@@ -238,7 +271,17 @@ FunctionResponse mergeGuestAccount(EmbeddedBackend& backend, const CallContext& 
   if (!target.userId || target.isAnonymous || target.userId == caller.userId)
     return accountAnswer(400, {{"error", "invalid_target"}});
   if (accountHasData(backend, *target.userId)) return accountAnswer(409, {{"error", "target_has_data"}});
-  backend.transaction([&] { moveGuestRows(backend, *caller.userId, *target.userId); });
+  // One step: the rows, the stored objects (a private photo is its owner's alone) and the rows
+  // naming them move together, or nothing moves.
+  try {
+    backend.transaction([&] {
+      moveGuestRows(backend, *caller.userId, *target.userId);
+      const auto moved = backend.handOverStorageObjects(*caller.userId, *target.userId);
+      followHandedOverObjects(backend, *caller.userId, *target.userId, moved);
+    });
+  } catch (const BackendException& e) {
+    return accountAnswer(500, {{"error", "merge_failed"}, {"message", e.message()}});
+  }
   return accountAnswer(200, {{"merged", true}});
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "app/4_infrastructure/backend/account_tables.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "platform/backend/backend_test_support.h"
@@ -10,11 +13,18 @@ using grv::testing::run;
 
 namespace {
 
+EmbeddedOptions withStorageIn(const QTemporaryDir& folder) {
+  EmbeddedOptions options;
+  options.storageDir = folder.path().toStdString();
+  return options;
+}
+
 // Two registered accounts on the embedded backend with every table of the app; the client is
 // signed in as whoever signed in last.
 struct AccountWorld {
   FakeScheduler time;
-  std::unique_ptr<EmbeddedBackend> b = EmbeddedBackend::inMemory(time);
+  QTemporaryDir storage;  // the stored objects' files
+  std::unique_ptr<EmbeddedBackend> b = EmbeddedBackend::inMemory(time, withStorageIn(storage));
   std::string ann, bob;
 
   AccountWorld() {
@@ -232,6 +242,71 @@ TEST(AccountTables, AMergeMovesTheGuestsRowsOrChangesNothingWhenTheAccountHasDat
   }
   w.as("bob@example.org");
   EXPECT_EQ(accountFailure([&] { mergeInto("ann@example.org"); })->code(), "not_a_guest");
+}
+
+// A guest's note photos are private: its own alone. The merge hands them to the account with the
+// rows (the photos' folder, named after their owner, moves too, and the rows naming them follow),
+// in one step: when any part fails, the guest keeps its rows and photos as they were.
+TEST(AccountTables, AMergeHandsTheGuestsPrivatePhotosToTheAccountOrMovesNothing) {
+  AccountWorld w;
+  const std::string guest = w.asGuest();
+  const std::string photoA = guest + "/garden1/a.jpg", photoB = guest + "/garden1/b.jpg";
+  const std::string movedA = w.ann + "/garden1/a.jpg", movedB = w.ann + "/garden1/b.jpg";
+  run(w.b->storage("note-photo").upload(photoA, "photo a"));
+  run(w.b->storage("note-photo").upload(photoB, "photo b"));
+  const Json note = run(w.b->from("notes").insert({{"title", "First harvest"}}).select("id").single());
+  run(w.b->from("notesPhotos")
+          .insert(Json::array({Json{{"note_id", note["id"]}, {"photo_path", photoA}}, Json{{"note_id", note["id"]}, {"photo_path", photoB}}}))
+          .execute());
+  auto fileOf = [&](const std::string& path) { return QFile::exists(w.storage.filePath(QString::fromStdString("note-photo/" + path))); };
+  auto merge = [&] {
+    auto second = w.b->createShortLivedClient();
+    const std::string token = run(second->auth().signInWithPassword("ann@example.org", "secret-1")).session->accessToken;
+    return run(w.b->invoke("merge-guest-account", {{"action", "merge"}, {"target_access_token", token}}));
+  };
+  auto annClient = w.b->createShortLivedClient();
+  run(annClient->auth().signInWithPassword("ann@example.org", "secret-1"));
+
+  struct Halfway {
+    const char* name;
+    std::function<void()> arrange, tidy;
+  };
+  const std::vector<Halfway> failures = {
+      {"a row that names a photo cannot be changed", [&] { w.b->failNext("notesPhotos", 1); }, [] {}},
+      {"the account's folder holds b.jpg already", [&] { run(annClient->storage("note-photo").upload(movedB, "ann's")); },
+       [&] { run(annClient->storage("note-photo").remove({movedB})); }},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    f.arrange();
+    auto failed = accountFailure([&] { merge(); });
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->statusCode(), 500);
+    EXPECT_EQ(failed->code(), "merge_failed");
+    EXPECT_EQ(run(w.b->storage("note-photo").download(photoA)), "photo a");
+    EXPECT_EQ(run(w.b->storage("note-photo").download(photoB)), "photo b");
+    EXPECT_FALSE(fileOf(movedA)) << "nothing moved";
+    EXPECT_EQ(w.stored("notes", "user_id", guest).size(), 1u);
+    EXPECT_EQ(w.stored("notesPhotos", "photo_path", photoA).at(0)["user_id"], guest);
+    f.tidy();
+  }
+
+  EXPECT_EQ(merge().status, 200);
+  EXPECT_FALSE(fileOf(photoA));
+  EXPECT_FALSE(fileOf(photoB));
+  w.as("ann@example.org");
+  EXPECT_EQ(run(w.b->storage("note-photo").download(movedA)), "photo a");
+  EXPECT_EQ(run(w.b->storage("note-photo").download(movedB)), "photo b");
+  const Json notes = run(w.b->from("notes").select("title, notesPhotos (photo_path, user_id)").execute());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["title"], "First harvest");
+  std::vector<std::string> paths;
+  for (const auto& photo : notes[0]["notesPhotos"]) {
+    paths.push_back(photo["photo_path"].get<std::string>());
+    EXPECT_EQ(photo["user_id"], w.ann);
+  }
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{movedA, movedB}));
 }
 
 TEST(AccountTables, AGuestsMergeLinkIsMailedOnlyToAnExistingAccount) {
