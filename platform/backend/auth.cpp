@@ -484,16 +484,20 @@ Task<AuthResponse> AuthClient::recoverSession(std::string sessionJson) {
 }
 
 Task<void> AuthClient::signOut() {
-  if (session_) {
-    const std::string token = session_->accessToken;
-    try {
-      co_await transport_.authRequest("POST", "/logout", Json::object(), token);
-    } catch (const BackendException&) {
-      // the local session ends anyway
-    }
-  }
+  // This device first, before any wait: a slow or failing service keeps neither the session nor
+  // the channels (they follow SIGNED_OUT) alive.
+  std::optional<std::string> token;
+  if (session_) token = session_->accessToken;
   rememberCodeVerifier(std::nullopt);
   setSession(std::nullopt, AuthChangeEvent::signedOut);
+  if (!token) co_return;
+  // Then the service, with the old token. Nothing of this client is touched after the wait.
+  AuthTransport& transport = transport_;
+  try {
+    co_await transport.authRequest("POST", "/logout", Json::object(), std::move(token));
+  } catch (const BackendException& e) {
+    logger().warning("Sign-out: the service was not told; the session has ended on this device", e.toString());
+  }
 }
 
 Task<std::optional<std::string>> AuthClient::accessTokenForRequest() {

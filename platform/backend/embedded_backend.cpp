@@ -1765,12 +1765,27 @@ void EmbeddedBackend::Impl::publish(const std::vector<Change>& changes) {
 EmbeddedBackend::EmbeddedBackend(Scheduler& scheduler, EmbeddedOptions options) : BackendClient(scheduler) {
   impl_ = std::make_shared<Impl>(*this, scheduler, options);
   setAuth(std::make_unique<AuthClient>(scheduler, static_cast<AuthTransport&>(*this), options.auth));
+  sessionWatch_ = this->auth().authStateChanges().listen([this](const AuthState& state) { leaveChannelsAtSignOut(state.session); });
 }
 
 EmbeddedBackend::EmbeddedBackend(SharingDatabase, Scheduler& scheduler, std::shared_ptr<Impl> impl, AuthOptions auth)
     : BackendClient(scheduler), impl_(std::move(impl)), shortLived_(true) {
   ++impl_->shortLivedClients;
   setAuth(std::make_unique<AuthClient>(scheduler, static_cast<AuthTransport&>(*this), std::move(auth)));
+  sessionWatch_ = this->auth().authStateChanges().listen([this](const AuthState& state) { leaveChannelsAtSignOut(state.session); });
+}
+
+void EmbeddedBackend::leaveChannelsAtSignOut(const std::optional<Session>& session) {
+  if (session) return;
+  std::vector<std::shared_ptr<EmbeddedChannel>> leaving;
+  for (auto& w : impl_->channels) {
+    auto c = w.lock();
+    if (!c || c->owner_ != this || !c->caller.userId || c->caller.service) continue;
+    if (c->state() == RealtimeChannel::State::joining || c->state() == RealtimeChannel::State::joined)
+      leaving.push_back(std::move(c));
+  }
+  // the user the channel joined for has signed out of this client: its private rows stop now
+  for (auto& c : leaving) spawn(c->unsubscribe());
 }
 
 EmbeddedBackend::~EmbeddedBackend() {

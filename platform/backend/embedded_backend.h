@@ -43,7 +43,9 @@
 // broadcast and presence in process, on the next turn of the scheduler, to the channels whose
 // user may see the row. A channel hears rows only while its session's access token is valid
 // (a refreshed token of the same user is taken over); otherwise it reports channelError
-// "Token has expired" and must be subscribed again.
+// "Token has expired" and must be subscribed again. As with the hosted client, a sign-out of its
+// client leaves the channels joined for the user at once (status closed), whatever the service
+// answers to the sign-out.
 #include <functional>
 #include <map>
 #include <memory>
@@ -358,8 +360,12 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   // The bucket (which must be declared) and the caller of a storage request.
   Task<StorageAccess> storageAccess(std::string bucket);
 
+  // Without a session (signed out): leaves this client's channels that joined for a user.
+  void leaveChannelsAtSignOut(const std::optional<Session>& session);
+
   std::shared_ptr<Impl> impl_;
   bool shortLived_ = false;
+  Subscription sessionWatch_;
 };
 
 }  // namespace grv

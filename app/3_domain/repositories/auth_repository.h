@@ -79,7 +79,8 @@ class AuthRepository {
   virtual AuthWatch watchAuthStateChange(std::function<void(const AuthChange&)> onChange) = 0;
   // The user of the current session, or none.
   virtual std::optional<SignedInUser> getSignedInUser() const = 0;
-  // Signs the backend client out; done receives the error (null on success).
+  // Signs the backend client out: done (the error, null on success) once the session has ended on
+  // this device; telling the service goes on behind and never delays it.
   virtual void signOut(Completion<std::exception_ptr> done) = 0;
   // Reuses any existing session (guest or registered); else a new anonymous account.
   // ServerFailure when that fails.

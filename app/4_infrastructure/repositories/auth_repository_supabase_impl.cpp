@@ -121,15 +121,11 @@ std::optional<SignedInUser> AuthRepositorySupabaseImpl::getSignedInUser() const 
 }
 
 void AuthRepositorySupabaseImpl::signOut(Completion<std::exception_ptr> done) {
-  spawnFn([client = client_, done = std::move(done)]() -> Task<void> {
-    std::exception_ptr error;
-    try {
-      co_await client->auth().signOut();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    done(error);
-  });
+  // The session ends on this device before the sign-out's first wait; telling the service goes
+  // on behind (the task holds the client) and never keeps the caller waiting.
+  spawnFn([client = client_]() -> Task<void> { co_await client->auth().signOut(); });
+  done(client_->auth().currentSession() ? std::make_exception_ptr(std::runtime_error("the session did not end"))
+                                        : std::exception_ptr());
 }
 
 void AuthRepositorySupabaseImpl::signInAnonymously(Completion<AuthOutcome> done) {

@@ -272,6 +272,34 @@ TEST(EmbeddedRealtime, ChangesReachSubscribedChannelsOfTheRowsOwner) {
   EXPECT_EQ(statuses.back(), "CLOSED");
 }
 
+// A sign-out leaves the user's channels at once, also when the service never hears of it (its
+// tokens then still hold there): the channel hears none of the user's rows afterwards.
+TEST(EmbeddedRealtime, ASignOutLeavesTheUsersChannelsAtOnceWhateverTheServiceAnswers) {
+  FakeScheduler time;
+  auto b = EmbeddedBackend::inMemory(time);
+  b->declareTable(TableDef("notes").key("id").owner("user_id").col("title", ColumnType::text));
+  run(b->auth().signUp("a@example.org", "garden-1"));
+  std::vector<std::string> seen;
+  std::vector<std::string> statuses;
+  auto ch = b->channel("notes:a");
+  ch->onPostgresChanges({ChangeEvent::all, "public", "notes"}, [&](const PostgresChange& c) { seen.push_back(c.eventType); });
+  ch->subscribe([&](ChannelStatus s, const std::optional<BackendException>&) { statuses.emplace_back(channelStatusName(s)); });
+  time.flush();
+  ASSERT_EQ(statuses, std::vector<std::string>{"SUBSCRIBED"});
+
+  b->failNext("/auth/v1/logout", 1);
+  run(b->auth().signOut());
+  EXPECT_FALSE(b->auth().currentSession());
+  EXPECT_EQ(statuses, (std::vector<std::string>{"SUBSCRIBED", "CLOSED"}));
+
+  auto other = b->createShortLivedClient();
+  run(other->auth().signInWithPassword("a@example.org", "garden-1"));
+  run(other->from("notes").insert({{"title", "later"}}).execute());
+  time.flush();
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(statuses.size(), 2u);
+}
+
 TEST(EmbeddedRealtime, BroadcastAndPresenceBetweenChannelsOfOneTopic) {
   FakeScheduler time;
   auto b = EmbeddedBackend::inMemory(time);

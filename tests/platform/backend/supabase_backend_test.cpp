@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -26,6 +27,7 @@ class ReplayServer {
     std::string body;
     std::string extraHeaders;
     std::string raw;  // when set: sent as it is instead of the reply built from the fields above
+    bool held = false;  // when set: sent only when the test calls releaseHeld()
   };
   std::vector<Reply> replies;
   std::vector<std::string> requests;  // head and body as received
@@ -56,6 +58,11 @@ class ReplayServer {
                                    : "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Type: application/json\r\n" +
                                          r.extraHeaders + "Content-Length: " + std::to_string(r.body.size()) +
                                          "\r\nConnection: close\r\n\r\n" + r.body;
+          if (r.held) {
+            held_ = s;
+            heldText_ = text;
+            return;
+          }
           s->write(text.c_str(), static_cast<qint64>(text.size()));
           s->disconnectFromHost();
         });
@@ -63,9 +70,18 @@ class ReplayServer {
     });
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+  bool holding() const { return !held_.isNull(); }
+  void releaseHeld() {
+    if (!held_) return;
+    held_->write(heldText_.c_str(), static_cast<qint64>(heldText_.size()));
+    held_->disconnectFromHost();
+    held_.clear();
+  }
 
  private:
   QTcpServer server_;
+  QPointer<QTcpSocket> held_;
+  std::string heldText_;
 };
 
 std::string decodedQuery(const HttpRequest& r) {
@@ -345,7 +361,8 @@ TEST(SupabaseRealtime, ARefreshedTokenReachesJoinedChannelsAndASignOutLeavesThem
   });
   FakeScheduler time;
   SupabaseBackend b(time, BackendConfig{server.url(), "public-key"});
-  server.replies = {{200, sessionJson("u1", "tok-1"), ""}, {200, sessionJson("u1", "tok-2"), ""}, {204, "", ""}};
+  ReplayServer::Reply slowLogout{204, "", "", "", true};
+  server.replies = {{200, sessionJson("u1", "tok-1"), ""}, {200, sessionJson("u1", "tok-2"), ""}, slowLogout};
   run(b.auth().signInWithPassword("u1@example.org", "pw"));
 
   std::vector<std::string> statuses;
@@ -365,11 +382,24 @@ TEST(SupabaseRealtime, ARefreshedTokenReachesJoinedChannelsAndASignOutLeavesThem
   EXPECT_EQ(token["topic"], "realtime:private:u1");
   EXPECT_EQ(token["payload"]["access_token"], "tok-2");
 
-  run(b.auth().signOut());
+  // The service has not answered "/logout" yet: the session and the channel have ended anyway.
+  bool signedOut = false;
+  spawnFn([&]() -> Task<void> {
+    co_await b.auth().signOut();
+    signedOut = true;
+  });
   EXPECT_EQ(statuses, (std::vector<std::string>{"SUBSCRIBED", "CLOSED"}));  // at once, not when the service notices
+  EXPECT_FALSE(b.auth().currentSession());
   ASSERT_TRUE(spinUntil([&] { return sent("phx_leave") == 1; }));
   EXPECT_EQ(received.back()["topic"], "realtime:private:u1");
   EXPECT_EQ(sent("access_token"), 1);
+  ASSERT_TRUE(spinUntil([&] { return server.holding(); }));
+  EXPECT_NE(server.requests.back().find("POST /auth/v1/logout"), std::string::npos);
+  EXPECT_NE(server.requests.back().find("Authorization: Bearer tok-2"), std::string::npos);
+  EXPECT_FALSE(signedOut);
+  server.releaseHeld();
+  ASSERT_TRUE(spinUntil([&] { return signedOut; }));
+  EXPECT_EQ(statuses.size(), 2u);
 }
 
 TEST(SupabaseRealtime, ASilentOrDroppedSocketFailsItsChannelsAndJoinsThemAgain) {

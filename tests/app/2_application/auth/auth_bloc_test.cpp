@@ -206,6 +206,24 @@ TEST_F(AuthBlocFixture, SignOutRunsEveryStepEvenAfterOneFails) {
   EXPECT_TRUE(log.contains("Logout failed | home roadmap: "));
 }
 
+// The service may fail the sign-out (or never answer it): the app is signed out anyway, the
+// session gone at once and the user's channels left.
+TEST_F(AuthBlocFixture, ASignOutTheServiceFailsStillEndsTheSessionAndItsChannelsAtOnce) {
+  const std::string id = guest();
+  std::vector<ChannelStatus> statuses;
+  auto channel = backend->channel("notes:" + id);
+  channel->onPostgresChanges({ChangeEvent::all, "public", "notes"}, [](const PostgresChange&) {});
+  channel->subscribe([&](ChannelStatus s, const std::optional<BackendException>&) { statuses.push_back(s); });
+  settle(time);
+  ASSERT_EQ(statuses, std::vector<ChannelStatus>{ChannelStatus::subscribed});
+  backend->failNext("/auth/v1/logout", 1);
+  add(SignOutPressedEvent{});
+
+  EXPECT_EQ(kinds(states), (std::vector<std::string>{"AuthStateUnauthenticated"}));
+  EXPECT_FALSE(backend->auth().currentSession());
+  EXPECT_EQ(statuses, (std::vector<ChannelStatus>{ChannelStatus::subscribed, ChannelStatus::closed}));
+}
+
 TEST_F(AuthBlocFixture, ARefusedDeletionKeepsTheSessionAndADoneOneClearsLikeSignOut) {
   const std::string id = guest();
   backend->registerFunction("delete_user_account", [](EmbeddedBackend&, const CallContext&, const Json&) {

@@ -328,20 +328,19 @@ TEST(GardenStoreTables, TableChannelsHearTheirUsersChangesUntilTheSessionEnds) {
   s.time.flush();
   EXPECT_TRUE(heard.empty());
 
-  // a refreshed token of the same user keeps the channel; a session that ended fails it
+  // a refreshed token of the same user keeps the channel; a sign-out leaves it at once
   s.as("alice@example.org");
   s.time.advance(std::chrono::hours(3));  // the session refreshes itself on the way
   s.plant(gardenId);
   s.time.flush();
   EXPECT_EQ(heard["gardenPlants"].size(), 1u);
   run(s.b->auth().signOut());
+  EXPECT_EQ(statuses["gardenPlants"], (std::vector<std::string>{"SUBSCRIBED", "CLOSED"}));
   s.as("bob@example.org");
   s.plant(s.garden({{"name", "Bob's 2"}})["id"]);
   s.time.flush();
   EXPECT_EQ(heard["gardenPlants"].size(), 1u);
-  ASSERT_EQ(statuses["gardenPlants"].size(), 2u);
-  EXPECT_NE(statuses["gardenPlants"][1].find("CHANNEL_ERROR"), std::string::npos);
-  EXPECT_NE(statuses["gardenPlants"][1].find("Token has expired"), std::string::npos);
+  EXPECT_EQ(statuses["gardenPlants"].size(), 2u);
 
   run(s.b->removeChannel(channels["gardens"]));
   EXPECT_EQ(statuses["gardens"].back(), "CLOSED");
