@@ -84,8 +84,8 @@ Task<std::optional<std::string>> GuestSessionKeeper::restore() {
     if (reply.session) co_await self->storeSnapshot(*reply.session);
     co_return std::string(reply.user->id);
   } catch (const BackendException& e) {
-    const bool retryable = e.kind() == BackendException::Kind::network || e.kind() == BackendException::Kind::timeout;
-    if (!retryable) {
+    // No answer, or a busy or failing service (429, 5xx): the guest may come back later.
+    if (!isRetryableAuthFailure(e)) {
       logger().debug("GuestSessionKeeper: restore failed (" + e.message() + ")");
       clearSnapshot = true;
     }

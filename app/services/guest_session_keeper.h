@@ -33,8 +33,9 @@ class GuestSessionKeeper : public std::enable_shared_from_this<GuestSessionKeepe
   // Whether a snapshot is stored (a read error counts as none).
   Task<bool> hasRestorableGuest();
   // Enters the kept guest session: the guest's id, or none. A guest already signed in answers
-  // its own id; a registered user signed in: none (snapshot kept). A network failure keeps the
-  // snapshot; an expired or revoked session clears it.
+  // its own id; a registered user signed in: none (snapshot kept). No answer or a busy or
+  // failing service (429, 5xx) keeps the snapshot; a refused session (its refresh token unknown or
+  // used, an unreadable snapshot) clears it.
   Task<std::optional<std::string>> restore();
   // Removes the snapshot (errors ignored).
   Task<void> clear();

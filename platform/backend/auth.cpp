@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
+#include <array>
 
 #include "platform/async/completer.h"
 #include "platform/backend/backend_error.h"
@@ -92,7 +94,32 @@ std::string_view otpTypeName(OtpType t) {
   return "";
 }
 
+bool isRefusedRefreshToken(const BackendException& e) {
+  static constexpr std::array<std::string_view, 5> kRefusals = {"refresh_token_not_found", "refresh_token_already_used",
+                                                                "session_not_found", "session_expired", "invalid_grant"};
+  if (e.kind() != BackendException::Kind::service || !e.statusCode() || !e.code()) return false;
+  if (*e.statusCode() != 400 && *e.statusCode() != 401) return false;
+  return std::find(kRefusals.begin(), kRefusals.end(), *e.code()) != kRefusals.end();
+}
+
+bool isRetryableAuthFailure(const BackendException& e) {
+  switch (e.kind()) {
+    case BackendException::Kind::network:
+    case BackendException::Kind::timeout:
+    case BackendException::Kind::cancelled: return true;
+    case BackendException::Kind::service: return e.statusCode() && (*e.statusCode() == 429 || *e.statusCode() >= 500);
+    default: return false;
+  }
+}
+
 // ---- client ----
+
+namespace {
+// The pauses before a refresh asks a busy or failing service again; then the session is kept and
+// the failure thrown.
+constexpr std::array<Duration, 3> kRefreshRetryDelays = {std::chrono::seconds(1), std::chrono::seconds(2),
+                                                         std::chrono::seconds(4)};
+}  // namespace
 
 struct AuthClient::Shared {
   StreamController<AuthState> events{true};
@@ -101,16 +128,23 @@ struct AuthClient::Shared {
   std::optional<AuthState> latest;
   bool refreshing = false;
   StreamController<bool> refreshDone{true};
+  // How the latest refresh failed (none: it did not), for the requests that waited for it.
+  std::exception_ptr refreshFailure;
   // Counts sign-ins and sign-outs: a refresh whose answer arrives after one of them is stale.
   std::uint64_t generation = 0;
   // The user of the session that the first read of the store found (settled by that read).
   std::shared_ptr<Completer<std::optional<std::string>>> userAtStart;
+  // False once the client is gone: a refresh waiting for its next try then ends.
+  bool alive = true;
 };
 
 AuthClient::AuthClient(Scheduler& scheduler, AuthTransport& transport, AuthOptions options)
     : scheduler_(scheduler), transport_(transport), options_(std::move(options)), shared_(std::make_shared<Shared>()) {}
 
-AuthClient::~AuthClient() { shared_->events.close(); }
+AuthClient::~AuthClient() {
+  shared_->alive = false;
+  shared_->events.close();
+}
 
 std::optional<AuthUser> AuthClient::currentUser() const {
   if (!session_) return std::nullopt;
@@ -215,12 +249,12 @@ Task<void> AuthClient::initialize() {
   }
   const std::string text = *stored;
   try {
-    co_await recoverSession(text);
-  } catch (const BackendException& e) {
-    // A refused refresh token has ended the session (SIGNED_OUT). Offline, the stored session
-    // stays and is announced; the first request once back online renews it. An unreadable value
-    // is left as it is and the start goes on without a session.
-    if (e.kind() != BackendException::Kind::service) announce(AuthChangeEvent::initialSession);
+    co_await recover(text, true);
+  } catch (const BackendException&) {
+    // A refused refresh token has ended the session (SIGNED_OUT). Otherwise (offline, a busy or
+    // failing service) the stored session stays and is announced; the first request later renews
+    // it. An unreadable value is left as it is and the start goes on without a session.
+    if (!shared_->latest) announce(AuthChangeEvent::initialSession);
   }
 }
 
@@ -431,15 +465,20 @@ Task<void> AuthClient::resetPasswordForEmail(std::string email, std::string redi
   co_await transport_.authRequest("POST", path, body, std::nullopt);
 }
 
-Task<AuthResponse> AuthClient::refreshSession() {
+Task<AuthResponse> AuthClient::refreshSession() { return refresh(true); }
+
+Task<AuthResponse> AuthClient::refresh(bool backOff) {
   auto shared = shared_;
   if (shared->refreshing) {
     co_await shared->refreshDone.stream().first();
+    if (!shared->alive) throw BackendException::sessionMissing();
+    if (shared->refreshFailure) std::rethrow_exception(shared->refreshFailure);
     if (!session_) throw BackendException::sessionMissing();
     co_return AuthResponse{session_, session_->user};
   }
   if (!session_) throw BackendException::sessionMissing();
   shared->refreshing = true;
+  shared->refreshFailure = nullptr;
   struct Done {
     std::shared_ptr<Shared> s;
     ~Done() {
@@ -450,17 +489,30 @@ Task<AuthResponse> AuthClient::refreshSession() {
   // A sign-out or another sign-in while the answer is on its way wins: the late answer is
   // dropped, so it neither brings the session back nor rewrites the session file.
   const std::uint64_t generation = shared->generation;
+  const std::string refreshToken = session_->refreshToken;
   std::optional<Json> answer;
-  try {
-    Json body = Json::object();
-    body["refresh_token"] = session_->refreshToken;
-    answer = co_await transport_.authRequest("POST", "/token?grant_type=refresh_token", body, std::nullopt);
-  } catch (const BackendException& e) {
-    // A refused refresh token ends the session; a network failure keeps it for a later try.
-    if (shared->generation == generation && e.kind() == BackendException::Kind::service && e.statusCode() &&
-        *e.statusCode() >= 400 && *e.statusCode() < 500)
-      setSession(std::nullopt, AuthChangeEvent::signedOut);
-    throw;
+  for (std::size_t attempt = 0; !answer; ++attempt) {
+    std::optional<BackendException> failure;
+    try {
+      Json body = Json::object();
+      body["refresh_token"] = refreshToken;
+      answer = co_await transport_.authRequest("POST", "/token?grant_type=refresh_token", std::move(body), std::nullopt);
+    } catch (const BackendException& e) {
+      failure = e;
+    }
+    if (answer) break;
+    if (!shared->alive) throw *failure;
+    const bool current = shared->generation == generation;
+    // Only a refused refresh token ends the session; any other failure keeps it for a later try.
+    if (current && isRefusedRefreshToken(*failure)) setSession(std::nullopt, AuthChangeEvent::signedOut);
+    const bool busy = failure->kind() == BackendException::Kind::service && isRetryableAuthFailure(*failure);
+    if (!current || !busy || !backOff || attempt >= kRefreshRetryDelays.size()) {
+      if (current) shared->refreshFailure = std::make_exception_ptr(*failure);
+      throw *failure;
+    }
+    co_await delay(scheduler_, kRefreshRetryDelays[attempt]);
+    if (!shared->alive) throw *failure;
+    if (shared->generation != generation) break;  // signed out or in meanwhile: no more tries
   }
   if (shared->generation != generation) {
     if (!session_) throw BackendException::sessionMissing();
@@ -469,15 +521,29 @@ Task<AuthResponse> AuthClient::refreshSession() {
   co_return co_await takeTokenResponse(std::move(*answer), AuthChangeEvent::tokenRefreshed);
 }
 
-Task<AuthResponse> AuthClient::recoverSession(std::string sessionJson) {
+Task<AuthResponse> AuthClient::recoverSession(std::string sessionJson) { return recover(std::move(sessionJson), false); }
+
+Task<AuthResponse> AuthClient::recover(std::string sessionJson, bool atStart) {
   auto parsed = parseJson(sessionJson);
   auto session = parsed ? Session::fromJson(*parsed) : std::nullopt;
   if (!session)
     throw BackendException(BackendException::Kind::auth, "AuthException: the stored session is not readable", 400,
                            "session_invalid");
   if (session->isExpired(scheduler_.now(), options_.refreshMarginSeconds)) {
+    auto shared = shared_;
+    std::optional<Session> before = session_;
+    const std::uint64_t generation = shared->generation;
     session_ = *session;
-    co_return co_await refreshSession();
+    std::optional<BackendException> failure;
+    try {
+      co_return co_await refresh(!atStart);
+    } catch (const BackendException& e) {
+      failure = e;
+    }
+    // Not renewed: at start the stored session stays (offline); otherwise the client is left as
+    // it was, unless the refused token has signed it out or another session came meanwhile.
+    if (!atStart && shared->alive && shared->generation == generation && session_ == session) session_ = std::move(before);
+    throw *failure;
   }
   setSession(*session, AuthChangeEvent::signedIn);
   co_return AuthResponse{session, session->user};

@@ -7,8 +7,12 @@
 // a later run. Each change is announced on authStateChanges(); a new
 // listener first receives the latest event. With auto refresh on, a request that finds the
 // access token expired (or about to) refreshes the session first; concurrent requests share
-// one refresh. A sign-out or a sign-in while a refresh is under way wins: the refresh's late
-// answer is dropped. Tokens and passwords are never logged.
+// one refresh. Only a refused refresh token (isRefusedRefreshToken) ends the session; a busy or
+// failing service (429, 5xx) is asked again after 1, 2 and 4 s on the scheduler, then the
+// session is kept and the failure thrown, so that the next request tries again; no answer at
+// all (offline) keeps the session at once. A sign-out or a sign-in while a refresh is under way
+// wins: the refresh's late answer is dropped. A sign-out ends the session on this device first
+// and tells the service afterwards. Tokens and passwords are never logged.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +26,8 @@
 #include "platform/secrets/secret_store.h"
 
 namespace grv {
+
+class BackendException;
 
 struct AuthUser {
   std::string id;
@@ -73,6 +79,14 @@ struct UserAttributes {
   std::optional<std::string> password;
   std::optional<Json> data;  // merged into the user metadata
 };
+
+// A refresh token the service refused for good (unknown, used already, or of a session that has
+// ended): status 400 or 401 with one of the service's refusal codes ("refresh_token_not_found",
+// "refresh_token_already_used", "session_not_found", "session_expired", "invalid_grant").
+bool isRefusedRefreshToken(const BackendException& e);
+// A failure that may pass when asked again later: no answer (network, time-out, cancelled) or a
+// service that is busy or failing (429, 5xx).
+bool isRetryableAuthFailure(const BackendException& e);
 
 // The kinds of one-time codes (verifyOtp) and of mails that can be sent again (resend).
 enum class OtpType { signup, emailChange, recovery, magiclink, email };
@@ -151,11 +165,17 @@ class AuthClient {
   Task<AuthResponse> verifyOtpHash(OtpType type, std::string tokenHash);
   Task<void> resend(OtpType type, std::string email, std::string emailRedirectTo = "");
   Task<void> resetPasswordForEmail(std::string email, std::string redirectTo = "");
+  // Renews the session with its refresh token (see the class comment for failures).
   Task<AuthResponse> refreshSession();
   // Makes a stored session (its JSON text) current again, renewing it when its access token
-  // has expired.
+  // has expired. When it cannot be renewed, the client is left as it was (a refused token:
+  // signed out) and the failure thrown.
   Task<AuthResponse> recoverSession(std::string sessionJson);
-  // Ends the session on the service (errors there are ignored) and locally.
+  // Ends the session on this device at once, before the call's first wait: SIGNED_OUT, the
+  // stored session removed, the realtime channels of the user left. Then tells the service
+  // ("/logout") with the old token and waits for its answer; a failure there is logged (without
+  // the token) and never thrown. A caller that must not wait for the service starts the task and
+  // goes on.
   Task<void> signOut();
 
   // For requests: the current access token, refreshed first when needed; nullopt without session.
@@ -163,6 +183,11 @@ class AuthClient {
 
  private:
   Task<AuthResponse> takeTokenResponse(Json answer, AuthChangeEvent event);
+  // refreshSession; `backOff`: a busy or failing service is asked again before giving up.
+  Task<AuthResponse> refresh(bool backOff);
+  // recoverSession; `atStart`: the stored session of an earlier run, kept when the service does
+  // not renew it now (asked once, without back-off).
+  Task<AuthResponse> recover(std::string sessionJson, bool atStart);
   void setSession(std::optional<Session> session, AuthChangeEvent event);
   void announce(AuthChangeEvent event);
   void persist() const;

@@ -33,7 +33,12 @@ BackendException replyError(const HttpResponse& reply) {
         if (auto v = readString(*json, k); v && !v->empty()) return v;
       return std::nullopt;
     };
-    const auto code = pick({"code", "error_code", "error"});
+    // The REST service's "code" is a text ("PGRST116", "42501"); the auth service's is the HTTP
+    // status as a number, with its own code in "error_code" (or "error" in older replies).
+    const Json* restCode = field(*json, "code");
+    const auto code = restCode && restCode->is_string() && !restCode->get<std::string>().empty()
+                          ? std::optional<std::string>(restCode->get<std::string>())
+                          : pick({"error_code", "error", "code"});
     const auto message = pick({"message", "msg", "error_description", "error"});
     return BackendException::service(reply.status, code.value_or(std::to_string(reply.status)),
                                      message.value_or(text), pick({"details"}), pick({"hint"}));

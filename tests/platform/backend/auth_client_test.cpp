@@ -6,6 +6,7 @@
 #include "backend_test_support.h"
 #include "platform/backend/auth.h"
 #include "platform/backend/backend_error.h"
+#include "platform/log/logger.h"
 #include "platform/secrets/file_secret_store.h"
 
 using namespace grv;
@@ -30,10 +31,16 @@ class ScriptedAuth final : public AuthTransport {
   bool offline = false;
   bool holdRefresh = false;
   StreamController<Json> refreshAnswer{true};
+  std::vector<BackendException> refreshFailures;  // thrown in turn by the next refreshes
+  // "/logout" waits for the test's word: true answers it, false fails it as a failing service.
+  std::optional<StreamController<bool>> logoutAnswer;
   std::vector<std::string> calls;
+  std::vector<std::optional<std::string>> bearers;  // the token each call carried
+  std::vector<DateTime> refreshTimes;
 
-  Task<Json> authRequest(std::string, std::string path, Json body, std::optional<std::string>) override {
+  Task<Json> authRequest(std::string, std::string path, Json body, std::optional<std::string> bearer) override {
     calls.push_back(path);
+    bearers.push_back(bearer);
     if (offline) throw BackendException(BackendException::Kind::network, "HttpException: Connection refused (POST x)");
     const std::int64_t later = time_.now().secondsSinceEpoch() + 3600;
     if (path == "/token?grant_type=password") {
@@ -41,11 +48,21 @@ class ScriptedAuth final : public AuthTransport {
       co_return sessionFor(email.substr(0, email.find('@')), "tok-" + std::to_string(calls.size()), later);
     }
     if (path == "/token?grant_type=refresh_token") {
+      refreshTimes.push_back(time_.now());
+      if (!refreshFailures.empty()) {
+        const BackendException failure = refreshFailures.front();
+        refreshFailures.erase(refreshFailures.begin());
+        throw failure;
+      }
       if (holdRefresh) {
         Json answer = co_await refreshAnswer.stream().first();
         co_return answer;
       }
       co_return sessionFor("ann", "tok-refreshed", later);
+    }
+    if (path == "/logout" && logoutAnswer) {
+      const bool answered = co_await logoutAnswer->stream().first();
+      if (!answered) throw BackendException::service(500, "500", "Internal Server Error");
     }
     co_return Json::object();
   }
@@ -224,4 +241,120 @@ TEST(AuthClient, ABrowserSignInBegunBeforeARestartIsCompletedWithTheStoredVerifi
   EXPECT_EQ(after.currentUser()->id, "ann");
   EXPECT_EQ(*run(store->read(kCodeVerifierSecret)), std::nullopt);
   EXPECT_NE(storedSession(*store).find("tok-pkce"), std::string::npos);
+}
+
+// Only a refused refresh token ends the session. A busy or failing service is asked again after
+// 1, 2 and 4 s; then the session stays, the request fails as one that may pass, and the next one
+// tries again.
+TEST(AuthClient, OnlyARefusedRefreshTokenSignsOutABusyServiceIsAskedAgainLater) {
+  using std::chrono::seconds;
+  auto refusal = [](int status, const char* code) {
+    return BackendException::service(status, code, std::string("Invalid Refresh Token: ") + code);
+  };
+  struct Case {
+    const char* name;
+    std::vector<BackendException> failures;
+    bool signedOut;
+    std::vector<Duration> triesAt;  // after the first
+    std::optional<int> thrownStatus;
+  };
+  const BackendException busy = refusal(429, "over_request_rate_limit");
+  const BackendException down = BackendException::service(503, "503", "Service Unavailable");
+  const BackendException gateway = BackendException::service(502, "502", "Bad Gateway");
+  const std::vector<Case> cases = {
+      {"429 twice, then an answer", {busy, busy}, false, {seconds(1), seconds(3)}, std::nullopt},
+      {"502 once, then an answer", {gateway}, false, {seconds(1)}, std::nullopt},
+      {"503 on every try", {down, down, down, down}, false, {seconds(1), seconds(3), seconds(7)}, 503},
+      {"400 refresh token not found", {refusal(400, "refresh_token_not_found")}, true, {}, 400},
+      {"401 refresh token already used", {refusal(401, "refresh_token_already_used")}, true, {}, 401},
+      {"400 with another code", {refusal(400, "validation_failed")}, false, {}, 400},
+      {"403 with a refusal code", {refusal(403, "refresh_token_not_found")}, false, {}, 403},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeScheduler time;
+    ScriptedAuth service(time);
+    AuthClient auth(time, service);
+    run(auth.signInWithPassword("ann@example.org", "pw"));
+    std::vector<std::string> events;
+    auto sub = auth.authStateChanges().listen([&](const AuthState& s) { events.emplace_back(authChangeEventName(s.event)); });
+    time.advance(std::chrono::hours(2));  // the access token has expired: the next request refreshes
+    service.refreshFailures = c.failures;
+
+    const DateTime start = time.now();
+    std::optional<int> thrown;
+    std::optional<std::string> token;
+    try {
+      token = grv::testing::runAdvancing(auth.accessTokenForRequest(), time, 20000);
+    } catch (const BackendException& e) {
+      thrown = e.statusCode();
+    }
+    EXPECT_EQ(thrown, c.thrownStatus);
+    std::vector<Duration> triesAt;
+    for (std::size_t i = 1; i < service.refreshTimes.size(); ++i) triesAt.push_back(service.refreshTimes[i] - start);
+    EXPECT_EQ(triesAt, c.triesAt);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "SIGNED_OUT"), c.signedOut ? 1 : 0);
+    EXPECT_EQ(auth.currentSession().has_value(), !c.signedOut);
+    if (!c.thrownStatus) {
+      EXPECT_EQ(token, "tok-refreshed");
+      continue;
+    }
+    if (c.signedOut) continue;
+    // the session was kept: the next request asks again and goes on with the renewed token
+    EXPECT_EQ(auth.currentSession()->user.id, "ann");
+    EXPECT_EQ(grv::testing::runAdvancing(auth.accessTokenForRequest(), time, 20000), "tok-refreshed");
+  }
+}
+
+// Sign-out ends the session on this device before it asks the service; the service's answer,
+// however late or failed, changes nothing, and its failure is logged without the token.
+TEST(AuthClient, ASignOutEndsTheSessionAtOnceWhateverTheServiceAnswers) {
+  for (const bool serviceFails : {false, true}) {
+    SCOPED_TRACE(serviceFails ? "the service fails at last" : "the service answers at last");
+    FakeScheduler time;
+    QTemporaryDir dir;
+    auto store = std::make_shared<FileSecretStore>(dir.filePath("secrets.json").toStdString());
+    ScriptedAuth service(time);
+    service.logoutAnswer.emplace(true);
+    AuthOptions options;
+    options.sessionStore = store;
+    AuthClient auth(time, service, options);
+    run(auth.signInWithPassword("ann@example.org", "pw"));
+    const std::string token = auth.currentSession()->accessToken;
+    ASSERT_NE(storedSession(*store).find(token), std::string::npos);
+    std::vector<AuthState> events;
+    auto sub = auth.authStateChanges().listen([&](const AuthState& s) { events.push_back(s); });
+    std::vector<std::string> warnings;
+    struct LocalSink final : LogSink {
+      std::vector<std::string>* lines;
+      void write(const LogRecord& r) override {
+        if (r.level >= LogLevel::warning) lines->push_back(r.message + " " + r.error.value_or(""));
+      }
+      bool isLocal() const override { return true; }
+    };
+    auto sink = std::make_shared<LocalSink>();
+    sink->lines = &warnings;
+    logger().addSink(sink);
+
+    bool ended = false;
+    spawnFn([&]() -> Task<void> {
+      co_await auth.signOut();
+      ended = true;
+    });
+    EXPECT_FALSE(auth.currentSession()) << "ended before the service answered";
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().event, AuthChangeEvent::signedOut);
+    EXPECT_EQ(storedSession(*store), "(none)");
+    ASSERT_EQ(service.calls.back(), "/logout");
+    EXPECT_EQ(service.bearers.back(), token) << "the service is told with the old token";
+    EXPECT_FALSE(ended);
+
+    service.logoutAnswer->add(!serviceFails);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(auth.currentSession());
+    EXPECT_EQ(events.back().event, AuthChangeEvent::signedOut);
+    logger().removeSink(sink);
+    EXPECT_EQ(warnings.size(), serviceFails ? 1u : 0u);
+    for (const auto& w : warnings) EXPECT_EQ(w.find(token), std::string::npos) << w;
+  }
 }

@@ -402,6 +402,34 @@ TEST(SupabaseRealtime, ARefreshedTokenReachesJoinedChannelsAndASignOutLeavesThem
   EXPECT_EQ(statuses.size(), 2u);
 }
 
+// The auth service gives its own code beside the HTTP status ("error_code" next to a numeric
+// "code", or "error" in older replies): that code is the failure's, and a refused refresh token
+// ends the session.
+TEST(SupabaseBackend, ARefreshTokenRefusedByTheAuthServiceIsKnownByItsOwnCode) {
+  ReplayServer server;
+  FakeScheduler time;
+  SupabaseBackend b(time, BackendConfig{server.url(), "public-key"});
+  const std::vector<std::pair<std::string, std::string>> refusals = {
+      {R"({"code":400,"error_code":"refresh_token_not_found","msg":"Invalid Refresh Token: Refresh Token Not Found"})",
+       "refresh_token_not_found"},
+      {R"({"error":"invalid_grant","error_description":"Invalid Refresh Token: Already Used"})", "invalid_grant"},
+  };
+  for (const auto& [body, code] : refusals) {
+    SCOPED_TRACE(code);
+    server.replies = {{200, sessionJson("u1", "tok-1"), ""}, {400, body, ""}};
+    run(b.auth().signInWithPassword("u1@example.org", "pw"));
+    std::optional<BackendException> refused;
+    try {
+      run(b.auth().refreshSession());
+    } catch (const BackendException& e) {
+      refused = e;
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code(), code);
+    EXPECT_FALSE(b.auth().currentSession());
+  }
+}
+
 TEST(SupabaseRealtime, ASilentOrDroppedSocketFailsItsChannelsAndJoinsThemAgain) {
   QWebSocketServer server("test", QWebSocketServer::NonSecureMode);
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));

@@ -55,8 +55,10 @@ TEST_F(KeeperFixture, RestoreOutcomes) {
   EXPECT_EQ(finish(time, keeper->restore()), id) << "a signed-in guest answers itself";
   ASSERT_TRUE(stored());
 
-  // Signed out (the snapshot stays, as the sign-in page would find it): the guest comes back.
+  // Signed out on this device only (the service never heard of it, so the guest's session still
+  // holds there), the snapshot stays, as the sign-in page would find it: the guest comes back.
   const std::string kept = secrets->values[GuestSessionKeeper::kSnapshotKey];
+  backend->failNext("/auth/v1/logout", 1);
   finish(time, backend->auth().signOut());
   secrets->values[GuestSessionKeeper::kSnapshotKey] = kept;
   EXPECT_TRUE(finish(time, keeper->hasRestorableGuest()));
@@ -66,6 +68,7 @@ TEST_F(KeeperFixture, RestoreOutcomes) {
   EXPECT_TRUE(stored()) << "no network: the offer to return stays";
   backend->setUnreachable(false);
   EXPECT_EQ(finish(time, keeper->restore()), id);
+  ASSERT_TRUE(backend->auth().currentUser());
   EXPECT_EQ(backend->auth().currentUser()->id, id);
 
   // A registered user signed in: refused, the snapshot kept.
@@ -87,6 +90,42 @@ TEST_F(KeeperFixture, RestoreOutcomes) {
   secrets->values[GuestSessionKeeper::kSnapshotKey] = fresh;
   secrets->failReads = true;
   EXPECT_FALSE(finish(time, keeper->hasRestorableGuest()));
+}
+
+// A kept guest whose access token has run out is renewed on return. A busy or failing service
+// keeps the snapshot (the guest may come back later) and leaves nobody signed in; a refused
+// refresh token removes it.
+TEST_F(KeeperFixture, OnlyARefusedGuestSessionLosesItsSnapshot) {
+  struct Case {
+    const char* name;
+    BackendException failure;
+    int failures;  // answers that fail in a row
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"503 on every try", BackendException::service(503, "503", "Service Unavailable"), 4, true},
+      {"429 on every try", BackendException::service(429, "over_request_rate_limit", "Request rate limit reached"), 4, true},
+      {"502 on every try", BackendException::service(502, "502", "Bad Gateway"), 4, true},
+      {"400 refresh token not found",
+       BackendException::service(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"), 1, false},
+  };
+  keeper->start();
+  const std::string id = guest();
+  ASSERT_TRUE(stored());
+  const std::string kept = secrets->values[GuestSessionKeeper::kSnapshotKey];
+  backend->failNext("/auth/v1/logout", 1);  // signed out on this device only: the session holds on the service
+  finish(time, backend->auth().signOut());
+  time.advance(std::chrono::hours(2));  // the kept access token has run out: returning renews it
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    secrets->values[GuestSessionKeeper::kSnapshotKey] = kept;
+    backend->failNext("/auth/v1/token", c.failures, c.failure);
+    EXPECT_EQ(testing::runAdvancing(keeper->restore(), time, 20000), std::nullopt);
+    EXPECT_EQ(stored(), c.kept);
+    EXPECT_FALSE(backend->auth().currentSession()) << "nobody signed in after a failed return";
+  }
+  secrets->values[GuestSessionKeeper::kSnapshotKey] = kept;
+  EXPECT_EQ(testing::runAdvancing(keeper->restore(), time, 20000), id) << "the service is back: the guest returns";
 }
 
 }  // namespace
