@@ -2390,7 +2390,8 @@ std::vector<HandedOverObject> EmbeddedBackend::handOverStorageObjects(const std:
         const QString newFile = objectFile(impl_->options, bucket, target);
         Stmt taken(impl_->db, "SELECT 1 FROM _storage_objects WHERE bucket = ? AND name = ?");
         taken.bindAll({bucket, target});
-        if (taken.step() || QFile::exists(newFile)) throw err(409, "Duplicate", "The resource already exists");
+        if (taken.step()) throw err(409, "Duplicate", "The resource already exists");
+        QFile::remove(newFile);  // a file no object claims (left by a run that stopped halfway)
         if (QFile::exists(oldFile)) {
           // The new name shares the file until the transaction is kept; then the old name goes.
           QDir().mkpath(QFileInfo(newFile).absolutePath());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -290,6 +291,12 @@ TEST(AccountTables, AMergeHandsTheGuestsPrivatePhotosToTheAccountOrMovesNothing)
     EXPECT_EQ(w.stored("notesPhotos", "photo_path", photoA).at(0)["user_id"], guest);
     f.tidy();
   }
+
+  // a file no object claims, as a merge stopped by a crash leaves it, does not block the next one
+  ASSERT_TRUE(QDir().mkpath(w.storage.filePath(QString::fromStdString("note-photo/" + w.ann + "/garden1"))));
+  QFile stray(w.storage.filePath(QString::fromStdString("note-photo/" + movedA)));
+  ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+  stray.close();
 
   EXPECT_EQ(merge().status, 200);
   EXPECT_FALSE(fileOf(photoA));
