@@ -39,6 +39,10 @@ class PreferencesIntAdapter : public IntPreferences {
   Preferences& prefs_;
 };
 
+// A statement of the local database run inside a caller's transaction (so that a local write
+// and the queued backend write it owes land together or not at all).
+using InTransaction = std::function<DbResult<void>(sqlite::Connection&)>;
+
 inline constexpr int kSchemaVersion = 40;
 inline constexpr char kDatabaseFileName[] = "db.sqlite";
 inline constexpr char kResetMarkerKey[] = "drift_schema_version";

@@ -314,7 +314,7 @@
   X(userId, "user_id", Text, false, nullptr, nullptr, None) \
   X(title, "title", Text, true, nullptr, nullptr, None) \
   X(content, "content", Text, true, nullptr, nullptr, None) \
-  X(createdAt, "created_at", DateTime, false, nullptr, nullptr, None) \
+  X(createdAt, "created_at", DateTime, false, nullptr, nullptr, Milliseconds) \
   X(lastModified, "last_modified", DateTime, true, nullptr, nullptr, None) \
   X(pinned, "pinned", Boolean, false, "0", nullptr, None) \
   X(isPublic, "is_public", Boolean, false, "0", nullptr, None) \
@@ -333,7 +333,7 @@
   X(noteId, "note_id", Text, false, nullptr, nullptr, None) \
   X(userId, "user_id", Text, false, nullptr, nullptr, None) \
   X(subtitle, "subtitle", Text, true, nullptr, nullptr, None) \
-  X(uploadTime, "upload_time", DateTime, false, nullptr, nullptr, None) \
+  X(uploadTime, "upload_time", DateTime, false, nullptr, nullptr, Milliseconds) \
   X(localPath, "local_path", Text, true, nullptr, nullptr, None) \
   X(remotePath, "remote_path", Text, true, nullptr, nullptr, None) \
   X(isSynced, "is_synced", Boolean, false, "1", nullptr, None) \

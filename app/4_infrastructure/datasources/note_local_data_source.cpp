@@ -1,6 +1,8 @@
 #include "app/4_infrastructure/datasources/note_local_data_source.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "app/4_infrastructure/daos/readable_rows.h"
 #include "app/4_infrastructure/daos/table_statements.h"
@@ -79,37 +81,88 @@ db::NotesCompanion NoteLocalDataSource::toCompanion(const Note& n) {
   return c;
 }
 
-Task<DbResult<void>> NoteLocalDataSource::upsertNote(Note note, bool isSynced) {
+Task<DbResult<void>> NoteLocalDataSource::upsertNote(Note note, bool isSynced, db::InTransaction also) {
   db::NotesCompanion values = toCompanion(note);
   values.isSynced = isSynced;
   values.deletedAt = std::optional<DateTime>();
   auto* db = db_.get();
-  auto write = [db, values = std::move(values)](Connection& c) -> DbResult<void> {
+  auto write = [db, values = std::move(values), also = std::move(also)](Connection& c) -> DbResult<void> {
     if (auto r = db::upsert(c, db->notes(), values); !r) return fail(r.error());
-    return {};
+    return also ? also(c) : DbResult<void>();
   };
-  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+  co_return co_await db_->connection().transaction(shared_from_this(), std::move(write));
 }
 
-Task<DbResult<void>> NoteLocalDataSource::softDelete(std::string id) {
+Task<DbResult<void>> NoteLocalDataSource::softDelete(std::string id, db::InTransaction also) {
   db::NotesCompanion values;
   values.deletedAt = std::optional<DateTime>(DateTime::now());
   values.isSynced = false;
   auto* db = db_.get();
-  auto write = [db, values = std::move(values), id = std::move(id)](Connection& c) -> DbResult<void> {
+  auto write = [db, values = std::move(values), id = std::move(id), also = std::move(also)](Connection& c) -> DbResult<void> {
     if (auto r = db::update(c, db->notes(), values, "\"id\" = ?", {id}); !r) return fail(r.error());
-    return {};
+    return also ? also(c) : DbResult<void>();
   };
-  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+  co_return co_await db_->connection().transaction(shared_from_this(), std::move(write));
 }
 
-Task<DbResult<void>> NoteLocalDataSource::hardDelete(std::string id) {
+Task<DbResult<void>> NoteLocalDataSource::hardDelete(std::string id, db::InTransaction also) {
   auto* db = db_.get();
-  auto write = [db, id = std::move(id)](Connection& c) -> DbResult<void> {
+  auto write = [db, id = std::move(id), also = std::move(also)](Connection& c) -> DbResult<void> {
     if (auto r = db::deleteWhere(c, db->notes(), "\"id\" = ?", {id}); !r) return fail(r.error());
-    return {};
+    return also ? also(c) : DbResult<void>();
   };
-  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+  co_return co_await db_->connection().transaction(shared_from_this(), std::move(write));
+}
+
+Task<DbResult<void>> NoteLocalDataSource::takeServerNote(std::string localId, Note stored, db::InTransaction also) {
+  db::NotesCompanion values = toCompanion(stored);
+  values.isSynced = true;
+  values.deletedAt = std::optional<DateTime>();
+  auto* db = db_.get();
+  auto write = [db, localId = std::move(localId), serverId = stored.id, values = std::move(values),
+                also = std::move(also)](Connection& c) -> DbResult<void> {
+    if (auto r = db::upsert(c, db->notes(), values); !r) return fail(r.error());
+    if (serverId != localId) {
+      if (auto r = db::deleteWhere(c, db->notes(), "\"id\" = ?", {localId}); !r) return fail(r.error());
+      if (auto r = c.execute("UPDATE \"note_photos\" SET \"note_id\" = ? WHERE \"note_id\" = ?", {serverId, localId}); !r)
+        return r;
+    }
+    return also ? also(c) : DbResult<void>();
+  };
+  co_return co_await db_->connection().transaction(shared_from_this(), std::move(write));
+}
+
+Task<DbResult<DateTime>> NoteLocalDataSource::creationTimeOf(std::string userId, std::string noteId, DateTime wanted) {
+  const std::int64_t first = wanted.millisecondsSinceEpoch();
+  const bool utc = wanted.isUtc();
+  // Times are stored as seconds (a real where they have milliseconds).
+  auto millisecondsOf = [](const Value& at) -> std::optional<std::int64_t> {
+    if (const auto* real = std::get_if<double>(&at)) return std::llround(*real * 1000.0);
+    if (const auto* whole = std::get_if<std::int64_t>(&at)) return *whole * 1000;
+    return std::nullopt;
+  };
+  auto query = [userId = std::move(userId), noteId = std::move(noteId), first,
+                millisecondsOf](Connection& c) -> DbResult<std::int64_t> {
+    auto own = c.selectOne("SELECT \"created_at\" FROM \"notes\" WHERE \"id\" = ?", {noteId});
+    if (!own) return fail(own.error());
+    if (*own) {
+      if (auto stored = millisecondsOf((*own)->at(0))) return *stored;
+    }
+    auto rows = c.select("SELECT \"created_at\" FROM \"notes\" WHERE \"user_id\" = ? AND \"id\" <> ? AND "
+                         "\"created_at\" BETWEEN ? AND ?",
+                         {userId, noteId, static_cast<double>(first) / 1000.0 - 1.0, static_cast<double>(first) / 1000.0 + 60.0});
+    if (!rows) return fail(rows.error());
+    std::set<std::int64_t> taken;
+    for (const auto& row : *rows) {
+      if (auto at = millisecondsOf(row.at(0))) taken.insert(*at);
+    }
+    std::int64_t at = first;
+    while (taken.contains(at)) ++at;
+    return at;
+  };
+  auto free = co_await db_->connection().read(shared_from_this(), std::move(query));
+  if (!free) co_return fail(free.error());
+  co_return DateTime::fromMillisecondsSinceEpoch(*free, utc);
 }
 
 Task<DbResult<std::vector<Note>>> NoteLocalDataSource::getNotes(NotesFilter filter) {

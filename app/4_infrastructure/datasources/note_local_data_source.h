@@ -31,13 +31,23 @@ class NoteLocalDataSource : public std::enable_shared_from_this<NoteLocalDataSou
  public:
   NoteLocalDataSource(std::shared_ptr<db::LocalDriftDatabase> db, std::shared_ptr<const CurrentUserId> user);
 
+  // Each write takes an optional step of the same transaction (the queued backend write it owes,
+  // or the removal of that once the backend holds the change), so both land or neither does.
+  //
   // Inserts the note or updates the row with its id: every note column from the note, the sync
   // flag as given, and no deletion time (an upsert revives a soft-deleted note).
-  Task<db::DbResult<void>> upsertNote(Note note, bool isSynced);
+  Task<db::DbResult<void>> upsertNote(Note note, bool isSynced, db::InTransaction also = {});
   // Marks the note deleted now and unsynced; an unknown id changes nothing.
-  Task<db::DbResult<void>> softDelete(std::string id);
+  Task<db::DbResult<void>> softDelete(std::string id, db::InTransaction also = {});
   // Deletes the row; its photo rows stay.
-  Task<db::DbResult<void>> hardDelete(std::string id);
+  Task<db::DbResult<void>> hardDelete(std::string id, db::InTransaction also = {});
+  // The backend holds the note made on the device as `localId`: its row is stored as synced and,
+  // under a new id, the local row goes and its photos follow the note.
+  Task<db::DbResult<void>> takeServerNote(std::string localId, Note stored, db::InTransaction also = {});
+  // The time of creation a note keeps: the stored one when its row is there, else `wanted` to the
+  // millisecond, or the next millisecond after it that no other stored note of the user was made
+  // at. A note's time of creation finds it on the backend again, so it names one note.
+  Task<db::DbResult<DateTime>> creationTimeOf(std::string userId, std::string noteId, DateTime wanted);
   // Live notes matching every id the filter sets, pinned first, then newest first. Photos empty.
   Task<db::DbResult<std::vector<Note>>> getNotes(NotesFilter filter);
   // Stores notes fetched from the backend as synced, replacing rows with the same ids (a soft

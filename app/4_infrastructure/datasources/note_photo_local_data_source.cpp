@@ -79,36 +79,38 @@ db::NotePhotosCompanion NotePhotoLocalDataSource::toCompanion(const NotePhoto& p
 
 Task<DbResult<void>> NotePhotoLocalDataSource::upsertPhoto(NotePhoto photo, bool isSynced,
                                                            std::optional<std::string> localPath,
-                                                           std::optional<std::string> remotePath) {
+                                                           std::optional<std::string> remotePath,
+                                                           db::InTransaction also) {
   db::NotePhotosCompanion values = toCompanion(photo);
   values.localPath = std::move(localPath);
   values.remotePath = std::optional<std::string>(remotePath ? std::move(*remotePath) : photo.photoPath);
   values.isSynced = isSynced;
   values.deletedAt = std::optional<DateTime>();
   auto* db = db_.get();
-  auto write = [db, values = std::move(values)](Connection& c) -> DbResult<void> {
+  auto write = [db, values = std::move(values), also = std::move(also)](Connection& c) -> DbResult<void> {
     if (auto r = db::upsert(c, db->notePhotos(), values); !r) return fail(r.error());
-    return {};
+    return also ? also(c) : DbResult<void>();
   };
-  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+  co_return co_await db_->connection().transaction(shared_from_this(), std::move(write));
 }
 
-Task<DbResult<void>> NotePhotoLocalDataSource::updateRow(std::string id, db::NotePhotosCompanion values) {
+Task<DbResult<void>> NotePhotoLocalDataSource::updateRow(std::string id, db::NotePhotosCompanion values,
+                                                        db::InTransaction also) {
   auto* db = db_.get();
-  auto write = [db, id = std::move(id), values = std::move(values)](Connection& c) -> DbResult<void> {
+  auto write = [db, id = std::move(id), values = std::move(values), also = std::move(also)](Connection& c) -> DbResult<void> {
     if (auto r = db::update(c, db->notePhotos(), values, "\"id\" = ?", {id}); !r) return fail(r.error());
-    return {};
+    return also ? also(c) : DbResult<void>();
   };
-  co_return co_await db_->connection().write(shared_from_this(), std::move(write));
+  co_return co_await db_->connection().transaction(shared_from_this(), std::move(write));
 }
 
 Task<DbResult<void>> NotePhotoLocalDataSource::markSynced(std::string id, std::string remotePath,
-                                                          std::optional<std::int64_t> sizeBytes) {
+                                                          std::optional<std::int64_t> sizeBytes, db::InTransaction also) {
   db::NotePhotosCompanion values;
   values.remotePath = std::optional<std::string>(std::move(remotePath));
   values.isSynced = true;
   if (sizeBytes) values.sizeBytes = sizeBytes;
-  co_return co_await updateRow(std::move(id), std::move(values));
+  co_return co_await updateRow(std::move(id), std::move(values), std::move(also));
 }
 
 Task<DbResult<void>> NotePhotoLocalDataSource::setLocalPath(std::string id, std::string localPath) {

@@ -37,10 +37,14 @@ class NotePhotoLocalDataSource : public std::enable_shared_from_this<NotePhotoLo
 
   // Inserts the photo or updates the row with its id: the photo's columns, local_path as given,
   // remote_path as given or else the photo's own path, the sync flag, no deletion time.
+  // `also` runs in the same transaction (the photo's queued upload).
   Task<db::DbResult<void>> upsertPhoto(NotePhoto photo, bool isSynced, std::optional<std::string> localPath,
-                                       std::optional<std::string> remotePath = std::nullopt);
-  // The backend holds the photo at remotePath; the size is written only when given.
-  Task<db::DbResult<void>> markSynced(std::string id, std::string remotePath, std::optional<std::int64_t> sizeBytes);
+                                       std::optional<std::string> remotePath = std::nullopt,
+                                       db::InTransaction also = {});
+  // The backend holds the photo at remotePath; the size is written only when given. `also` runs
+  // in the same transaction (the removal of its queued upload).
+  Task<db::DbResult<void>> markSynced(std::string id, std::string remotePath, std::optional<std::int64_t> sizeBytes,
+                                      db::InTransaction also = {});
   // The live photos of the given notes by note id; notes without photos have no entry.
   Task<db::DbResult<std::map<std::string, std::vector<NotePhoto>>>> getPhotosForNotes(std::vector<std::string> noteIds);
   // Deletes the synced photos of the given notes whose backend path is not in remotePaths (or is
@@ -72,7 +76,7 @@ class NotePhotoLocalDataSource : public std::enable_shared_from_this<NotePhotoLo
   static db::NotePhotosCompanion toCompanion(const NotePhoto& photo);
 
  private:
-  Task<db::DbResult<void>> updateRow(std::string id, db::NotePhotosCompanion values);
+  Task<db::DbResult<void>> updateRow(std::string id, db::NotePhotosCompanion values, db::InTransaction also = {});
 
   std::shared_ptr<db::LocalDriftDatabase> db_;
   std::string signedInUser() const { return user_ ? user_->currentUserId() : std::string(); }

@@ -237,6 +237,7 @@ Task<NoteModel> NoteSupabaseDataSource::addNote(NoteModel model) {
     if (userId.empty()) throw std::runtime_error("User not authenticated");
     Json row = model.toJson();
     row["user_id"] = userId;
+    if (model.createdAt.microsecondsSinceEpoch() != 0) row["created_at"] = db::DbTime::iso(model.createdAt);
     TableQuery insert = backend_->from("notes");
     insert.insert(std::move(row)).select();
     const Json stored = co_await insert.single();
@@ -258,6 +259,49 @@ Task<NoteModel> NoteSupabaseDataSource::addNote(NoteModel model) {
     error = std::current_exception();
   }
   throw ServerException("Failed to add note: " + noteRemoteErrorText(error));
+}
+
+Task<std::optional<NoteModel>> NoteSupabaseDataSource::findNoteMadeAt(DateTime createdAt) {
+  auto self = shared_from_this();
+  std::exception_ptr error;
+  try {
+    const std::string userId = user_ ? user_->currentUserId() : std::string();
+    if (userId.empty()) throw std::runtime_error("User not authenticated");
+    const std::int64_t wanted = createdAt.millisecondsSinceEpoch();
+    const DateTime from = DateTime::fromMillisecondsSinceEpoch(wanted - 1000, true);
+    const DateTime to = DateTime::fromMillisecondsSinceEpoch(wanted + 1000, true);
+    TableQuery find = backend_->from("notes");
+    find.select("*, noteTasks (*)")
+        .eq("user_id", userId)
+        .gte("created_at", db::DbTime::iso(from))
+        .lte("created_at", db::DbTime::iso(to));
+    const Json rows = co_await find.execute();
+    for (const Json& row : rows) {
+      const Json* created = field(row, "created_at");
+      if (!created || !created->is_string()) continue;
+      auto at = DateTime::parse(created->get_ref<const std::string&>());
+      if (!at || at->millisecondsSinceEpoch() != wanted) continue;
+      std::optional<NoteTaskModel> task;
+      if (const Json* tasks = field(row, "noteTasks"); tasks && tasks->is_array() && !tasks->empty()) {
+        auto readTask = NoteTaskModel::fromJson(tasks->front());
+        if (!readTask) throw std::runtime_error("unreadable task row: " + readTask.error().message());
+        task = std::move(*readTask);
+      }
+      auto read = NoteModel::fromJson(row, std::move(task));
+      if (!read) throw std::runtime_error("unreadable note row: " + read.error().message());
+      co_return std::optional<NoteModel>(std::move(*read));
+    }
+    co_return std::nullopt;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  throw ServerException("Failed to find note: " + noteRemoteErrorText(error));
+}
+
+std::string NoteSupabaseDataSource::photoObjectPath(const std::string& userId, const std::string& noteId,
+                                                    const DateTime& uploadTime, std::string_view localFilePath) {
+  return userId + "/" + noteId + "/" + std::to_string(uploadTime.millisecondsSinceEpoch()) + "." +
+         photoExtension(localFilePath);
 }
 
 Task<NoteModel> NoteSupabaseDataSource::updateNote(NoteModel model) {
@@ -362,9 +406,7 @@ Task<NotePhotoModel> NoteSupabaseDataSource::addNotePhoto(std::string noteId, st
   try {
     const std::string extension = photoExtension(localFilePath);
     const std::string objectPath =
-        recommendedFilePath ? *recommendedFilePath
-                            : userId + "/" + noteId + "/" + std::to_string(DateTime::now().millisecondsSinceEpoch()) +
-                                  "." + extension;
+        recommendedFilePath ? *recommendedFilePath : photoObjectPath(userId, noteId, DateTime::now(), localFilePath);
     BackgroundExecutor pool;
     auto readFile = [path = localFilePath]() -> QByteArray {
       QFile file(QString::fromStdString(path));

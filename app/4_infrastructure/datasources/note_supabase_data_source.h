@@ -42,8 +42,12 @@ class NoteSupabaseDataSource : public std::enable_shared_from_this<NoteSupabaseD
   // The signed-in user's notes matching the filter (with plantComments: everybody's public
   // notes about the plant and the user's own), pinned first, then newest first.
   Task<std::vector<NoteModel>> getNotes(NotesFilter filter);
-  // The stored note with its server id and task (no photos).
+  // The stored note with its server id and task (no photos). The row carries the note's time of
+  // creation, by which a note whose answer was lost is found again (findNoteMadeAt).
   Task<NoteModel> addNote(NoteModel model);
+  // The signed-in user's note made at `createdAt` (equal to the millisecond), with its task;
+  // none when the backend has none.
+  Task<std::optional<NoteModel>> findNoteMadeAt(DateTime createdAt);
   // The stored note with its reconciled task and its photos.
   Task<NoteModel> updateNote(NoteModel model);
   // Deletes the note's photos (and their unshared files), task, sharing rows and the note.
@@ -61,6 +65,11 @@ class NoteSupabaseDataSource : public std::enable_shared_from_this<NoteSupabaseD
   Task<void> deleteNotePhotoByPath(std::string noteId, std::string photoPath);
   Task<std::int64_t> gardenPhotoStorage(std::int64_t gardenId);
 
+  // The object path of a photo uploaded without a recommended one:
+  // "<user>/<note>/<milliseconds of its upload time>.<extension>". The same photo always gets the
+  // same path, so an upload that runs again replaces its object instead of adding a second one.
+  static std::string photoObjectPath(const std::string& userId, const std::string& noteId, const DateTime& uploadTime,
+                                     std::string_view localFilePath);
   // The extension of a photo's object path, from the file name alone: what follows its last
   // ".", letters and digits only, in lower case; "jpg" when that leaves nothing.
   static std::string photoExtension(std::string_view localFilePath);

@@ -118,6 +118,20 @@ Task<void> GardenMultisourceRepositoryImpl::enqueue(std::shared_ptr<const Pendin
   if (!queued) throw sqlite::DbException(queued.error());
 }
 
+db::InTransaction GardenMultisourceRepositoryImpl::queueStep(const PendingOperation& operation) {
+  return locator_->get<OutboxRepository>()->queueStep(operation);
+}
+
+db::InTransaction GardenMultisourceRepositoryImpl::unqueueStep(const PendingOperation& operation) {
+  return locator_->get<OutboxRepository>()->unqueueStep(operation);
+}
+
+Task<void> GardenMultisourceRepositoryImpl::runInTransaction(db::InTransaction work) {
+  auto self = shared_from_this();
+  auto done = co_await sql().transaction(self, std::move(work));
+  if (!done) throw sqlite::DbException(done.error());
+}
+
 void GardenMultisourceRepositoryImpl::retrySoon() {
   if (locator_->isRegistered<OutboxReplayer>()) locator_->get<OutboxReplayer>()->retrySoon();
 }

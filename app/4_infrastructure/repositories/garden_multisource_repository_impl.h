@@ -25,9 +25,10 @@
 
 #include "app/3_domain/repositories/app_status.h"
 #include "app/3_domain/repositories/garden_repository.h"
+#include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/models/garden_geo_data.h"
 #include "platform/async/async_mutex.h"
-#include "platform/async/completer.h"
+#include "app/4_infrastructure/repositories/writes_in_flight.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
@@ -174,6 +175,11 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   bool isOnline() const;
   Task<bool> hasInternetAccess();
   Task<void> enqueue(std::shared_ptr<const PendingOperation> operation);
+  // Steps of a local write's transaction: the operation queued with it, or its queued copy
+  // removed once the backend holds it.
+  db::InTransaction queueStep(const PendingOperation& operation);
+  db::InTransaction unqueueStep(const PendingOperation& operation);
+  Task<void> runInTransaction(db::InTransaction work);
   void retrySoon();
   sqlite::Database& sql();
 
@@ -205,12 +211,19 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   Task<void> swapInServerId(std::int64_t localId, std::int64_t serverId);
   Task<std::int64_t> resolveGardenPlantId(std::int64_t id, GardenPlant gardenPlant);
   void rememberGardenPlantIdRemap(std::int64_t temporaryId, std::int64_t serverId);
-  Task<void> writeLocalGardenPlantUpdate(std::int64_t id, GardenPlant gardenPlant, bool isSynced = false);
-  Task<std::optional<Result<GardenPlant, DBFailure>>> keepEditThroughOutage(std::optional<GardenPlant> gardenPlant,
-                                                                            std::string error, bool queueOnFailure);
+  // The row's editable columns, with `also` (its queued edit, or the removal of it) in the same
+  // transaction.
+  Task<void> writeLocalGardenPlantUpdate(std::int64_t id, GardenPlant gardenPlant, bool isSynced = false,
+                                         db::InTransaction also = {});
+  // Puts back the row as it was before an edit the backend refused, and drops the queued edit.
+  Task<void> undoRefusedEdit(std::int64_t id, std::optional<db::GardenPlant> before);
   Task<void> dropLocalGhostGardenPlant(std::int64_t id);
-  Task<bool> deleteLocalGardenPlantRow(std::int64_t id);
+  Task<bool> deleteLocalGardenPlantRow(std::int64_t id, db::InTransaction also = {});
   Task<std::optional<Json>> findBackendRowByNaturalKey(GardenPlant gardenPlant);
+  // A queued add whose local row is gone (the plant was removed meanwhile): when the backend holds
+  // the planting after all (its insert landed before a stop), the queued writes of the temporary
+  // id follow it, so that the queued removal reaches it.
+  Task<void> followRemovedAdd(GardenPlant pending);
   Task<std::optional<Result<void, DBFailure>>> queueFailedDelete(std::shared_ptr<const PendingOperation> operation,
                                                                  std::string error, bool queueOnFailure);
 
@@ -248,9 +261,9 @@ class GardenMultisourceRepositoryImpl final : public GardenRepository,
   bool isSyncing_ = false;
   std::map<std::int64_t, std::int64_t> gardenPlantIdRemap_;
   std::vector<std::int64_t> remapOrder_;  // insertion order of the remap's keys
-  // New plants whose backend insert is running, by temporary id: a replay of the same queued add
-  // waits for it.
-  std::map<std::int64_t, std::shared_ptr<Completer<bool>>> addsInFlight_;
+  // Garden plants whose write is on its way to the backend (by the id it was made with): a second
+  // write of the same plant (the replay of its queued copy, the user's next change) waits for it.
+  WritesInFlight<std::int64_t> addsInFlight_;
   Subscription authSubscription_;
 };
 

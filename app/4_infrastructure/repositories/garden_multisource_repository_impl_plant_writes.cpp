@@ -62,29 +62,6 @@ DateTime toWholeMilliseconds(const DateTime& t) {
   return cut;
 }
 
-// Ends the running mark of a new plant's add (set when its row was written) when it goes out of
-// scope, and lets a replay of the same add that waits for it go on.
-class AddInFlight {
- public:
-  AddInFlight(std::map<std::int64_t, std::shared_ptr<Completer<bool>>>& running, std::int64_t id)
-      : running_(running), id_(id) {
-    auto& done = running_[id_];
-    if (!done) done = std::make_shared<Completer<bool>>();
-    done_ = done;
-  }
-  ~AddInFlight() {
-    running_.erase(id_);
-    done_->complete(true);
-  }
-  AddInFlight(const AddInFlight&) = delete;
-  AddInFlight& operator=(const AddInFlight&) = delete;
-
- private:
-  std::map<std::int64_t, std::shared_ptr<Completer<bool>>>& running_;
-  std::int64_t id_;
-  std::shared_ptr<Completer<bool>> done_;
-};
-
 std::string idListText(const std::vector<std::int64_t>& ids) {
   std::string out = "[";
   for (std::size_t i = 0; i < ids.size(); ++i) out += (i ? ", " : "") + std::to_string(ids[i]);
@@ -121,7 +98,7 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::insertTemporaryGardenPlant(G
   auto id = co_await db::retryOnDbLock<std::int64_t>(std::move(attempt), "addGardenPlant local insert", scheduler_);
   if (!id) throw sqlite::DbException(id.error());
   // Marked as running while the lock is held: a replay of the queued add looks under the lock.
-  addsInFlight_[*id] = std::make_shared<Completer<bool>>();
+  addsInFlight_.reserve(*id);
   co_return std::move(*id);
 }
 
@@ -179,26 +156,78 @@ Task<std::int64_t> GardenMultisourceRepositoryImpl::resolveGardenPlantId(std::in
 }
 
 Task<void> GardenMultisourceRepositoryImpl::writeLocalGardenPlantUpdate(std::int64_t id, GardenPlant gardenPlant,
-                                                                        bool isSynced) {
+                                                                        bool isSynced, db::InTransaction also) {
   auto self = shared_from_this();
   db::LocalDriftDatabase* tables = database_.get();
-  auto write = [tables, id, gardenPlant, isSynced](sqlite::Connection& c) {
-    return db::updateGardenPlantColumns(c, *tables, id, gardenPlant, isSynced);
+  auto write = [tables, id, gardenPlant, isSynced, also](sqlite::Connection& c) -> sqlite::DbResult<void> {
+    if (auto r = db::updateGardenPlantColumns(c, *tables, id, gardenPlant, isSynced); !r) return fail(r.error());
+    return also ? also(c) : sqlite::DbResult<void>();
   };
-  auto written = co_await sql().write(self, std::move(write));
+  auto written = co_await sql().transaction(self, std::move(write));
   if (!written) throw sqlite::DbException(written.error());
 }
 
-Task<bool> GardenMultisourceRepositoryImpl::deleteLocalGardenPlantRow(std::int64_t id) {
+Task<void> GardenMultisourceRepositoryImpl::undoRefusedEdit(std::int64_t id, std::optional<db::GardenPlant> before) {
   auto self = shared_from_this();
   db::LocalDriftDatabase* tables = database_.get();
-  auto remove = [tables, id](sqlite::Connection& c) {
-    return db::deleteWhere(c, tables->gardenPlants(), "\"id\" = ?", {sqlite::Value(id)});
+  auto undo = [tables, id, before, dropQueued = unqueueStep(PendingEditGardenPlantOperation(id))](
+                  sqlite::Connection& c) -> sqlite::DbResult<void> {
+    if (before) {
+      if (auto r = db::deleteWhere(c, tables->gardenPlants(), "\"id\" = ?", {sqlite::Value(id)}); !r)
+        return fail(r.error());
+      if (auto r = db::insert(c, tables->gardenPlants(), *before); !r) return fail(r.error());
+    }
+    // An edit queued before this one (the row was unsynced) stays: its row is back as it was.
+    return before && !before->isSynced ? sqlite::DbResult<void>() : dropQueued(c);
   };
-  auto deleted = co_await sql().write(self, std::move(remove));
+  auto undone = co_await sql().transaction(self, std::move(undo));
+  if (!undone) logger().error("editGardenPlant: the refused edit could not be undone locally", undone.error().toString());
+}
+
+Task<bool> GardenMultisourceRepositoryImpl::deleteLocalGardenPlantRow(std::int64_t id, db::InTransaction also) {
+  auto self = shared_from_this();
+  db::LocalDriftDatabase* tables = database_.get();
+  auto remove = [tables, id, also](sqlite::Connection& c) -> sqlite::DbResult<int> {
+    auto deleted = db::deleteWhere(c, tables->gardenPlants(), "\"id\" = ?", {sqlite::Value(id)});
+    if (!deleted) return deleted;
+    if (also) {
+      if (auto r = also(c); !r) return fail(r.error());
+    }
+    return deleted;
+  };
+  auto deleted = co_await sql().transaction(self, std::move(remove));
   if (!deleted) throw sqlite::DbException(deleted.error());
   const bool removed = *deleted > 0;
   co_return removed;
+}
+
+Task<void> GardenMultisourceRepositoryImpl::followRemovedAdd(GardenPlant pending) {
+  auto self = shared_from_this();
+  if (!pending.id || *pending.id >= 0 || !isOnline()) co_return;
+  std::optional<Json> stored;
+  try {
+    stored = co_await findBackendRowByNaturalKey(pending);
+  } catch (...) {
+    logger().debug("addGardenPlant replay: the backend could not be asked for removed local row " +
+                   std::to_string(*pending.id) + ": " + describeException(std::current_exception()));
+    co_return;
+  }
+  const Json* id = stored ? field(*stored, "id") : nullptr;
+  if (!id || !id->is_number_integer()) co_return;
+  const std::int64_t from = *pending.id, to = id->get<std::int64_t>();
+  std::optional<std::string> user;
+  if (std::string signedIn = currentUserId(); !signedIn.empty()) user = std::move(signedIn);
+  auto move = [from, to, user](sqlite::Connection& c) -> sqlite::DbResult<int> {
+    auto moved = db::moveQueuedGardenPlantWrites(c, from, to, user);
+    if (!moved) return fail(moved.error());
+    return moved->moved;
+  };
+  auto moved = co_await sql().transaction(self, std::move(move));
+  if (!moved) throw sqlite::DbException(moved.error());
+  rememberGardenPlantIdRemap(from, to);
+  logger().debug("addGardenPlant replay: removed local row " + std::to_string(from) + " is " + std::to_string(to) +
+                 " on the backend; its queued writes follow");
+  if (*moved > 0) retrySoon();
 }
 
 Task<std::optional<Json>> GardenMultisourceRepositoryImpl::findBackendRowByNaturalKey(GardenPlant gardenPlant) {
@@ -238,27 +267,6 @@ Task<void> GardenMultisourceRepositoryImpl::dropLocalGhostGardenPlant(std::int64
   }
 }
 
-Task<std::optional<Result<GardenPlant, DBFailure>>> GardenMultisourceRepositoryImpl::keepEditThroughOutage(
-    std::optional<GardenPlant> gardenPlant, std::string error, bool queueOnFailure) {
-  auto self = shared_from_this();
-  if (!gardenPlant || !gardenPlant->id || !isTemporaryBackendFailure(error)) co_return std::nullopt;
-  const std::int64_t id = *gardenPlant->id;
-  if (!queueOnFailure) {
-    logger().debug("editGardenPlant replay: backend unavailable (id=" + std::to_string(id) + ")");
-    co_return Result<GardenPlant, DBFailure>(std::unexpected(DBFailure::noInternet()));
-  }
-  try {
-    co_await writeLocalGardenPlantUpdate(id, *gardenPlant);
-    co_await enqueue(std::make_shared<PendingEditGardenPlantOperation>(id));
-    retrySoon();
-    logger().debug("editGardenPlant: backend unavailable → queued (id=" + std::to_string(id) + ")");
-    co_return Result<GardenPlant, DBFailure>(*gardenPlant);
-  } catch (...) {
-    logger().error("editGardenPlant: could not queue edit", describeException(std::current_exception()));
-    co_return std::nullopt;
-  }
-}
-
 Task<std::optional<Result<void, DBFailure>>> GardenMultisourceRepositoryImpl::queueFailedDelete(
     std::shared_ptr<const PendingOperation> operation, std::string error, bool queueOnFailure) {
   auto self = shared_from_this();
@@ -287,7 +295,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
   std::int64_t localId = 0;
   bool replay = false;
   GardenPlant pending = gardenPlant;
-  std::optional<AddInFlight> inFlight;
+  WritesInFlight<std::int64_t>::Mark inFlight;
   std::exception_ptr localFailure;
   try {
     if (gardenPlant.id) {
@@ -295,10 +303,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
       // The same add may still be on its way to the backend from the call that made it: its row,
       // queued add and running mark are made under the write lock.
       { auto written = co_await writeLock_.lock(); }
-      if (auto running = addsInFlight_.find(givenId); running != addsInFlight_.end()) {
-        std::shared_ptr<Completer<bool>> done = running->second;
-        co_await done->future();
-      }
+      co_await addsInFlight_.settled(givenId);
       db::LocalDriftDatabase* tables = database_.get();
       auto find = [tables, givenId](sqlite::Connection& c) {
         return c.selectOne("SELECT \"id\" FROM \"" + tables->gardenPlants().actualTableName() + "\" WHERE \"id\" = ?",
@@ -308,6 +313,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
       if (!row) throw sqlite::DbException(row.error());
       if (!*row) {
         logger().debug("addGardenPlant replay: local row " + std::to_string(givenId) + " gone, dropping");
+        co_await followRemovedAdd(gardenPlant);
         co_return gardenPlant;
       }
       logger().debug("addGardenPlant: re-syncing existing local row " + std::to_string(givenId) + " (replay)");
@@ -318,7 +324,7 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::addGardenP
       // it is kept to the millisecond everywhere.
       pending.addedOn = toWholeMilliseconds(pending.addedOn.value_or(scheduler_->now().toLocal()));
       localId = co_await insertTemporaryGardenPlant(pending);  // its queued add with it
-      inFlight.emplace(addsInFlight_, localId);
+      inFlight = addsInFlight_.mark(localId);
       logger().debug("Local gardenPlant inserted with temporary id: " + std::to_string(localId));
     }
     pending.id = localId;
@@ -436,58 +442,82 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::editGarden
   if (!gardenPlant.id) co_return std::unexpected(DBFailure::unexpected());
   const std::int64_t givenId = *gardenPlant.id;
   std::optional<GardenPlant> edited;
+  std::optional<db::GardenPlant> before;  // the local row before a user's edit (to undo a refusal)
+  bool written = false;                   // the edit is in the local row, with its queued copy
+  WritesInFlight<std::int64_t>::Mark running;
   std::exception_ptr failure;
   try {
+    // One write of a plant at a time: an add or edit of it still on its way to the backend ends
+    // first (a new plant's id is the server's after that).
+    co_await addsInFlight_.settled(givenId);
     const std::int64_t id = co_await resolveGardenPlantId(givenId, gardenPlant);
+    if (id != givenId) co_await addsInFlight_.settled(id);
+    running = addsInFlight_.mark(id);
     edited = gardenPlant;
     edited->id = id;
     edited->lastEditOn = scheduler_->now().toLocal();
     const bool online = isOnline();
-    if (online && queueOnFailure) {
+    if (queueOnFailure) {
+      // Write-ahead: the edit and its queued copy land together before any backend call.
       db::LocalDriftDatabase* tables = database_.get();
       auto read = [tables, id](sqlite::Connection& c) {
         return db::selectRows(c, tables->gardenPlants(), "\"id\" = ? LIMIT 1", {sqlite::Value(id)});
       };
       auto local = co_await sql().read(self, std::move(read));
       if (!local) throw sqlite::DbException(local.error());
-      if (!local->empty() && !local->front().isSynced) {
-        co_await writeLocalGardenPlantUpdate(id, *edited);
-        co_await enqueue(std::make_shared<PendingEditGardenPlantOperation>(id));
+      if (!local->empty()) before = local->front();
+      co_await writeLocalGardenPlantUpdate(id, *edited, false, queueStep(PendingEditGardenPlantOperation(id)));
+      written = true;
+      if (!online) {
+        logger().debug("editGardenPlant offline → queued (id=" + std::to_string(id) + ")");
+        co_return std::move(*edited);
+      }
+      if (before && !before->isSynced) {
         retrySoon();
         logger().debug("editGardenPlant on unsynced row → queued (id=" + std::to_string(id) + ")");
         co_return std::move(*edited);
       }
     }
-    if (online) {
-      Json row = backendRowOf(*edited);
-      row.erase("created_at");  // an edit never changes the time added (the backend's is the exact one)
-      Json updated = co_await backend_->from("gardenPlants").update(std::move(row)).eq("id", id).select().execute();
-      if (updated.empty()) {
-        logger().debug("editGardenPlant: 0 rows updated for id=" + std::to_string(id) +
-                       " (stale local id, RLS deny, or race with delete)");
-        co_await dropLocalGhostGardenPlant(id);
-        co_return std::unexpected(
-            DBFailure::notFound("Garden plant not found remotely — possibly not yet synced or deleted elsewhere."));
-      }
-      auto model = GardenPlantModel::fromDbMap(updated.front(), edited->plant);
-      if (!model) throw std::runtime_error("the backend's garden plant row cannot be read: " + model.error().message());
-      GardenPlant stored = model->toEntity();
-      stored.groupIds = edited->groupIds;
-      co_await writeLocalGardenPlantUpdate(id, stored, true);
-      logger().debug("Garden plant updated: " + std::to_string(id));
-      co_return stored;
+    if (!online) co_return std::unexpected(DBFailure::noInternet());
+    Json row = backendRowOf(*edited);
+    row.erase("created_at");  // an edit never changes the time added (the backend's is the exact one)
+    Json updated = co_await backend_->from("gardenPlants").update(std::move(row)).eq("id", id).select().execute();
+    if (updated.empty()) {
+      logger().debug("editGardenPlant: 0 rows updated for id=" + std::to_string(id) +
+                     " (stale local id, RLS deny, or race with delete)");
+      if (written) co_await undoRefusedEdit(id, before);
+      co_await dropLocalGhostGardenPlant(id);
+      co_return std::unexpected(
+          DBFailure::notFound("Garden plant not found remotely — possibly not yet synced or deleted elsewhere."));
     }
-    if (!queueOnFailure) co_return std::unexpected(DBFailure::noInternet());
-    co_await writeLocalGardenPlantUpdate(id, *edited);
-    co_await enqueue(std::make_shared<PendingEditGardenPlantOperation>(id));
-    logger().debug("editGardenPlant offline → queued (id=" + std::to_string(id) + ")");
-    co_return std::move(*edited);
+    auto model = GardenPlantModel::fromDbMap(updated.front(), edited->plant);
+    if (!model) throw std::runtime_error("the backend's garden plant row cannot be read: " + model.error().message());
+    GardenPlant stored = model->toEntity();
+    stored.groupIds = edited->groupIds;
+    db::InTransaction settle;
+    if (written) settle = unqueueStep(PendingEditGardenPlantOperation(id));
+    co_await writeLocalGardenPlantUpdate(id, stored, true, std::move(settle));
+    logger().debug("Garden plant updated: " + std::to_string(id));
+    co_return stored;
   } catch (...) {
     failure = std::current_exception();
   }
 
   const auto backendError = backendErrorOf(failure);
   const std::string text = describeException(failure);
+  if (edited && edited->id && isTemporaryBackendFailure(text)) {
+    if (written) {
+      // Its queued copy is written: the outbox sends it once the backend answers again.
+      retrySoon();
+      logger().debug("editGardenPlant: backend unavailable → queued (id=" + std::to_string(*edited->id) + ")");
+      co_return std::move(*edited);
+    }
+    if (!queueOnFailure) {
+      logger().debug("editGardenPlant replay: backend unavailable (id=" + std::to_string(*edited->id) + ")");
+      co_return std::unexpected(DBFailure::noInternet());
+    }
+  }
+  if (written && edited && edited->id) co_await undoRefusedEdit(*edited->id, before);
   if (codeOf(backendError) == "23514") {
     const std::string constraint = checkConstraintName(backendError->message());
     logger().debug("⚠️ editGardenPlant verletzt CHECK-Constraint \"" + constraint + "\" (id=" +
@@ -495,7 +525,6 @@ Task<Result<GardenPlant, DBFailure>> GardenMultisourceRepositoryImpl::editGarden
     if (constraint.find("nickname") != std::string::npos)
       co_return std::unexpected(DBFailure::unexpectedWithMessage(tr("tNICKNAME_TOO_LONG")));
   }
-  if (auto kept = co_await keepEditThroughOutage(edited, text, queueOnFailure)) co_return std::move(*kept);
   logger().error("Error editing garden plant", text);
   co_return std::unexpected(DBFailure::unexpected());
 }
@@ -507,10 +536,17 @@ Task<Result<void, DBFailure>> GardenMultisourceRepositoryImpl::removeGardenPlant
   auto self = shared_from_this();
   std::exception_ptr unexpected;
   try {
+    co_await addsInFlight_.settled(gardenPlantId);
     auto remapped = gardenPlantIdRemap_.find(gardenPlantId);
     const std::int64_t id = remapped == gardenPlantIdRemap_.end() ? gardenPlantId : remapped->second;
+    if (id != gardenPlantId) co_await addsInFlight_.settled(id);
+    auto running = addsInFlight_.mark(id);
     logger().debug("🐛 RemoveGardenPlant: gardenPlantId=" + std::to_string(id));
-    const bool deleted = co_await deleteLocalGardenPlantRow(id);
+    const PendingRemoveGardenPlantOperation removal(id);
+    // Write-ahead: the local removal and its queued copy land together before any backend call.
+    db::InTransaction queued;
+    if (queueOnFailure) queued = queueStep(removal);
+    const bool deleted = co_await deleteLocalGardenPlantRow(id, std::move(queued));
     logger().debug(deleted ? "✅ Garden plant removed locally: " + std::to_string(id)
                            : "Garden plant already gone locally: " + std::to_string(id));
     if (isOnline()) {
@@ -521,20 +557,30 @@ Task<Result<void, DBFailure>> GardenMultisourceRepositoryImpl::removeGardenPlant
       } catch (...) {
         remote = std::current_exception();
       }
-      if (!remote) co_return Result<void, DBFailure>();
-      const auto backendError = backendErrorOf(remote);
-      if (backendError && backendError->kind() == BackendException::Kind::realtime) {
+      const auto backendError = remote ? backendErrorOf(remote) : std::nullopt;
+      if (remote && backendError && backendError->kind() == BackendException::Kind::realtime) {
         logger().debug("⚠️ Realtime error during delete: " + describeException(remote));
+        remote = nullptr;
+      }
+      if (!remote) {
+        if (queueOnFailure) co_await runInTransaction(unqueueStep(removal));
         co_return Result<void, DBFailure>();
       }
-      auto queued = co_await queueFailedDelete(std::make_shared<PendingRemoveGardenPlantOperation>(id),
-                                               describeException(remote), queueOnFailure);
-      if (queued) co_return std::move(*queued);
+      const std::string error = describeException(remote);
+      const bool temporary = isTemporaryBackendFailure(error);
+      if (temporary) {
+        logger().debug(std::string(removal.type()) + ": backend unavailable");
+      } else {
+        logger().error(std::string(removal.type()) + ": remote delete failed", error);
+      }
+      if (!queueOnFailure)
+        co_return Result<void, DBFailure>(
+            std::unexpected(temporary ? DBFailure::noInternet() : DBFailure::unexpected()));
+      retrySoon();  // its queued copy was written with the local removal
       co_return Result<void, DBFailure>();
     }
     if (!queueOnFailure) co_return std::unexpected(DBFailure::noInternet());
     logger().debug("Offline → queuing remove for replay (id=" + std::to_string(id) + ")");
-    co_await enqueue(std::make_shared<PendingRemoveGardenPlantOperation>(id));
     co_return Result<void, DBFailure>();
   } catch (...) {
     unexpected = std::current_exception();
@@ -555,16 +601,27 @@ Task<Result<void, DBFailure>> GardenMultisourceRepositoryImpl::removeGardenPlant
     }
     logger().debug("🐛 RemoveGardenPlants: gardenPlantIds=" + idListText(ids));
     db::LocalDriftDatabase* tables = database_.get();
-    auto remove = [tables, ids](sqlite::Connection& c) -> sqlite::DbResult<int> {
+    // Write-ahead: the local removals and their queued copies land together before the backend
+    // call; they leave the queue once the backend confirms them.
+    std::vector<db::InTransaction> queued, confirmed;
+    for (auto id : ids) {
+      queued.push_back(queueStep(PendingRemoveGardenPlantOperation(id)));
+      confirmed.push_back(unqueueStep(PendingRemoveGardenPlantOperation(id)));
+    }
+    auto remove = [tables, ids, queued](sqlite::Connection& c) -> sqlite::DbResult<int> {
       std::string marks;
       std::vector<sqlite::Value> params;
       for (auto id : ids) {
         marks += marks.empty() ? "?" : ", ?";
         params.emplace_back(id);
       }
-      return db::deleteWhere(c, tables->gardenPlants(), "\"id\" IN (" + marks + ")", params);
+      auto deleted = db::deleteWhere(c, tables->gardenPlants(), "\"id\" IN (" + marks + ")", params);
+      if (!deleted) return deleted;
+      for (const auto& step : queued)
+        if (auto r = step(c); !r) return fail(r.error());
+      return deleted;
     };
-    auto deleted = co_await sql().write(self, std::move(remove));
+    auto deleted = co_await sql().transaction(self, std::move(remove));
     if (!deleted) throw sqlite::DbException(deleted.error());
     logger().debug("✅ " + std::to_string(*deleted) + " gardenPlants removed locally");
     bool queueEach = false;
@@ -592,12 +649,17 @@ Task<Result<void, DBFailure>> GardenMultisourceRepositoryImpl::removeGardenPlant
         }
       }
       if (queueEach) {
-        for (auto id : ids) co_await enqueue(std::make_shared<PendingRemoveGardenPlantOperation>(id));
         retrySoon();
+      } else {
+        auto settle = [confirmed](sqlite::Connection& c) -> sqlite::DbResult<void> {
+          for (const auto& step : confirmed)
+            if (auto r = step(c); !r) return r;
+          return {};
+        };
+        co_await runInTransaction(std::move(settle));
       }
     } else {
       logger().debug("Offline → queuing bulk remove for replay (ids=" + idListText(ids) + ")");
-      for (auto id : ids) co_await enqueue(std::make_shared<PendingRemoveGardenPlantOperation>(id));
     }
     co_return Result<void, DBFailure>();
   } catch (...) {

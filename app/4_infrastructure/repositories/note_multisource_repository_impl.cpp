@@ -75,6 +75,41 @@ Task<void> NoteMultisourceRepositoryImpl::enqueue(std::shared_ptr<const PendingO
   if (!queued) logger().error("Notes: queuing " + operation->type() + " failed", queued.error().toString());
 }
 
+std::shared_ptr<OutboxRepository> NoteMultisourceRepositoryImpl::outbox() const {
+  if (!locator_ || !locator_->isRegistered<OutboxRepository>()) return nullptr;
+  return locator_->get<OutboxRepository>();
+}
+
+db::InTransaction NoteMultisourceRepositoryImpl::queueStep(const PendingOperation& operation) const {
+  auto queue = outbox();
+  if (!queue) {
+    logger().error("Notes: no outbox to queue " + operation.type() + " in");
+    return {};
+  }
+  return queue->queueStep(operation);
+}
+
+db::InTransaction NoteMultisourceRepositoryImpl::unqueueStep(const PendingOperation& operation) const {
+  auto queue = outbox();
+  return queue ? queue->unqueueStep(operation) : db::InTransaction();
+}
+
+db::InTransaction NoteMultisourceRepositoryImpl::unqueueKeyStep(const PendingOperation& operation) const {
+  auto queue = outbox();
+  return queue ? queue->unqueueKeyStep(operation) : db::InTransaction();
+}
+
+Task<std::string> NoteMultisourceRepositoryImpl::settledNoteId(std::string noteId) {
+  auto self = shared_from_this();
+  co_await inFlight_.settled(noteId);
+  if (auto created = createdNoteIds_.find(noteId); created != createdNoteIds_.end()) {
+    std::string serverId = created->second;
+    co_await inFlight_.settled(serverId);
+    co_return serverId;
+  }
+  co_return noteId;
+}
+
 // ---- note writes ----
 
 Task<NoteMultisourceRepositoryImpl::Answer<Note>> NoteMultisourceRepositoryImpl::storeNewNote(Note note,
@@ -82,32 +117,35 @@ Task<NoteMultisourceRepositoryImpl::Answer<Note>> NoteMultisourceRepositoryImpl:
   auto self = shared_from_this();
   std::exception_ptr unexpected;
   try {
-    noteRepoRequire(co_await notes_->upsertNote(note, false), "saving the note locally");
+    co_await inFlight_.settled(note.id);
+    auto running = inFlight_.mark(note.id);
+    if (!queueOnFailure) co_return co_await replayNewNote(note);
+    // The time of creation finds the note on the backend again: kept to the millisecond, one
+    // note's alone.
+    const DateTime madeWanted = note.createdAt.microsecondsSinceEpoch() != 0 ? note.createdAt : DateTime::now();
+    auto made = co_await notes_->creationTimeOf(note.userId, note.id, madeWanted);
+    noteRepoRequire(made, "reading the notes' times of creation");
+    note.createdAt = *made;
+    const PendingAddNoteOperation add(note);
+    noteRepoRequire(co_await notes_->upsertNote(note, false, queueStep(add)), "saving the note locally");
     logger().debug("Note saved locally: " + note.id);
     if (!isOnline()) {
-      if (!queueOnFailure) co_return fail(NoteFailure::server(kOfflineDuringReplay));
       logger().info("Offline → addNote queued for replay (id=" + note.id + ")");
-      co_await enqueue(std::make_shared<PendingAddNoteOperation>(note));
       co_return note;
     }
     std::string remoteFailure;
     try {
       const NoteModel created = co_await remote_->addNote(NoteModel::fromEntity(note));
       const Note stored = created.toEntity();
-      noteRepoRequire(co_await notes_->upsertNote(stored, true), "storing the created note");
-      if (stored.id != note.id) {
-        noteRepoRequire(co_await notes_->hardDelete(note.id), "dropping the temporary note");
-        // Its photos follow it; a queued photo upload finds the new id through its row.
-        noteRepoRequire(co_await photos_->relinkNote(note.id, stored.id), "moving the note's photos");
-      }
+      // The note under its server id, its photos with it, and its queued add gone, together.
+      noteRepoRequire(co_await notes_->takeServerNote(note.id, stored, unqueueStep(add)), "storing the created note");
+      if (stored.id != note.id) createdNoteIds_[note.id] = stored.id;
       logger().info("Note created remotely: " + stored.id);
       co_return stored;
     } catch (const ServerException& e) {
       remoteFailure = e.message();
     }
-    if (!queueOnFailure) co_return fail(NoteFailure::server(remoteFailure));
     logger().info("Remote addNote failed → queuing for replay: " + remoteFailure);
-    co_await enqueue(std::make_shared<PendingAddNoteOperation>(note));
     co_return note;
   } catch (...) {
     unexpected = std::current_exception();
@@ -116,35 +154,74 @@ Task<NoteMultisourceRepositoryImpl::Answer<Note>> NoteMultisourceRepositoryImpl:
   co_return fail(NoteFailure::server("Unexpected Error: " + noteRepoErrorText(unexpected)));
 }
 
+Task<NoteMultisourceRepositoryImpl::Answer<Note>> NoteMultisourceRepositoryImpl::replayNewNote(Note note) {
+  auto self = shared_from_this();
+  noteRepoRequire(co_await notes_->upsertNote(note, false), "saving the note locally");
+  if (!isOnline()) co_return fail(NoteFailure::server(kOfflineDuringReplay));
+  std::string remoteFailure;
+  try {
+    // An add whose answer was lost (the app stopped) is on the backend already: never a second.
+    std::optional<NoteModel> found = co_await remote_->findNoteMadeAt(note.createdAt);
+    NoteModel stored;
+    if (found) {
+      logger().debug("addNote replay: the backend already holds note " + note.id + " as " + found->id);
+      NoteModel latest = NoteModel::fromEntity(note);
+      latest.id = found->id;
+      stored = co_await remote_->updateNote(std::move(latest));
+    } else {
+      stored = co_await remote_->addNote(NoteModel::fromEntity(note));
+    }
+    const Note created = stored.toEntity();
+    noteRepoRequire(co_await notes_->takeServerNote(note.id, created, db::InTransaction()), "storing the created note");
+    if (created.id != note.id) createdNoteIds_[note.id] = created.id;
+    logger().info("Note created remotely: " + created.id);
+    co_return created;
+  } catch (const ServerException& e) {
+    remoteFailure = e.message();
+  }
+  co_return fail(NoteFailure::server(remoteFailure));
+}
+
 Task<NoteMultisourceRepositoryImpl::Answer<Note>> NoteMultisourceRepositoryImpl::storeNoteChange(Note note,
                                                                                                   bool queueOnFailure) {
   auto self = shared_from_this();
   std::exception_ptr unexpected;
   try {
-    noteRepoRequire(co_await notes_->upsertNote(note, false), "saving the note locally");
+    note.id = co_await settledNoteId(note.id);
+    auto running = inFlight_.mark(note.id);
     if (isTemporaryId(note.id)) {
-      if (queueOnFailure) co_await enqueue(std::make_shared<PendingAddNoteOperation>(note));
+      // Its queued add carries the latest state, and the time of creation it was made with.
+      auto made = co_await notes_->creationTimeOf(note.userId, note.id, note.createdAt);
+      noteRepoRequire(made, "reading the note's time of creation");
+      note.createdAt = *made;
+      db::InTransaction queued;
+      if (queueOnFailure) queued = queueStep(PendingAddNoteOperation(note));
+      noteRepoRequire(co_await notes_->upsertNote(note, false, std::move(queued)), "saving the note locally");
       logger().debug("updateNote: " + note.id + " has no server row yet → pending add carries the latest state");
       co_return note;
+    }
+    const PendingUpdateNoteOperation update(note);
+    if (queueOnFailure) {
+      noteRepoRequire(co_await notes_->upsertNote(note, false, queueStep(update)), "saving the note locally");
     }
     if (!isOnline()) {
       if (!queueOnFailure) co_return fail(NoteFailure::server(kOfflineDuringReplay));
       logger().info("Offline → updateNote queued (id=" + note.id + ")");
-      co_await enqueue(std::make_shared<PendingUpdateNoteOperation>(note));
       co_return note;
     }
     std::string remoteFailure;
     try {
       const NoteModel updated = co_await remote_->updateNote(NoteModel::fromEntity(note));
       const Note stored = updated.toEntity();
-      noteRepoRequire(co_await notes_->upsertNote(stored, true), "storing the updated note");
+      db::InTransaction settle;
+      if (queueOnFailure) settle = unqueueStep(update);
+      noteRepoRequire(co_await notes_->upsertNote(stored, true, std::move(settle)), "storing the updated note");
       co_return stored;
     } catch (const ServerException& e) {
       remoteFailure = e.message();
     }
     if (!queueOnFailure) co_return fail(NoteFailure::server(remoteFailure));
     logger().info("Remote updateNote failed → queuing: " + remoteFailure);
-    co_await enqueue(std::make_shared<PendingUpdateNoteOperation>(note));
     co_return note;
   } catch (...) {
     unexpected = std::current_exception();
@@ -158,38 +235,38 @@ Task<NoteMultisourceRepositoryImpl::Answer<void>> NoteMultisourceRepositoryImpl:
   auto self = shared_from_this();
   std::exception_ptr unexpected;
   try {
+    noteId = co_await settledNoteId(noteId);
+    auto running = inFlight_.mark(noteId);
     if (isTemporaryId(noteId)) {
-      noteRepoRequire(co_await notes_->hardDelete(noteId), "deleting the local note");
-      if (locator_ && locator_->isRegistered<OutboxRepository>()) {
-        auto outbox = locator_->get<OutboxRepository>();
-        auto items = co_await outbox->getAll();
-        noteRepoRequire(items, "reading the outbox");
-        for (const auto& item : *items) {
-          const auto* add = dynamic_cast<const PendingAddNoteOperation*>(item.operation.get());
-          if (add && add->note().id == noteId) noteRepoRequire(co_await outbox->remove(item.id), "dropping the queued add");
-        }
-      }
+      // Never on the backend: the row and its queued add go together.
+      Note unsent;
+      unsent.id = noteId;
+      noteRepoRequire(co_await notes_->hardDelete(noteId, unqueueKeyStep(PendingAddNoteOperation(unsent))),
+                      "deleting the local note");
       logger().info("Deleted local-only note: " + noteId);
       co_return Answer<void>();
     }
-    noteRepoRequire(co_await notes_->softDelete(noteId), "marking the note deleted");
+    const PendingDeleteNoteOperation removal(noteId);
+    db::InTransaction queued;
+    if (queueOnFailure) queued = queueStep(removal);
+    noteRepoRequire(co_await notes_->softDelete(noteId, std::move(queued)), "marking the note deleted");
     if (!isOnline()) {
       if (!queueOnFailure) co_return fail(NoteFailure::server(kOfflineDuringReplay));
       logger().info("Offline → deleteNote queued (id=" + noteId + ")");
-      co_await enqueue(std::make_shared<PendingDeleteNoteOperation>(noteId));
       co_return Answer<void>();
     }
     std::string remoteFailure;
     try {
       co_await remote_->deleteNote(noteId);
-      noteRepoRequire(co_await notes_->hardDelete(noteId), "deleting the local note");
+      db::InTransaction settle;
+      if (queueOnFailure) settle = unqueueStep(removal);
+      noteRepoRequire(co_await notes_->hardDelete(noteId, std::move(settle)), "deleting the local note");
       co_return Answer<void>();
     } catch (const ServerException& e) {
       remoteFailure = e.message();
     }
     if (!queueOnFailure) co_return fail(NoteFailure::server(remoteFailure));
     logger().info("Remote deleteNote failed → queuing: " + remoteFailure);
-    co_await enqueue(std::make_shared<PendingDeleteNoteOperation>(noteId));
     co_return Answer<void>();
   } catch (...) {
     unexpected = std::current_exception();
@@ -307,43 +384,69 @@ Task<void> NoteMultisourceRepositoryImpl::purgeOrphanedTempNotes() {
 Task<NoteMultisourceRepositoryImpl::Answer<NotePhoto>> NoteMultisourceRepositoryImpl::storeNotePhoto(
     NotePhotoUpload upload, bool queueOnFailure, std::optional<std::string> localOriginalPath) {
   auto self = shared_from_this();
-  if (isTemporaryId(upload.noteId) && upload.photoId) {
-    // A photo queued while its note waited for the backend: the note may have its id by now.
-    auto row = co_await photos_->getPhotoRow(*upload.photoId);
-    if (row && *row && !isTemporaryId((*row)->noteId)) upload.noteId = (*row)->noteId;
-  }
-  if (isTemporaryId(upload.noteId) && !queueOnFailure)
-    co_return fail(NoteFailure::server("note " + upload.noteId + " has no server id yet"));
+  if (!upload.photoId) upload.photoId = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+  const std::string runningKey = "photo:" + *upload.photoId;
+  co_await inFlight_.settled(runningKey);
+  auto running = inFlight_.mark(runningKey);
   NotePhoto photo;
-  photo.id = upload.photoId.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+  photo.id = *upload.photoId;
   photo.noteId = upload.noteId;
   photo.photoPath = localOriginalPath.value_or(upload.localFilePath);
   photo.subtitle = upload.subtitle;
-  photo.uploadTime = DateTime::now();
+  photo.uploadTime = DateTime::fromMillisecondsSinceEpoch(DateTime::now().millisecondsSinceEpoch(), true);
   photo.userId = upload.userId;
   photo.kind = upload.kind;
-  upload.photoId = photo.id;
   std::exception_ptr unexpected;
-  try {
-    // The device file stays known (the original when given, else the file to upload).
-    std::optional<std::string> localPath = localOriginalPath ? localOriginalPath : std::optional(upload.localFilePath);
-    noteRepoRequire(co_await photos_->upsertPhoto(photo, false, std::move(localPath)), "saving the photo locally");
-  } catch (...) {
-    unexpected = std::current_exception();
-  }
-  if (unexpected) co_return fail(NoteFailure::server("Unexpected: " + noteRepoErrorText(unexpected)));
-  if (!isOnline()) {
-    if (!queueOnFailure) co_return fail(NoteFailure::server(kOfflineDuringReplay));
-    logger().info("Offline → addNotePhoto queued (id=" + photo.id + ")");
-    co_await enqueue(std::make_shared<PendingAddNotePhotoOperation>(upload));
-    co_return photo;
+  if (!queueOnFailure) {
+    // A replay: the photo's row says where it stands (its note's server id, its upload time).
+    auto row = co_await photos_->getPhotoRow(photo.id);
+    if (!row) co_return fail(NoteFailure::server("Unexpected: " + row.error().toString()));
+    if (!*row) {
+      logger().debug("addNotePhoto replay: local photo " + photo.id + " is gone, nothing to upload");
+      co_return photo;
+    }
+    if ((*row)->isSynced) {
+      logger().debug("addNotePhoto replay: photo " + photo.id + " is uploaded already");
+      co_return NotePhotoLocalDataSource::toEntity(**row);
+    }
+    if (!isTemporaryId((*row)->noteId)) upload.noteId = (*row)->noteId;
+    photo.noteId = upload.noteId;
+    photo.uploadTime = (*row)->uploadTime;
+    if (isTemporaryId(upload.noteId))
+      co_return fail(NoteFailure::server("note " + upload.noteId + " has no server id yet"));
+    if (!isOnline()) co_return fail(NoteFailure::server(kOfflineDuringReplay));
+  } else {
+    upload.noteId = co_await settledNoteId(upload.noteId);
+    photo.noteId = upload.noteId;
+    const PendingAddNotePhotoOperation queued(upload);
+    try {
+      // The device file stays known (the original when given, else the file to upload); the
+      // photo and its queued upload land together.
+      std::optional<std::string> localPath = localOriginalPath ? localOriginalPath : std::optional(upload.localFilePath);
+      noteRepoRequire(co_await photos_->upsertPhoto(photo, false, std::move(localPath), std::nullopt, queueStep(queued)),
+                      "saving the photo locally");
+    } catch (...) {
+      unexpected = std::current_exception();
+    }
+    if (unexpected) co_return fail(NoteFailure::server("Unexpected: " + noteRepoErrorText(unexpected)));
+    if (isTemporaryId(upload.noteId) || !isOnline()) {
+      logger().info("Offline → addNotePhoto queued (id=" + photo.id + ")");
+      co_return photo;
+    }
   }
   std::string remoteFailure;
   try {
+    // The same photo always goes to the same object path: an upload that runs again replaces it.
+    std::optional<std::string> objectPath = upload.recommendedFilePath;
+    if (!objectPath)
+      objectPath = NoteSupabaseDataSource::photoObjectPath(upload.userId, upload.noteId, photo.uploadTime,
+                                                           upload.localFilePath);
     const NotePhotoModel stored = co_await remote_->addNotePhoto(upload.noteId, upload.localFilePath, upload.userId,
-                                                                 upload.subtitle, upload.recommendedFilePath,
-                                                                 upload.kind);
-    noteRepoRequire(co_await photos_->markSynced(photo.id, stored.photoPath, stored.sizeBytes), "marking the photo synced");
+                                                                 upload.subtitle, objectPath, upload.kind);
+    db::InTransaction settle;
+    if (queueOnFailure) settle = unqueueStep(PendingAddNotePhotoOperation(upload));
+    noteRepoRequire(co_await photos_->markSynced(photo.id, stored.photoPath, stored.sizeBytes, std::move(settle)),
+                    "marking the photo synced");
     logger().info("Note photo uploaded: " + photo.id + " → " + stored.photoPath);
     co_return stored.toEntity();
   } catch (const ServerException& e) {
@@ -354,7 +457,6 @@ Task<NoteMultisourceRepositoryImpl::Answer<NotePhoto>> NoteMultisourceRepository
   if (unexpected) co_return fail(NoteFailure::server("Unexpected: " + noteRepoErrorText(unexpected)));
   if (!queueOnFailure) co_return fail(NoteFailure::server(remoteFailure));
   logger().info("Remote addNotePhoto failed → queuing: " + remoteFailure);
-  co_await enqueue(std::make_shared<PendingAddNotePhotoOperation>(upload));
   co_return photo;
 }
 

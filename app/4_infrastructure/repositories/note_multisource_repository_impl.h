@@ -6,6 +6,13 @@
 // queueOnFailure false. Reads prefer the backend and merge its answer into the device's copy;
 // without it they answer from the device.
 //
+// Write-ahead: a user's write and its queued copy land in one local transaction before any
+// backend call, and the queued copy goes in the transaction that records the backend's answer,
+// so a stop at any point leaves either the change done or its queued copy. Replays are safe to
+// run again: a new note is looked up by its time of creation before it is sent, and a photo's
+// object path is fixed by its upload time. One write of a note (or photo) runs at a time; a
+// replay of it waits for the user's write that is still on its way.
+//
 // A note made on the device carries a temporary id (one that is no whole number) until the
 // backend gives it an integer id: updating it only refreshes its queued add, deleting it drops
 // the queued add without calling the backend, and after each backend read a temporary note
@@ -14,18 +21,22 @@
 //
 // It also answers the replay's questions about a note's garden-plant link. The connectivity
 // service and the outbox are taken from the locator at each call. Make it with std::make_shared.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/3_domain/repositories/note_repository.h"
+#include "app/4_infrastructure/daos/local_drift_database.h"
+#include "app/4_infrastructure/repositories/writes_in_flight.h"
 #include "platform/async/task.h"
 
 namespace grv {
 
 class NoteLocalDataSource;
 class NotePhotoLocalDataSource;
+class OutboxRepository;
 class NoteSupabaseDataSource;
 class PendingOperation;
 class ServiceLocator;
@@ -81,6 +92,20 @@ class NoteMultisourceRepositoryImpl final : public NoteRepository,
   // Queues the operation; a failure to queue is logged (the local row stays unsynced).
   Task<void> enqueue(std::shared_ptr<const PendingOperation> operation);
   Task<void> purgeOrphanedTempNotes();
+  std::shared_ptr<OutboxRepository> outbox() const;
+  // Steps of a local write's transaction: its queued copy, that copy's removal once the backend
+  // holds the change (only while it holds exactly this payload), or every queued copy of its key.
+  db::InTransaction queueStep(const PendingOperation& operation) const;
+  db::InTransaction unqueueStep(const PendingOperation& operation) const;
+  db::InTransaction unqueueKeyStep(const PendingOperation& operation) const;
+  // Waits until no write of the note runs; gives its id now (the server's when a note made here
+  // has been created meanwhile).
+  Task<std::string> settledNoteId(std::string noteId);
+  // The replay of a queued add: sends the note unless the backend already holds it.
+  Task<Answer<Note>> replayNewNote(Note note);
+
+  WritesInFlight<std::string> inFlight_;              // note ids, and "photo:" + photo ids
+  std::map<std::string, std::string> createdNoteIds_;  // temporary id → server id, this run
 
   std::shared_ptr<NoteSupabaseDataSource> remote_;
   std::shared_ptr<NoteLocalDataSource> notes_;

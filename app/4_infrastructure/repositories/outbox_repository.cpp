@@ -39,6 +39,12 @@ std::string outboxSheetRows(const std::optional<std::string>& user, std::vector<
 
 using UnreadableRows = std::vector<std::pair<std::int64_t, std::string>>;
 
+struct OutboxQueued {
+  std::int64_t id = 0;
+  bool replaced = false;
+  UnreadableRows unreadable;
+};
+
 }  // namespace
 
 OutboxRepository::OutboxRepository(std::shared_ptr<db::LocalDriftDatabase> database,
@@ -59,6 +65,51 @@ void OutboxRepository::reportUnreadable(const UnreadableRows& rows) {
   }
 }
 
+namespace {
+
+// Queues `payload` of `type` for `user` inside the caller's transaction, or replaces the payload
+// of that user's queued row of the same type and key (its count and last error reset; it keeps
+// its place in the queue). Kinds without a key are never replaced: no scan.
+db::DbResult<OutboxQueued> outboxQueueRow(Connection& c, const db::PendingOpsTable& table, const std::string& type,
+                                          const std::optional<std::string>& key, const std::string& payload,
+                                          const DateTime& now, const std::optional<std::string>& user) {
+  OutboxQueued out;
+  if (key) {
+    auto rows = c.select("SELECT id, payload_json FROM pending_ops WHERE op_type = ? AND user_id IS ? "
+                         "ORDER BY created_at, id",
+                         {Value(type), sqlite::toValue(user)});
+    if (!rows) return fail(rows.error());
+    for (const auto& row : *rows) {
+      const std::int64_t id = row.get<std::int64_t>(std::size_t{0}).value_or(0);
+      auto decoded = outboxDecode(type, row.get<std::string>(std::size_t{1}).value_or(""));
+      if (auto* why = std::get_if<std::string>(&decoded)) {
+        out.unreadable.emplace_back(id, *why);
+        continue;
+      }
+      if (std::get<PendingOperationPtr>(decoded)->key() != key) continue;
+      auto updated = c.execute(
+          "UPDATE pending_ops SET payload_json = ?, attempt_count = 0, last_attempt_at = NULL, last_error = NULL "
+          "WHERE id = ?",
+          {Value(payload), Value(id)});
+      if (!updated) return fail(updated.error());
+      out.id = id;
+      out.replaced = true;
+      return out;
+    }
+  }
+  db::PendingOpsCompanion row;
+  row.opType = type;
+  row.payloadJson = payload;
+  row.createdAt = now;
+  row.userId = user;
+  auto inserted = db::insert(c, table, row);
+  if (!inserted) return fail(inserted.error());
+  out.id = *inserted;
+  return out;
+}
+
+}  // namespace
+
 Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr operation) {
   // Everything about the operation is worked out before the database is touched.
   const std::string type = operation->type();
@@ -68,46 +119,8 @@ Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr o
   // Queued while nobody is signed in: a row of nobody, held.
   const std::optional<std::string> user = signedInUser().value_or("");
   const db::PendingOpsTable* table = &db_->pendingOps();
-  struct Outcome {
-    std::int64_t id = 0;
-    bool replaced = false;
-    UnreadableRows unreadable;
-  };
-  // Kinds without a key are never replaced: no scan.
-  auto work = [table, type, key, payload, now, user](Connection& c) -> db::DbResult<Outcome> {
-    Outcome out;
-    if (key) {
-      auto rows = c.select("SELECT id, payload_json FROM pending_ops WHERE op_type = ? AND user_id IS ? "
-                           "ORDER BY created_at, id",
-                           {Value(type), sqlite::toValue(user)});
-      if (!rows) return fail(rows.error());
-      for (const auto& row : *rows) {
-        const std::int64_t id = row.get<std::int64_t>(std::size_t{0}).value_or(0);
-        auto decoded = outboxDecode(type, row.get<std::string>(std::size_t{1}).value_or(""));
-        if (auto* why = std::get_if<std::string>(&decoded)) {
-          out.unreadable.emplace_back(id, *why);
-          continue;
-        }
-        if (std::get<PendingOperationPtr>(decoded)->key() != key) continue;
-        auto updated = c.execute(
-            "UPDATE pending_ops SET payload_json = ?, attempt_count = 0, last_attempt_at = NULL, last_error = NULL "
-            "WHERE id = ?",
-            {Value(payload), Value(id)});
-        if (!updated) return fail(updated.error());
-        out.id = id;
-        out.replaced = true;
-        return out;
-      }
-    }
-    db::PendingOpsCompanion row;
-    row.opType = type;
-    row.payloadJson = payload;
-    row.createdAt = now;
-    row.userId = user;
-    auto inserted = db::insert(c, *table, row);
-    if (!inserted) return fail(inserted.error());
-    out.id = *inserted;
-    return out;
+  auto work = [table, type, key, payload, now, user](Connection& c) {
+    return outboxQueueRow(c, *table, type, key, payload, now, user);
   };
   auto result = co_await db_->connection().transaction(shared_from_this(), std::move(work));
   if (!result) co_return fail(result.error());
@@ -116,6 +129,42 @@ Task<db::DbResult<std::int64_t>> OutboxRepository::enqueue(PendingOperationPtr o
               " (id=" + std::to_string(result->id) + ")");
   const auto id = result->id;
   co_return id;
+}
+
+db::InTransaction OutboxRepository::queueStep(const PendingOperation& operation) const {
+  const db::PendingOpsTable* table = &db_->pendingOps();
+  // As enqueue: "" while nobody is signed in (a held row).
+  return [table, type = operation.type(), key = operation.key(), payload = toJsonText(operation.toMap()),
+          user = std::optional<std::string>(signedInUser().value_or(""))](Connection& c) -> db::DbResult<void> {
+    auto queued = outboxQueueRow(c, *table, type, key, payload, DateTime::now(), user);
+    if (!queued) return fail(queued.error());
+    return {};
+  };
+}
+
+db::InTransaction OutboxRepository::unqueueKeyStep(const PendingOperation& operation) const {
+  return [type = operation.type(), key = operation.key(),
+          user = signedInUser().value_or("")](Connection& c) -> db::DbResult<void> {
+    auto rows = c.select("SELECT id, payload_json FROM pending_ops WHERE op_type = ? AND user_id = ?",
+                         {Value(type), Value(user)});
+    if (!rows) return fail(rows.error());
+    for (const auto& row : *rows) {
+      auto decoded = outboxDecode(type, row.get<std::string>(std::size_t{1}).value_or(""));
+      auto* operation = std::get_if<PendingOperationPtr>(&decoded);
+      if (!operation || (*operation)->key() != key) continue;
+      if (auto r = c.execute("DELETE FROM pending_ops WHERE id = ?", {row.get<std::int64_t>(std::size_t{0}).value_or(0)}); !r)
+        return r;
+    }
+    return {};
+  };
+}
+
+db::InTransaction OutboxRepository::unqueueStep(const PendingOperation& operation) const {
+  return [type = operation.type(), payload = toJsonText(operation.toMap()),
+          user = signedInUser().value_or("")](Connection& c) -> db::DbResult<void> {
+    return c.execute("DELETE FROM pending_ops WHERE op_type = ? AND user_id = ? AND payload_json = ?",
+                     {Value(type), Value(user), Value(payload)});
+  };
 }
 
 Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {
@@ -306,14 +355,11 @@ Stream<std::int64_t> OutboxRepository::watchPendingCount() {
 db::DbResult<std::int64_t> OutboxRepository::enqueueWithin(Connection& c, db::LocalDriftDatabase& database,
                                                            const PendingOperation& operation,
                                                            const std::optional<std::string>& user) {
-  if (operation.key()) return fail(db::DbError::of(db::DbError::Kind::invalidData,
-                                                   "enqueueWithin takes kinds without a key: " + operation.type()));
-  db::PendingOpsCompanion row;
-  row.opType = operation.type();
-  row.payloadJson = toJsonText(operation.toMap());
-  row.createdAt = DateTime::now();
-  row.userId = user;
-  return db::insert(c, database.pendingOps(), row);
+  const std::optional<std::string> owner = user.value_or("");  // as enqueue: "" while nobody is signed in
+  auto queued = outboxQueueRow(c, database.pendingOps(), operation.type(), operation.key(),
+                               toJsonText(operation.toMap()), DateTime::now(), owner);
+  if (!queued) return fail(queued.error());
+  return queued->id;
 }
 
 db::DbResult<void> OutboxRepository::clearClientRecordsNotQueued(Connection& c) {

@@ -93,12 +93,22 @@ class OutboxRepository : public std::enable_shared_from_this<OutboxRepository> {
   // on every change of the table.
   Stream<std::int64_t> watchPendingCount();
 
-  // Queues an operation of a kind without a key (never replaced) for `user` inside the caller's
-  // transaction, so that it lands with the local write it belongs to or not at all; returns
-  // the row id.
+  // Queues the operation for `user` inside the caller's transaction (replacing their queued one
+  // with the same key, as enqueue does), so that it lands with the local write it belongs to or
+  // not at all; returns the row id.
   static db::DbResult<std::int64_t> enqueueWithin(sqlite::Connection& c, db::LocalDriftDatabase& database,
                                                   const PendingOperation& operation,
                                                   const std::optional<std::string>& user);
+
+  // The same as a step of a caller's transaction, for the signed-in user: queues the operation
+  // (as enqueue does) with the local write it belongs to.
+  db::InTransaction queueStep(const PendingOperation& operation) const;
+  // A step of a caller's transaction that removes the signed-in user's queued row of this
+  // operation while it still holds exactly its payload (a newer payload queued meanwhile stays).
+  db::InTransaction unqueueStep(const PendingOperation& operation) const;
+  // A step that removes the signed-in user's queued rows of this operation's kind and key, whatever
+  // payload they hold (a write that will never be sent).
+  db::InTransaction unqueueKeyStep(const PendingOperation& operation) const;
 
   // Clearing the user's data at sign-out keeps the generic records that a queued write of them
   // still needs (a clear step for the local database's client_records).

@@ -350,5 +350,50 @@ TEST(NoteRepository, APhotoOfANoteWrittenOfflineFollowsTheNoteToItsBackendId) {
   EXPECT_EQ(row->localPath, upload.localFilePath) << "the device file stays known";
 }
 
+TEST(NoteRepository, AReplayedWriteThatReachedTheBackendBeforeAStopIsNotSentTwice) {
+  Journal j;
+  // A new note whose insert landed on the backend, but the app stopped before it heard the answer:
+  // the device still has its temporary row and queued add.
+  j.goOffline();
+  const std::string tempId = "5f0c1a2e-0000-4000-8000-000000000101";
+  ASSERT_TRUE(j.run(j.repo->storeNewNote(Journal::note(tempId, j.alice, "Seeds"))));
+  const auto queued = j.queued();
+  ASSERT_EQ(queued.size(), 1u);
+  const auto* add = dynamic_cast<const PendingAddNoteOperation*>(queued[0].operation.get());
+  ASSERT_TRUE(add);
+  j.backend->setUnreachable(false);
+  (void)j.run(j.backend->from("notes")
+                  .insert(Json{{"user_id", j.alice}, {"title", "Seeds"}, {"created_at", db::DbTime::iso(add->note().createdAt)}})
+                  .select()
+                  .single());
+  j.goOnline();
+  j.run(j.replayer->processQueue());
+  EXPECT_TRUE(j.queued().empty());
+  const Json notes = j.backendRows("notes");
+  ASSERT_EQ(notes.size(), 1u);
+  const std::string serverId = std::to_string(notes[0]["id"].get<std::int64_t>());
+  const auto cached = j.run(j.repo->readCachedNotes({})).value();
+  ASSERT_EQ(cached.size(), 1u);
+  EXPECT_EQ(cached[0].id, serverId);
+
+  // A photo whose upload ran but whose row was not written runs again at the same object path.
+  NotePhotoUpload upload;
+  upload.noteId = serverId;
+  upload.userId = j.alice;
+  upload.localFilePath = writePhotoFile(j, "row.jpg", "picture");
+  j.backend->failNext("notesPhotos", 1);
+  const auto photo = j.run(j.repo->storeNotePhoto(upload)).value();
+  EXPECT_EQ(j.queuedTypes(), std::vector<std::string>{"addNotePhoto"});
+  j.time.advance(std::chrono::seconds(1));
+  j.run(j.replayer->processQueue());
+  EXPECT_TRUE(j.queued().empty());
+  EXPECT_EQ(j.backendRows("notesPhotos").size(), 1u);
+  const auto objects = j.run(j.backend->storage("note-photo").list(j.alice + "/" + serverId));
+  EXPECT_EQ(objects.size(), 1u);
+  const auto row = j.run(j.localPhotos->getPhotoRow(photo.id)).value();
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(row->isSynced);
+}
+
 }  // namespace
 }  // namespace grv::notestest
