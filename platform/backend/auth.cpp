@@ -433,9 +433,10 @@ Task<AuthUser> AuthClient::getUser() {
   co_return user;
 }
 
-Task<AuthResponse> AuthClient::verifyOtp(OtpType type, std::string email, std::string token) {
+Task<AuthResponse> AuthClient::verifyOtp(OtpType type, std::string email, std::string token, bool fromLink) {
   Json body = {{"type", std::string(otpTypeName(type))}, {"email", email}, {"token", token}};
-  Json answer = co_await transport_.authRequest("POST", "/verify", body, std::nullopt);
+  std::string path = fromLink ? "/verify?via=link" : "/verify";
+  Json answer = co_await transport_.authRequest("POST", std::move(path), body, std::nullopt);
   co_return co_await takeTokenResponse(answer, type == OtpType::recovery ? AuthChangeEvent::passwordRecovery
                                                                          : AuthChangeEvent::signedIn);
 }

@@ -161,7 +161,11 @@ class AuthClient {
   Task<AuthUser> updateUser(UserAttributes attributes);
   // Reloads the user of the current session from the service.
   Task<AuthUser> getUser();
-  Task<AuthResponse> verifyOtp(OtpType type, std::string email, std::string token);
+  // A one-time code for an address. `fromLink`: the code came in a link rather than typed from a
+  // mail ("/verify?via=link"); the embedded backend counts wrong codes from links apart, so that a
+  // forged link cannot use up the tries of the address it names. The hosted service reads the
+  // same request.
+  Task<AuthResponse> verifyOtp(OtpType type, std::string email, std::string token, bool fromLink = false);
   Task<AuthResponse> verifyOtpHash(OtpType type, std::string tokenHash);
   Task<void> resend(OtpType type, std::string email, std::string emailRedirectTo = "");
   Task<void> resetPasswordForEmail(std::string email, std::string redirectTo = "");

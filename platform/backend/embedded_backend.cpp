@@ -370,6 +370,42 @@ std::string digest(const std::string& token) {
 
 std::string newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
+// An e-mail address in the one form accounts are kept and compared in: without blanks around it
+// and in lower case; nullopt when it is no address. An address has at most 254 characters: a
+// local part of letters, digits and !#$%&'*+/=?^_`{|}~.- , an "@", then two or more labels joined
+// by dots, each of 1 to 63 letters, digits or hyphens and no hyphen at either end (the app's own
+// check of the sign-in form reads the same). Control characters (a NUL among them), blanks inside
+// and letters beyond ASCII are refused.
+std::optional<std::string> accountAddress(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.empty() || text.size() > 254) return std::nullopt;
+  const auto at = text.find('@');
+  if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos) return std::nullopt;
+  auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  constexpr std::string_view kLocalMarks = ".!#$%&'*+/=?^_`{|}~-";
+  for (char c : text.substr(0, at))
+    if (!alnum(c) && kLocalMarks.find(c) == std::string_view::npos) return std::nullopt;
+  std::string_view domain = text.substr(at + 1);
+  int labels = 0;
+  while (true) {
+    const auto dot = domain.find('.');
+    const std::string_view label = domain.substr(0, dot);
+    if (label.empty() || label.size() > 63 || !alnum(label.front()) || !alnum(label.back())) return std::nullopt;
+    for (char c : label)
+      if (!alnum(c) && c != '-') return std::nullopt;
+    ++labels;
+    if (dot == std::string_view::npos) break;
+    domain.remove_prefix(dot + 1);
+  }
+  if (labels < 2) return std::nullopt;
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 using Change = RowChange;
 
 }  // namespace
@@ -1310,11 +1346,24 @@ class EmbeddedBackend::Impl {
     return {s.text(0), s.text(1)};
   }
 
-  std::optional<std::string> userIdByEmail(const std::string& email) const {
-    Stmt s(db, "SELECT id FROM _auth_users WHERE email = ?");
-    s.bind(1, SqlValue(email));
+  // Accounts are found by their address in its one form (accountAddress); rows stored before
+  // addresses were kept in that form are read in it too, so "Ann@Example.org" still signs in.
+  // Should two old rows read alike, the one stored exactly so wins, then the older one.
+  static constexpr const char* kAccountByAddress =
+      "SELECT id, password_hash, email_confirmed_at FROM _auth_users WHERE lower(trim(email)) = ?1 "
+      "ORDER BY email = ?1 DESC, created_at LIMIT 1";
+  std::optional<std::string> userIdByEmail(const std::string& address) const {
+    Stmt s(db, kAccountByAddress);
+    s.bind(1, SqlValue(address));
     if (!s.step()) return std::nullopt;
     return s.text(0);
+  }
+  // The address of a request, in its one form; a missing one, or text that is no address, is
+  // refused as the hosted service does.
+  static std::string requiredAddress(const Json& body, const char* key) {
+    const auto address = accountAddress(requiredText(body, key));
+    if (!address) throw err(400, "validation_failed", "Unable to validate email address: invalid format");
+    return *address;
   }
 
   std::string createUser(const std::optional<std::string>& email, const std::optional<std::string>& password,
@@ -1346,17 +1395,59 @@ class EmbeddedBackend::Impl {
   }
 
   // At most kWrongCodesPerHour wrong codes per address in an hour; then even the right one waits.
+  // Codes that came in a link ("/verify?via=link") are counted apart: a forged link names any
+  // address, and must not use up the tries of the person who types the code from the mail.
   static constexpr std::size_t kWrongCodesPerHour = 5;
-  std::map<std::string, std::vector<std::int64_t>> wrongCodes;  // address -> times of wrong codes
-  void limitWrongCodes(const std::string& email) {
-    auto it = wrongCodes.find(email);
-    if (it == wrongCodes.end()) return;
+  std::map<std::string, std::vector<std::int64_t>> wrongCodes;      // address -> times of wrong typed codes
+  std::map<std::string, std::vector<std::int64_t>> wrongLinkCodes;  // address -> times of wrong codes in links
+  void limitWrongCodes(std::map<std::string, std::vector<std::int64_t>>& counted, const std::string& email) {
+    auto it = counted.find(email);
+    if (it == counted.end()) return;
     std::erase_if(it->second, [&](std::int64_t at) { return at <= nowSeconds() - 3600; });
     if (it->second.size() < kWrongCodesPerHour) return;
     const std::int64_t wait = it->second.front() + 3600 - nowSeconds();
     throw err(429, "over_request_rate_limit",
               "Too many wrong codes for this address. For security purposes, you can only try again after " +
                   std::to_string(wait) + " seconds.");
+  }
+
+  // Failed password sign-ins within a minute: at most kFailedSignInsPerAddress for one address
+  // and kFailedSignInsInAll for all addresses together (guessing many addresses at once); past
+  // either, password sign-ins (for that address, or for every address) are refused with 429
+  // "over_request_rate_limit" until the oldest failure counted is a minute old, the right
+  // password too. An address without an account counts like one with an account.
+  static constexpr std::size_t kFailedSignInsPerAddress = 5;
+  static constexpr std::size_t kFailedSignInsInAll = 20;
+  static constexpr std::int64_t kSignInWindowSeconds = 60;
+  std::map<std::string, std::vector<std::int64_t>> failedSignIns;  // address -> times
+  std::vector<std::int64_t> allFailedSignIns;
+  void limitSignIns(const std::string& address) {
+    const std::int64_t now = nowSeconds();
+    auto recent = [&](std::vector<std::int64_t>& times, std::size_t limit) -> std::optional<std::int64_t> {
+      std::erase_if(times, [&](std::int64_t at) { return at <= now - kSignInWindowSeconds; });
+      if (times.size() < limit) return std::nullopt;
+      return times.front() + kSignInWindowSeconds - now;
+    };
+    std::optional<std::int64_t> wait = recent(allFailedSignIns, kFailedSignInsInAll);
+    if (auto it = failedSignIns.find(address); !wait && it != failedSignIns.end()) {
+      wait = recent(it->second, kFailedSignInsPerAddress);
+      if (it->second.empty()) failedSignIns.erase(it);
+    }
+    if (wait)
+      throw err(429, "over_request_rate_limit",
+                "Too many sign-in attempts. For security purposes, you can only try again after " +
+                    std::to_string(*wait) + " seconds.");
+  }
+  void countFailedSignIn(const std::string& address) {
+    failedSignIns[address].push_back(nowSeconds());
+    allFailedSignIns.push_back(nowSeconds());
+  }
+  // A hash of a password nobody has, made with this backend's limits: an address without an
+  // account is checked against it, so that the answer takes as long as for an account.
+  std::string unknownAccountHash;
+  const std::string& hashForUnknownAccounts() {
+    if (unknownAccountHash.empty()) unknownAccountHash = hashPassword(randomToken(24));
+    return unknownAccountHash;
   }
 
   void rateLimit(const std::string& to, const std::string& type) const {
@@ -1376,8 +1467,9 @@ class EmbeddedBackend::Impl {
   }
 
   void checkPasswordStrength(const std::string& password) const {
-    if (QString::fromStdString(password).size() < 6)
-      throw err(422, "weak_password", "Password should be at least 6 characters.");
+    const QString text = QString::fromStdString(password);
+    if (text.size() < 6) throw err(422, "weak_password", "Password should be at least 6 characters.");
+    if (text.trimmed().isEmpty()) throw err(422, "weak_password", "Password should not consist of blanks only.");
   }
 
   Json auth(const std::string& method, const std::string& fullPath, const Json& body, const std::optional<std::string>& bearer);
@@ -1401,7 +1493,7 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
       userChanged(id, true);
       return issueSession(id);
     }
-    const std::string address = requiredText(body, "email");
+    const std::string address = requiredAddress(body, "email");
     const std::string password = requiredText(body, "password");
     checkPasswordStrength(password);
     if (userIdByEmail(address)) throw err(422, "user_already_exists", "User already registered");
@@ -1414,13 +1506,20 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
 
   if (path == "/token" && method == "POST") {
     if (grant == "password") {
-      const std::string address = requiredText(body, "email");
+      const std::string address = requiredAddress(body, "email");
       const std::string password = requiredText(body, "password");
-      Stmt s(db, "SELECT id, password_hash, email_confirmed_at FROM _auth_users WHERE email = ?");
+      limitSignIns(address);
+      const std::string& unknown = hashForUnknownAccounts();  // made before the look-up: no first-time difference
+      Stmt s(db, kAccountByAddress);
       s.bind(1, SqlValue(address));
       const bool found = s.step();
-      if (!found || !checkPassword(s.text(1), password))
+      // Without an account the password is checked all the same, so that the answer takes as long.
+      const bool matches = checkPassword(found ? s.text(1) : unknown, password) && found;
+      if (!matches) {
+        countFailedSignIn(address);
         throw err(400, "invalid_credentials", "Invalid login credentials");
+      }
+      failedSignIns.erase(address);
       if (s.isNull(2)) throw err(400, "email_not_confirmed", "Email not confirmed");
       return issueSession(s.text(0));
     }
@@ -1456,7 +1555,8 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
     if (grant == "id_token") {
       if (!idTokenVerifier) throw err(400, "provider_disabled", "Id token sign-in is not set up on this backend");
       const std::string provider = requiredText(body, "provider");
-      auto email = idTokenVerifier(provider, requiredText(body, "id_token"), body.value("nonce", std::string()));
+      auto given = idTokenVerifier(provider, requiredText(body, "id_token"), body.value("nonce", std::string()));
+      const auto email = given ? accountAddress(*given) : std::nullopt;
       if (!email) throw err(400, "bad_oidc_token", "Bad ID token");
       auto id = userIdByEmail(*email);
       if (!id) {
@@ -1484,6 +1584,16 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
     if (method == "GET") return userJson(owner.userId);
     if (method == "PUT") {
       Json user = userJson(owner.userId);
+      // What is refused is refused before anything changes.
+      const Json* pw = field(body, "password");
+      if (pw && pw->is_string()) checkPasswordStrength(pw->get<std::string>());
+      std::optional<std::string> newAddress;
+      if (const Json* email = field(body, "email"); email && email->is_string()) {
+        const std::string address = requiredAddress(body, "email");
+        if (accountAddress(user["email"].get<std::string>()) != address) newAddress = address;
+        if (auto other = userIdByEmail(address); newAddress && other && *other != owner.userId)
+          throw err(422, "email_exists", "A user with this email address has already been registered");
+      }
       if (const Json* data = field(body, "data"); data && data->is_object()) {
         Json meta = user["user_metadata"];
         for (const auto& [k, v] : data->items()) meta[k] = v;
@@ -1491,16 +1601,13 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
         s.bindAll({meta.dump(), owner.userId});
         s.step();
       }
-      if (const Json* pw = field(body, "password"); pw && pw->is_string()) {
-        checkPasswordStrength(pw->get<std::string>());
+      if (pw && pw->is_string()) {
         Stmt s(db, "UPDATE _auth_users SET password_hash = ? WHERE id = ?");
         s.bindAll({hashPassword(pw->get<std::string>()), owner.userId});
         s.step();
       }
-      if (const Json* email = field(body, "email"); email && email->is_string() && *email != user["email"]) {
-        const std::string address = email->get<std::string>();
-        if (auto other = userIdByEmail(address); other && *other != owner.userId)
-          throw err(422, "email_exists", "A user with this email address has already been registered");
+      if (newAddress) {
+        const std::string& address = *newAddress;
         if (options.autoConfirm) {
           Stmt s(db, "UPDATE _auth_users SET email = ?, email_confirmed_at = ?, new_email = NULL, is_anonymous = 0 WHERE id = ?");
           s.bindAll({address, now, owner.userId});
@@ -1526,17 +1633,18 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
     // A six-digit code counts only with its address; a link's token hash stands alone.
     const bool byHash = field(body, "token_hash") != nullptr;
     const std::string hashed = digest(requiredText(body, byHash ? "token_hash" : "token"));
-    const std::string email = byHash ? std::string() : requiredText(body, "email");
-    if (!byHash) limitWrongCodes(email);
+    const std::string email = byHash ? std::string() : requiredAddress(body, "email");
+    auto& counted = query.queryItemValue("via") == "link" ? wrongLinkCodes : wrongCodes;
+    if (!byHash) limitWrongCodes(counted, email);
     auto it = std::find_if(otps.begin(), otps.end(), [&](const Otp& o) {
       const bool typeOk = o.type == type || (type == "email" && (o.type == "signup" || o.type == "magiclink"));
       return typeOk && o.tokenHash == hashed && (byHash || o.email == email);
     });
     if (it == otps.end() || it->expiresAt < nowSeconds()) {
-      if (!byHash) wrongCodes[email].push_back(nowSeconds());
+      if (!byHash) counted[email].push_back(nowSeconds());
       throw err(403, "otp_expired", "Token has expired or is invalid");
     }
-    if (!byHash) wrongCodes.erase(email);
+    if (!byHash) counted.erase(email);
     const Otp otp = *it;
     std::erase_if(otps, [&](const Otp& o) { return o.userId == otp.userId && o.type == otp.type; });
     if (otp.type == "signup") {
@@ -1555,14 +1663,14 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
 
   if (path == "/resend" && method == "POST") {
     const std::string type = requiredText(body, "type");
-    const std::string email = requiredText(body, "email");
+    const std::string email = requiredAddress(body, "email");
     rateLimit(email, type);
     if (type == "signup") {
-      Stmt s(db, "SELECT id FROM _auth_users WHERE email = ? AND email_confirmed_at IS NULL");
+      Stmt s(db, "SELECT id FROM _auth_users WHERE lower(trim(email)) = ? AND email_confirmed_at IS NULL");
       s.bind(1, SqlValue(email));
       if (s.step()) mail(email, type, s.text(0), body);
     } else if (type == "email_change") {
-      Stmt s(db, "SELECT id FROM _auth_users WHERE new_email = ?");
+      Stmt s(db, "SELECT id FROM _auth_users WHERE lower(trim(new_email)) = ?");
       s.bind(1, SqlValue(email));
       if (s.step()) mail(email, type, s.text(0), body);
     }
@@ -1570,7 +1678,7 @@ Json EmbeddedBackend::Impl::auth(const std::string& method, const std::string& f
   }
 
   if (path == "/recover" && method == "POST") {
-    const std::string email = requiredText(body, "email");
+    const std::string email = requiredAddress(body, "email");
     rateLimit(email, "recovery");
     if (auto id = userIdByEmail(email)) mail(email, "recovery", *id, body);
     return Json::object();  // the same answer whether the account exists or not
@@ -1807,10 +1915,8 @@ void EmbeddedBackend::recordMail(SentMail mail) { impl_->mails.push_back(std::mo
 void EmbeddedBackend::setAuthUserHook(AuthUserHook hook) { impl_->userHook = std::move(hook); }
 
 std::optional<std::string> EmbeddedBackend::authUserIdByEmail(const std::string& email) const {
-  Stmt s(impl_->db, "SELECT id FROM _auth_users WHERE lower(email) = lower(?)");
-  s.bind(1, SqlValue(email));
-  if (!s.step()) return std::nullopt;
-  return s.text(0);
+  const auto address = accountAddress(email);
+  return address ? impl_->userIdByEmail(*address) : std::nullopt;
 }
 
 std::optional<Json> EmbeddedBackend::authUser(const std::string& id) const {
@@ -1840,9 +1946,12 @@ std::vector<std::string> EmbeddedBackend::tableNames() const {
 
 void EmbeddedBackend::enableProviderSignInForTests(bool enabled) { impl_->providerSignIn = enabled; }
 
-std::string EmbeddedBackend::completeProviderSignIn(const std::string& email) {
+std::string EmbeddedBackend::completeProviderSignIn(const std::string& given) {
   Impl& impl = *impl_;
   if (!impl.pendingFlow) throw err(400, "flow_state_not_found", "no browser sign-in is waiting");
+  const auto address = accountAddress(given);
+  if (!address) throw err(400, "validation_failed", "Unable to validate email address: invalid format");
+  const std::string& email = *address;
   const Impl::ProviderFlow flow = *impl.pendingFlow;
   impl.pendingFlow.reset();
   const std::string provider = Json{{"provider", flow.provider}, {"providers", Json::array({flow.provider})}}.dump();

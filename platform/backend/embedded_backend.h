@@ -31,7 +31,17 @@
 // digests), e-mail confirmed at once unless autoConfirm is off. Mails that the hosted service
 // would send are kept in sentMails() with their one-time codes. A six-digit code counts only
 // with its own address; after 5 wrong codes for an address within an hour, that address is
-// refused ("over_request_rate_limit") until the hour is over, even with the right code.
+// refused ("over_request_rate_limit") until the hour is over, even with the right code. Codes
+// that came in a link ("/verify?via=link") are counted apart, with 5 of their own, so that forged
+// links cannot use up the tries of the person who types the code. Failed password sign-ins are
+// limited to 5 per address and 20 in all within a minute (then 429 "over_request_rate_limit",
+// the right password too, until the oldest failure is a minute old); an address without an
+// account counts alike and its password is checked against a hash all the same, so that neither
+// the limit nor the time of the answer tells whether the account exists. Addresses are kept and
+// compared in one form, trimmed and in lower case (rows stored earlier with capitals are read in
+// that form too); text that is no address (control characters, a NUL, blanks inside, letters
+// beyond ASCII) is refused with 400 "validation_failed"; a password of blanks only is refused
+// ("weak_password").
 //
 // Storage keeps files under storageDir/<bucket>/ in declared buckets (BucketDef; another bucket
 // is "Bucket not found"); names are checked (no "..", no absolute paths, no control
@@ -273,7 +283,8 @@ class EmbeddedBackend final : public BackendClient, private AuthTransport {
   void recordMail(SentMail mail);
 
   // ---- for server functions ----
-  // The id of the account with this e-mail address (ASCII case ignored).
+  // The id of the account with this e-mail address, compared as sign-in compares it (blanks
+  // around it and letter case ignored); nullopt for text that is no address.
   std::optional<std::string> authUserIdByEmail(const std::string& email) const;
   // The account's JSON form (as "/user" answers it); nullopt when there is none.
   std::optional<Json> authUser(const std::string& id) const;

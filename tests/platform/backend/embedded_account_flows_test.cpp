@@ -115,7 +115,7 @@ TEST(EmbeddedProviderSignIn, AGuestLinksAProviderAndKeepsItsAccount) {
   auto linked = run(b->auth().getSessionFromUrl("io.grovanthel://auth-callback?code=" + code));
   EXPECT_EQ(linked.user->id, guestId);
   EXPECT_FALSE(linked.user->isAnonymous);
-  EXPECT_EQ(linked.user->email, "Guest@Example.org");
+  EXPECT_EQ(linked.user->email, "guest@example.org") << "kept in the one form of addresses";
 
   // a link needs a session
   run(b->auth().signOut());
