@@ -242,7 +242,11 @@ Task<void> AuthClient::initialize() {
     announce(AuthChangeEvent::initialSession);
     co_return;
   }
+  const std::uint64_t generation = shared_->generation;
   const std::optional<std::string> stored = co_await readStoredSession();
+  // A sign-in or sign-out while the store was read (a link the program was started with may
+  // verify a code meanwhile) is newer than what the store held: it stays.
+  if (shared_->generation != generation) co_return;
   if (!stored) {
     announce(AuthChangeEvent::initialSession);
     co_return;

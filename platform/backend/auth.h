@@ -121,7 +121,8 @@ class AuthClient {
 
   // Restores the session from the session store, if any (renewing it when expired). Offline, the
   // stored session stays and is announced as INITIAL_SESSION; the first request once back online
-  // renews it. A refused refresh token ends it (SIGNED_OUT).
+  // renews it. A refused refresh token ends it (SIGNED_OUT). A sign-in or sign-out made while the
+  // store is read wins: the stored session is then left alone.
   Task<void> initialize();
   // The user id of the session the store held when this client first read it (by initialize(),
   // or by this call when nothing has read it yet): who was signed in when the program started.

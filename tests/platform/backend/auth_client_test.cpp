@@ -205,6 +205,27 @@ TEST(AuthClient, AListenerBeforeTheStartHearsTheStoredSessionFirst) {
   EXPECT_EQ(events[0].session->user.id, "ann");
 }
 
+// A link the program was started with may sign in while the kept session is still being read:
+// that sign-in is newer and stays; the older kept session never takes its place.
+TEST(AuthClient, ASignInWhileTheStoredSessionIsReadAtTheStartWins) {
+  FakeScheduler time;
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("secrets.json").toStdString();
+  ASSERT_TRUE(run(FileSecretStore(file).write(kBackendSessionSecret,
+                                              sessionFor("ann", "tok-stored", time.now().secondsSinceEpoch() + 3600).dump())));
+  ScriptedAuth service(time);
+  AuthOptions options;
+  options.sessionStore = std::make_shared<FileSecretStore>(file);  // reads the file in the background
+  AuthClient auth(time, service, options);
+
+  Task<void> start = auth.initialize();
+  (void)run(auth.signInWithPassword("bob@example.org", "pass-1"));
+  run(std::move(start));
+  ASSERT_TRUE(auth.currentUser());
+  EXPECT_EQ(auth.currentUser()->id, "bob");
+  EXPECT_NE(storedSession(*options.sessionStore).find("\"bob\""), std::string::npos);
+}
+
 // The person may close the program while the browser sign-in runs: the callback link then
 // starts a new run, whose client finds the verifier in the store.
 TEST(AuthClient, ABrowserSignInBegunBeforeARestartIsCompletedWithTheStoredVerifier) {
