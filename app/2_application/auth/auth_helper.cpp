@@ -53,6 +53,11 @@ bool isWrongCredentials(const BackendException& e) {
          message.find("email not confirmed") != std::string::npos;
 }
 
+// The service's refusal of further attempts for a while (HTTP 429).
+bool isTooManySignIns(const BackendException& e) {
+  return e.statusCode() == 429 || e.code() == "over_request_rate_limit";
+}
+
 bool metadataNeedsOnboarding(const AuthUser& user) {
   const auto it = user.userMetadata.is_object() ? user.userMetadata.find("needs_onboarding") : user.userMetadata.end();
   return user.userMetadata.is_object() && it != user.userMetadata.end() && it->is_boolean() && it->get<bool>();
@@ -197,6 +202,10 @@ Task<std::optional<std::string>> AuthHelper::loginWithTracking(std::shared_ptr<A
       co_return tr("error_invalid_login");
     }
   } catch (const BackendException& e) {
+    if (isTooManySignIns(e)) {
+      logger().info("Login refused: too many attempts " + tracking.dump());
+      co_return tr("tSIGN_IN_TOO_MANY_ATTEMPTS");
+    }
     if (!isAuthServiceError(e)) {
       logger().fatal("Unexpected error during login", e.message());
       co_return tr("tUNEXPECTED_ERROR");

@@ -69,7 +69,8 @@ class AuthHelper {
   // needs onboarding: profiling; anyone else: a pending map draft, else a pending share, else home.
   static void proceedToAppOrOnboarding(std::shared_ptr<AuthFlowHost> host);
   // The e-mail sheet's sign-in (address trimmed and lower-cased): the message to show under the
-  // form, or none when the flow went on.
+  // form, or none when the flow went on. A service that refuses further attempts for a while
+  // (429) gives "tSIGN_IN_TOO_MANY_ATTEMPTS", any other refusal "error_invalid_login".
   static Task<std::optional<std::string>> loginWithTracking(std::shared_ptr<AuthFlowHost> host, std::string email,
                                                             std::string password);
   // None when the mail went out.

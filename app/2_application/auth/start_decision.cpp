@@ -40,7 +40,7 @@ Task<bool> StartDecision::recoveryLink(std::shared_ptr<AuthFlowHost> host, std::
   if (type != "recovery" || email.empty() || token.empty()) co_return false;
   AuthClient& client = auth ? *auth : supabase().auth();
   try {
-    const AuthResponse reply = co_await client.verifyOtp(OtpType::recovery, email, token);
+    const AuthResponse reply = co_await client.verifyOtp(OtpType::recovery, email, token, true);
     if (!host->mounted()) co_return false;
     if (reply.session) {
       setPasswordResetInProgress(true);

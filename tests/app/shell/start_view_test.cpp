@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "app/1_presentation/routes/router_provider.h"
+#include "app/2_application/auth/auth_bloc.h"
+#include "app/core/app_secrets.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/app_services.h"
 #include "app/core/supabase_client.h"
@@ -97,6 +101,111 @@ TEST(StartViewDeathTest, APasswordResetLinkWhileRunningOpensTheResetPage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(takeAResetLinkWhileRunning(), ::testing::ExitedWithCode(0),
               "routes: replace:ResetPasswordRoute; code logged no");
+}
+
+// The session the program keeps in its secret store, as text ("none" when there is none).
+std::string storedSession(StartedProgram& program) {
+  auto read = shelltest::drive(program.time, appSecretStore()->read(kBackendSessionSecret));
+  if (!read) return "unreadable";
+  return read->value_or("none");
+}
+
+// Presses and lets go of `key` on the widget that has the focus in the program's window.
+void pressKey(StartedProgram& program, int key) {
+  QWidget* focused = program.root->window()->focusWidget();
+  if (!focused) return;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(focused, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(focused, &release);
+}
+
+// Bob's account with a reset mail whose code is returned, then Ann signed in (kept in the secret
+// store): what a person signed in as Ann has when someone sends her a link made for Bob's account.
+std::string annSignedInWithBobsResetCode(StartedProgram& program) {
+  shelltest::drive(program.time, [](AuthClient& a) -> Task<void> {
+    (void)co_await a.signUp("bob@example.org", "old-pass-1");
+    co_await a.signOut();
+    co_await a.resetPasswordForEmail("bob@example.org");
+  }(program.backend->auth()));
+  const std::string code = program.backend->sentMails().back().token;
+  (void)shelltest::drive(program.time, program.backend->auth().signUp("ann@example.org", "ann-pass-1"));
+  return code;
+}
+
+std::string signedInAs(StartedProgram& program) {
+  const auto user = program.backend->auth().currentUser();
+  return user ? user->email.value_or("no address") : "nobody";
+}
+
+// A reset link for another account while someone is signed in: the program asks, naming the
+// address the link is for. Escape (the focused answer is to stay) changes nothing: the pages, the
+// session and the stored session stay, and the code is not used. Asked again, Tab and Enter on
+// "sign out and go on" sign Ann out through the app's sign-out and open the reset page for Bob.
+[[noreturn]] void askBeforeAResetLinkForAnotherAccount() {
+  StartedProgram program(QString(), true, true);
+  const std::string code = annSignedInWithBobsResetCode(program);
+  program.start();
+  program.waitFor([&] { return program.onPage("HomeRoute"); });
+  (void)program.routes.take();
+  const std::string storedBefore = storedSession(program);
+  const std::string tokenBefore = program.backend->auth().currentSession()->accessToken;
+  const std::string link = "io.grovanthel://reset-password?type=recovery&email=Bob%40example.org&access_token=" + code;
+  auto dialogShown = [&] { return ui::findBySemanticsId(program.root, "reset-link.switch.address") != nullptr; };
+
+  program.plugin.deliver(link);
+  program.waitFor(dialogShown);
+  auto* address = qobject_cast<QLabel*>(ui::findBySemanticsId(program.root, "reset-link.switch.address"));
+  std::string text = "asked for " + (address ? address->text().toStdString() : std::string("nothing"));
+  QWidget* focused = program.root->window()->focusWidget();
+  text += std::string(", focus on ") + (focused ? focused->objectName().toStdString() : "nothing");
+  pressKey(program, Qt::Key_Escape);
+  program.waitFor([&] { return !dialogShown(); }, 2000);
+  program.waitFor([] { return false; }, 300);  // what it would change has time to happen
+  text += "; stayed: [" + program.routes.take() + "] as " + signedInAs(program) + ", session " +
+          (program.backend->auth().currentSession()->accessToken == tokenBefore ? "same" : "changed") + ", stored " +
+          (storedSession(program) == storedBefore ? "same" : "changed") + ", dialog " + (dialogShown() ? "open" : "closed");
+
+  program.plugin.deliver(link + "&again=1");  // a link that comes twice in a row is handled once
+  program.waitFor(dialogShown);
+  pressKey(program, Qt::Key_Tab);
+  focused = program.root->window()->focusWidget();
+  text += std::string("; then ") + (focused ? focused->objectName().toStdString() : "nothing");
+  pressKey(program, Qt::Key_Return);
+  program.waitFor([&] { return program.onPage("ResetPasswordRoute"); });
+  const auto bloc = appAuthBloc();
+  const bool signedOut = bloc && std::holds_alternative<AuthStateUnauthenticated>(bloc->state());
+  text += ": [" + program.routes.take() + "] as " + signedInAs(program) + ", app sign-out " + (signedOut ? "yes" : "no") +
+          ", code logged " + (program.logShows(code) ? "yes" : "no");
+  StartedProgram::report(text);
+}
+
+TEST(StartViewDeathTest, AResetLinkForAnotherAccountAsksFirstAndStayingChangesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(askBeforeAResetLinkForAnotherAccount(), ::testing::ExitedWithCode(0),
+              "asked for bob@example.org, focus on reset-link.switch.stay; "
+              "stayed: \\[\\] as ann@example.org, session same, stored same, dialog closed; "
+              "then reset-link.switch.leave: \\[push:SignInRoute replace:ResetPasswordRoute\\] as bob@example.org, "
+              "app sign-out yes, code logged no");
+}
+
+// The start decision takes a reset link the program was started with as the start page always
+// did, also with a kept session: the reset page, without a question.
+[[noreturn]] void startSignedInWithAResetLink() {
+  StartedProgram program(QString(), true, true);
+  const std::string code = annSignedInWithBobsResetCode(program);
+  program.plugin.deliver("io.grovanthel://reset-password?type=recovery&email=bob%40example.org&access_token=" + code);
+  program.start();
+  program.waitFor([&] { return program.onPage("ResetPasswordRoute"); });
+  const bool asked = ui::findBySemanticsId(program.root, "reset-link.switch") != nullptr;
+  StartedProgram::report("routes: " + program.routes.take() + "; asked " + (asked ? "yes" : "no") + "; as " +
+                         signedInAs(program));
+}
+
+TEST(StartViewDeathTest, AResetLinkGivenAtTheStartIsTakenByTheStartDecisionAlsoWithASession) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(startSignedInWithAResetLink(), ::testing::ExitedWithCode(0),
+              "routes: push:SplashRoute replace:ResetPasswordRoute; asked no; as bob@example.org");
 }
 
 // Links that come while the program runs, as a later start hands them over: an unknown path changes

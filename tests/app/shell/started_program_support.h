@@ -16,6 +16,7 @@
 #include "app/1_presentation/routes/router_provider.h"
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/app_services.h"
+#include "app/core/app_secrets.h"
 #include "app/core/supabase_client.h"
 #include "platform/async/scheduler.h"
 #include "platform/backend/embedded_backend.h"
@@ -59,14 +60,17 @@ struct StartedProgram {
 
   // `folder`: where the data and configuration folders go (default: a fresh temporary folder).
   // `presetClient`: false starts as the installed program does, which makes its own backend
-  // client (the embedded backend in the data folder) during the start.
-  explicit StartedProgram(const QString& folder = QString(), bool presetClient = true) {
+  // client (the embedded backend in the data folder) during the start. `keepSession`: the preset
+  // client keeps its session in the app's secret store, as the program's own client does.
+  explicit StartedProgram(const QString& folder = QString(), bool presetClient = true, bool keepSession = false) {
     const QString base = folder.isEmpty() ? data.path() : folder;
     qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
     time.install();
     if (presetClient) {
-      backend = EmbeddedBackend::inMemory(time);
+      EmbeddedOptions options;
+      if (keepSession) options.auth.sessionStore = appSecretStore();
+      backend = EmbeddedBackend::inMemory(time, options);
       declareEmbeddedBackendTables(*backend);
       backend->enableProviderSignInForTests();
       setSupabaseClient(backend);

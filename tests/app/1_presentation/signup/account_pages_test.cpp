@@ -250,7 +250,19 @@ TEST(LoginBottomSheet, ChecksTheFieldsOnSubmitOnlyThenSignsInWithTheTrimmedAddre
   EXPECT_EQ(form->error(), f.text("error_invalid_login"));
   EXPECT_FALSE(f.backend->auth().currentUser());
 
+  // Guessing: after five refusals within a minute the service holds every attempt back for a
+  // while, the right password too, and the sheet says so in words.
+  for (int i = 0; i < 4; ++i) {
+    signIn->click();
+    settle(f.time);
+  }
   password->setText("right-pass");
+  signIn->click();
+  settle(f.time);
+  EXPECT_EQ(form->error(), f.text("tSIGN_IN_TOO_MANY_ATTEMPTS"));
+  EXPECT_FALSE(f.backend->auth().currentUser());
+  f.time.advance(std::chrono::minutes(1));
+
   signIn->click();
   settle(f.time);
   ASSERT_TRUE(f.backend->auth().currentUser());
@@ -293,7 +305,7 @@ TEST(RegisterPage, ConsentComesFirstThenTheFieldsAreCheckedAndTheTrimmedAddressR
   settle(f.time);
   EXPECT_EQ(f.route(), "OnboardingVerificationRoute");
   ASSERT_FALSE(f.backend->sentMails().empty());
-  EXPECT_EQ(f.backend->sentMails().back().to, "Ada@Example.org");  // trimmed, case kept
+  EXPECT_EQ(f.backend->sentMails().back().to, "ada@example.org");  // the service keeps addresses in one form
   EXPECT_EQ(f.backend->sentMails().back().type, "signup");
 }
 

@@ -131,6 +131,9 @@ TEST_F(AuthHelperFixture, LoginTrimsAndLowerCasesTheAddressAndMapsRefusals) {
   EXPECT_EQ(host->joined(), "closeTop afterFrame:HomeRoute");
   finish(time, backend->auth().signOut());
   EXPECT_EQ(finish(time, AuthHelper::loginWithTracking(host, "fern@example.org", "wrong")), "error_invalid_login");
+  for (int i = 0; i < 4; ++i) (void)finish(time, AuthHelper::loginWithTracking(host, "fern@example.org", "wrong"));
+  EXPECT_EQ(finish(time, AuthHelper::loginWithTracking(host, "fern@example.org", "secret-pass-1")), "tSIGN_IN_TOO_MANY_ATTEMPTS")
+      << "the service holds further attempts back for a while";
   backend->setUnreachable(true);
   EXPECT_EQ(finish(time, AuthHelper::loginWithTracking(host, "fern@example.org", "secret-pass-1")), "tUNEXPECTED_ERROR");
 }
@@ -231,6 +234,25 @@ TEST_F(AuthHelperFixture, TheStartPageRoutesBySessionAndHandlesRecoveryLinks) {
                                host, {{"type", "recovery"}, {"email", "done@example.org"}, {"access_token", code}}, &backend->auth())))
       << "a used code";
   EXPECT_EQ(host->joined(), "snack:invalid_token replace:ResetPasswordFallbackRoute");
+  setPasswordResetInProgress(false);
+}
+
+// Anyone can send a link with any address and a made-up code: such links never use up the tries
+// the address has for the code typed from its mail.
+TEST_F(AuthHelperFixture, ForgedRecoveryLinksLeaveTheTypedTriesOfTheirAddress) {
+  account("done@example.org", true, false);
+  (void)finish(time, backend->auth().resetPasswordForEmail("done@example.org"));
+  const std::string code = backend->sentMails().back().token;
+  for (int i = 0; i < 6; ++i) {
+    *host = RecordingHost();
+    EXPECT_TRUE(finish(time, StartDecision::recoveryLink(
+                                 host, {{"type", "recovery"}, {"email", "done@example.org"}, {"access_token", "000000"}},
+                                 &backend->auth())));
+    EXPECT_EQ(host->joined(), "snack:invalid_token replace:ResetPasswordFallbackRoute");
+  }
+  const AuthResponse typed = finish(time, backend->auth().verifyOtp(OtpType::recovery, "done@example.org", code));
+  ASSERT_TRUE(typed.session) << "the code typed from the mail is still taken";
+  EXPECT_EQ(typed.session->user.email, "done@example.org");
   setPasswordResetInProgress(false);
 }
 

@@ -152,6 +152,8 @@ TEST(AccountTables, ProceduresAnswerAsTheAppExpects) {
   EXPECT_EQ(w.rpc("is_nickname_available", {{"p_nick", "ann"}}), true);  // one's own
   EXPECT_EQ(w.rpc("is_nickname_available", {{"p_nick", "Rosemary"}}), true);
   EXPECT_EQ(w.rpc("check_email_exists", {{"email_input", "ANN@example.org"}}), true);
+  EXPECT_EQ(w.rpc("check_email_exists", {{"email_input", " Ann@Example.org  "}}), true) << "compared as sign-in does";
+  EXPECT_EQ(w.rpc("check_email_exists", {{"email_input", std::string("ann@example.org\0", 16)}}), false);
   EXPECT_EQ(w.rpc("check_email_exists", {{"email_input", "nobody@example.org"}}), false);
   EXPECT_EQ(w.rpc("check_email_exists", {{"email_input", ""}}), false);
   EXPECT_EQ(accountFailure([&] { w.rpc("check_email_exists"); })->code(), "PGRST202");
