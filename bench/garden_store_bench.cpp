@@ -1,6 +1,9 @@
 // Garden store figures (wall time: the work runs on the database thread, not the measuring one).
 // - The outbox: queueing an operation while 1,000 rows of its kind wait (each is read back and its
 //   key compared, in the enqueue's transaction); the goal is under 10 ms.
+// - Saving a note while offline, beside 1,000 queued writes: the note's row and its queued copy in
+//   one transaction, until the repository answers (what the note editor waits for before it
+//   closes); the goal is under 15 ms.
 // - The watched list of 100 gardens with 10,000 garden plants of 2,000 catalogue plants, with the
 //   timers of the Qt loop: from listening to the first list (goal: under 300 ms), and from a
 //   single-row update to the next list (goal: under 150 ms). Both include the list's 50 ms quiet
@@ -17,7 +20,12 @@
 #include "app/4_infrastructure/daos/local_drift_database.h"
 #include "app/4_infrastructure/daos/table_statements.h"
 #include "app/4_infrastructure/repositories/garden_multisource_repository_impl.h"
+#include "app/4_infrastructure/datasources/note_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_photo_local_data_source.h"
+#include "app/4_infrastructure/datasources/note_supabase_data_source.h"
+#include "app/4_infrastructure/repositories/note_multisource_repository_impl.h"
 #include "app/4_infrastructure/repositories/outbox_repository.h"
+#include "platform/prefs/preferences.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/di/service_locator.h"
 
@@ -71,6 +79,39 @@ void BM_OutboxEnqueueNewBeside1000RowsOfItsKind(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OutboxEnqueueNewBeside1000RowsOfItsKind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- a note saved offline ----
+
+class BenchOffline final : public ConnectivityStatus {
+ public:
+  bool hasInternetAccess() const override { return false; }
+};
+
+// A new note each time (its row and queued add written together), with the queue full.
+void BM_OfflineNoteSaveBeside1000QueuedWrites(benchmark::State& state) {
+  QueuedOutbox queue;
+  auto user = std::make_shared<BenchUser>();
+  auto backend = std::shared_ptr<EmbeddedBackend>(EmbeddedBackend::inMemory(scheduler()));
+  auto prefs = std::make_shared<Preferences>(queue.dir.filePath("prefs.json").toStdString());
+  auto remote = std::make_shared<NoteSupabaseDataSource>(backend, std::make_shared<BenchOffline>(), user, prefs);
+  ServiceLocator locator;  // no connectivity service: offline
+  locator.registerSingleton(queue.outbox);
+  auto notes = std::make_shared<NoteMultisourceRepositoryImpl>(
+      remote, std::make_shared<NoteLocalDataSource>(queue.database, user),
+      std::make_shared<NotePhotoLocalDataSource>(queue.database, user), &locator);
+  int n = 0;
+  for (auto _ : state) {
+    Note note;
+    note.id = "5f0c1a2e-0000-4000-8000-" + std::to_string(100'000'000'000 + ++n);
+    note.userId = user->id;
+    note.title = "Sown the beans";
+    note.gardenId = "3";
+    auto saved = QCoro::waitFor(notes->storeNewNote(note));
+    if (!saved) throw std::runtime_error("the note was not saved");
+    benchmark::DoNotOptimize(saved);
+  }
+}
+BENCHMARK(BM_OfflineNoteSaveBeside1000QueuedWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- the watched list of gardens ----
 
