@@ -9,17 +9,7 @@ build="$(cd "${1:?usage: install_test.sh <build folder>}" && pwd)"
 tmp="$(mktemp -d)"
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
-failures=0
-check() {  # <what> <expected> <actual>
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"
-    echo "  expected: $2"
-    echo "  got:      $3"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 prefix="$tmp/installed here"  # a prefix with a space: the entry quotes it
 cmake --install "$build" --prefix "$prefix" >/dev/null

@@ -10,7 +10,7 @@ src="$(cd "${1:?usage: url_scheme_test.sh <source folder>}" && pwd)"
 tmp="$(mktemp -d)"
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
-failures=0
+. "$(dirname "$0")/check.sh"
 
 # An X display of its own (the first free number), for the whole test.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>"$tmp/display" 2>"$tmp/xvfb.log" &
@@ -18,17 +18,6 @@ xvfb=$!
 for _ in $(seq 1 300); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || { echo "FAILED: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
 display=":$(cat "$tmp/display")"
-
-check() {  # <what> <expected> <actual>
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"
-    echo "  expected: $2"
-    echo "  got:      $3"
-    failures=$((failures + 1))
-  fi
-}
 
 # A stand-in for the program in <folder>: writes the arguments it got to $tmp/received.
 make_program() {  # <folder>
