@@ -207,11 +207,13 @@ SqlValue toSql(const ColumnDef& c, const Json& v) {
   if (v.is_null()) return std::monostate{};
   switch (c.type) {
     case ColumnType::integer: {
-      if (v.is_number_integer()) return v.get<std::int64_t>();
-      if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::floor(d) == d && std::isfinite(d)) return static_cast<std::int64_t>(d);
-        throw badInput(c, v);
+      if (v.is_number()) {
+        // A whole number beyond the 64-bit range (2^63 up, 1e19) fails as on the server.
+        const bool whole = v.is_number_integer() || std::floor(v.get<double>()) == v.get<double>();
+        if (!whole) throw badInput(c, v);
+        const auto i = v.is_number_integer() ? int64Of(v) : truncateToInt64(v.get<double>());
+        if (!i) throw err(400, "22003", "value \"" + v.dump() + "\" is out of range for type bigint");
+        return *i;
       }
       if (v.is_string()) {
         const std::string s = v.get<std::string>();
@@ -244,7 +246,7 @@ SqlValue toSql(const ColumnDef& c, const Json& v) {
         if (s == "true" || s == "t" || s == "1") return std::int64_t{1};
         if (s == "false" || s == "f" || s == "0") return std::int64_t{0};
       }
-      if (v.is_number_integer() && (v.get<std::int64_t>() == 0 || v.get<std::int64_t>() == 1)) return v.get<std::int64_t>();
+      if (const auto i = int64Of(v); i == 0 || i == 1) return *i;
       throw badInput(c, v);
     }
     case ColumnType::json: return v.dump();

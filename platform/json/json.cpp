@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace grv {
 
@@ -28,6 +29,16 @@ std::optional<std::int64_t> truncateToInt64(double value) {
   constexpr double kLimit = 9223372036854775808.0;
   if (!(value >= -kLimit && value < kLimit)) return std::nullopt;
   return static_cast<std::int64_t>(value);
+}
+
+std::optional<std::int64_t> int64Of(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
 }
 
 namespace {
@@ -56,7 +67,7 @@ std::optional<double> parseNumberText(std::string_view raw) {
 std::string kindName(const Json& v) {
   if (v.is_null()) return "null";
   if (v.is_boolean()) return "boolean";
-  if (v.is_number_integer()) return "integer";
+  if (v.is_number_integer()) return int64Of(v) ? "integer" : "integer out of range";
   if (v.is_number()) return "number";
   if (v.is_string()) return "text";
   if (v.is_array()) return "list";
@@ -65,7 +76,7 @@ std::string kindName(const Json& v) {
 }
 
 std::optional<std::int64_t> readInt(const Json& v) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_integer()) return int64Of(v);
   if (v.is_number_float()) return truncateToInt64(v.get<double>());
   if (v.is_string()) {
     auto d = parseNumberText(v.get_ref<const std::string&>());
@@ -88,7 +99,7 @@ std::optional<double> readDouble(const Json& v) {
 std::optional<bool> readBool(const Json& v) {
   if (v.is_boolean()) return v.get<bool>();
   if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
+    const auto i = int64Of(v);
     if (i == 0) return false;
     if (i == 1) return true;
     return std::nullopt;
@@ -104,7 +115,6 @@ std::optional<bool> readBool(const Json& v) {
 
 std::optional<std::string> readString(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
   if (v.is_number() || v.is_boolean()) return v.dump();
   return std::nullopt;
 }
@@ -154,8 +164,7 @@ Strict<T> strictRead(const Json& map, std::string_view key, const char* expected
 
 Strict<std::int64_t> strictInt(const Json& map, std::string_view key) {
   return strictRead<std::int64_t>(
-      map, key, "integer", [](const Json& v) { return v.is_number_integer(); },
-      [](const Json& v) { return v.get<std::int64_t>(); });
+      map, key, "integer", [](const Json& v) { return int64Of(v).has_value(); }, [](const Json& v) { return *int64Of(v); });
 }
 Strict<double> strictDouble(const Json& map, std::string_view key) {
   return strictRead<double>(

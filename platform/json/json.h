@@ -31,9 +31,13 @@ const Json* field(const Json& map, std::string_view key);
 // A real cut toward zero into a 64-bit integer; nullopt when it is not finite or lies outside
 // the integer range (every reader that turns reals into integers goes through this).
 std::optional<std::int64_t> truncateToInt64(double value);
+// The whole number a value holds when it fits into 64 signed bits; nullopt for every other
+// value, whole numbers from 2^63 to 2^64 - 1 among them (JSON text may carry those, and
+// Json::get<std::int64_t> would wrap them negative). Every integer reader goes through this.
+std::optional<std::int64_t> int64Of(const Json& value);
 
 // ---- lenient readers of a single value ----
-std::optional<std::int64_t> readInt(const Json& value);      // 3, 3.0, "3", "3,0" (whole), 3.7 -> 3; 1e19 -> none
+std::optional<std::int64_t> readInt(const Json& value);      // 3, 3.0, "3", "3,0" (whole), 3.7 -> 3; 1e19, 2^63 -> none
 std::optional<double> readDouble(const Json& value);         // 1.5, 2, "1.5", "1,5"
 std::optional<bool> readBool(const Json& value);             // true, 1, 0, "true", "false", "1", "0"
 std::optional<std::string> readString(const Json& value);    // text; numbers and booleans as their text
@@ -47,7 +51,7 @@ std::optional<std::string> readString(const Json& map, std::string_view key);
 std::optional<std::vector<std::string>> readStringList(const Json& map, std::string_view key);
 
 // ---- strict readers of a key (Strict<T> and JsonKindError: platform/json/json_fwd.h) ----
-Strict<std::int64_t> strictInt(const Json& map, std::string_view key);   // integer only (a whole real is not)
+Strict<std::int64_t> strictInt(const Json& map, std::string_view key);   // integer only (a whole real is not; 2^63 up neither)
 Strict<double> strictDouble(const Json& map, std::string_view key);      // any number
 Strict<bool> strictBool(const Json& map, std::string_view key);
 Strict<std::string> strictString(const Json& map, std::string_view key);

@@ -28,7 +28,8 @@ struct JsonKindError {
 template <class T>
 using Strict = std::expected<std::optional<T>, JsonKindError>;
 
-// The kind name used in errors: "null", "boolean", "integer", "number", "text", "list", "map".
+// The kind name used in errors: "null", "boolean", "integer", "number", "text", "list", "map",
+// and "integer out of range" for a whole number from 2^63 up.
 std::string kindName(const Json& value);
 
 }  // namespace grv

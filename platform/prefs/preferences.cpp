@@ -144,8 +144,8 @@ std::optional<std::string> Preferences::getString(std::string_view key) const {
 std::optional<std::int64_t> Preferences::getInt(std::string_view key) const {
   std::lock_guard lock(s_->mutex);
   auto it = s_->values.find(key);
-  if (it == s_->values.end() || !it->is_number_integer()) return std::nullopt;
-  return it->get<std::int64_t>();
+  if (it == s_->values.end()) return std::nullopt;
+  return int64Of(*it);
 }
 
 std::optional<double> Preferences::getDouble(std::string_view key) const {

@@ -55,7 +55,6 @@ class MapReader {
   // The text form of whatever the key holds ("null" or the given text when missing).
   static std::string textFormOf(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
-    if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
     return toJsonText(v);  // bad UTF-8 inside becomes U+FFFD instead of throwing
   }
   std::string textForm(std::string_view key, std::string missing = "null") const {
@@ -69,22 +68,22 @@ class MapReader {
   }
 
   // ---- integers ----
-  // An integer only (a real such as 3.0 fails).
+  // An integer only (a real such as 3.0 fails, and so does a whole number from 2^63 up).
   std::optional<std::int64_t> optInt(std::string_view key) {
     const Json* v = at(key);
     if (!v) return std::nullopt;
-    if (!v->is_number_integer()) return failKind(key, "integer", *v), std::nullopt;
-    return v->get<std::int64_t>();
+    const auto i = int64Of(*v);
+    if (!i) return failKind(key, "integer", *v), std::nullopt;
+    return i;
   }
   std::int64_t integer(std::string_view key, std::int64_t fallback = 0) { return optInt(key).value_or(fallback); }
   // Any number, a real truncated toward zero; other kinds fail, and so does a real that is not
-  // finite or lies outside the 64-bit integer range.
+  // finite or lies outside the 64-bit integer range (a whole number from 2^63 up too).
   std::optional<std::int64_t> optIntTrunc(std::string_view key) {
     const Json* v = at(key);
     if (!v) return std::nullopt;
-    if (v->is_number_integer()) return v->get<std::int64_t>();
     if (v->is_number()) {
-      auto i = truncateToInt64(v->get<double>());
+      auto i = v->is_number_integer() ? int64Of(*v) : truncateToInt64(v->get<double>());
       if (!i) return failKind(key, "integer", *v), std::nullopt;
       return i;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/json/json.h"
@@ -33,6 +34,40 @@ TEST(LenientReaders, ReadIntGivesNothingForRealsOutsideTheIntegerRange) {
   };
   for (const auto& c : cases) EXPECT_EQ(readInt(c.value), c.expected) << toJsonText(c.value);
   EXPECT_EQ(readInt(Json{{"n", 1e19}}, "n"), std::nullopt);
+}
+
+// JSON text may carry whole numbers up to 2^64 - 1; above the 64-bit signed range they fail
+// every integer read instead of wrapping negative.
+TEST(IntegerReaders, WholeNumbersFrom2To63UpFailTheRead) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> expected;  // none: the read fails
+  };
+  const std::vector<Case> cases{
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+      {"1", 1},
+      {"9223372036854775808", std::nullopt},
+      {"18446744073709551615", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Json map = *parseJson(std::string(R"({"n":)") + c.text + "}");
+    const Json& n = map["n"];
+    EXPECT_EQ(int64Of(n), c.expected);
+    EXPECT_EQ(readInt(n), c.expected);
+    EXPECT_EQ(readInt(map, "n"), c.expected);
+    EXPECT_EQ(readString(n), c.text) << "the text form is the number itself";
+    const auto strict = strictInt(map, "n");
+    if (c.expected) {
+      ASSERT_TRUE(strict);
+      EXPECT_EQ(*strict, c.expected);
+    } else {
+      ASSERT_FALSE(strict);
+      EXPECT_EQ(strict.error().found, "integer out of range");
+      EXPECT_EQ(readBool(n), std::nullopt);
+    }
+  }
 }
 
 }  // namespace

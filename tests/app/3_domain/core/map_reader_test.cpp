@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-TEST(MapReader, TruncatedIntegersFailForRealsOutsideTheIntegerRange) {
+TEST(MapReader, IntegerReadsFailOutsideThe64BitRange) {
   struct Case {
     Json value;
     std::optional<std::int64_t> expected;  // none: the read fails
@@ -27,6 +27,10 @@ TEST(MapReader, TruncatedIntegersFailForRealsOutsideTheIntegerRange) {
       {Json(kTwoTo63), std::nullopt},
       {Json(1e19), std::nullopt},
       {Json(-1e300), std::nullopt},
+      // whole numbers JSON text may carry beyond the signed range
+      {Json(std::uint64_t{9223372036854775807u}), std::numeric_limits<std::int64_t>::max()},
+      {Json(std::uint64_t{9223372036854775808u}), std::nullopt},
+      {Json(std::numeric_limits<std::uint64_t>::max()), std::nullopt},
   };
   for (const auto& c : cases) {
     const Json map{{"n", c.value}};
@@ -36,6 +40,12 @@ TEST(MapReader, TruncatedIntegersFailForRealsOutsideTheIntegerRange) {
     MapReader plain(map);
     EXPECT_EQ(plain.intTrunc("n", 7), c.expected.value_or(7)) << toJsonText(c.value);
     EXPECT_EQ(plain.failed(), !c.expected) << toJsonText(c.value);
+    if (c.value.is_number_integer()) {
+      MapReader strict(map);
+      EXPECT_EQ(strict.optInt("n"), c.expected) << toJsonText(c.value);
+      EXPECT_EQ(strict.failed(), !c.expected) << toJsonText(c.value);
+      EXPECT_EQ(MapReader::textFormOf(c.value), toJsonText(c.value)) << "the number itself, never wrapped";
+    }
   }
 }
 
