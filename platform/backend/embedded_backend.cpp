@@ -268,28 +268,51 @@ SqlValue toSql(const ColumnDef& c, const Json& v) {
 
 // ---- SQL functions for the operators SQLite lacks ----
 
-bool wildcardMatch(const std::u32string& s, std::size_t i, const std::u32string& p, std::size_t j) {
-  while (j < p.size()) {
-    const char32_t c = p[j];
-    if (c == U'%') {
-      while (j < p.size() && p[j] == U'%') ++j;
-      if (j == p.size()) return true;
-      for (std::size_t k = i; k <= s.size(); ++k)
-        if (wildcardMatch(s, k, p, j)) return true;
+// A LIKE pattern as a sequence of characters to match and wildcards: "%" and its alias "*" (as the
+// hosted service reads patterns) match any run of characters, "_" one character, and "\" makes the
+// character after it (these three and "\" itself) match only itself.
+constexpr char32_t kLikeAnyRun = 0x110000;  // beyond every code point
+constexpr char32_t kLikeAnyOne = 0x110001;
+
+std::u32string likeTokens(const std::u32string& pattern) {
+  std::u32string out;
+  out.reserve(pattern.size());
+  for (std::size_t j = 0; j < pattern.size(); ++j) {
+    const char32_t c = pattern[j];
+    if (c == U'\\' && j + 1 < pattern.size()) out += pattern[++j];
+    else if (c == U'%' || c == U'*') out += kLikeAnyRun;
+    else if (c == U'_') out += kLikeAnyOne;
+    else out += c;
+  }
+  return out;
+}
+
+// Without recursion: on a mismatch, the last run wildcard takes one character more.
+bool likeMatch(const std::u32string& s, const std::u32string& p) {
+  std::size_t i = 0, j = 0;
+  std::size_t runAt = std::u32string::npos, runFrom = 0;
+  while (i < s.size()) {
+    if (j < p.size() && p[j] == kLikeAnyRun) {
+      runAt = j++;
+      runFrom = i;
+    } else if (j < p.size() && (p[j] == kLikeAnyOne || p[j] == s[i])) {
+      ++i;
+      ++j;
+    } else if (runAt != std::u32string::npos) {
+      j = runAt + 1;
+      i = ++runFrom;
+    } else {
       return false;
     }
-    if (i >= s.size()) return false;
-    if (c == U'\\' && j + 1 < p.size()) {
-      if (s[i] != p[j + 1]) return false;
-      i += 1;
-      j += 2;
-      continue;
-    }
-    if (c != U'_' && c != s[i]) return false;
-    ++i;
-    ++j;
   }
-  return i == s.size();
+  while (j < p.size() && p[j] == kLikeAnyRun) ++j;
+  return j == p.size();
+}
+
+// The whole text of an argument, NUL bytes included.
+QString sqlArgumentText(sqlite3_value* v) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
 }
 
 void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -298,13 +321,13 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return;
   }
   const bool fold = sqlite3_value_int(argv[2]) != 0;
-  QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
-  QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+  QString text = sqlArgumentText(argv[0]);
+  QString pattern = sqlArgumentText(argv[1]);
   if (fold) {
     text = text.toCaseFolded();
     pattern = pattern.toCaseFolded();
   }
-  sqlite3_result_int(ctx, wildcardMatch(text.toStdU32String(), 0, pattern.toStdU32String(), 0) ? 1 : 0);
+  sqlite3_result_int(ctx, likeMatch(text.toStdU32String(), likeTokens(pattern.toStdU32String())) ? 1 : 0);
 }
 
 bool jsonContains(const Json& a, const Json& b) {
@@ -631,9 +654,7 @@ class EmbeddedBackend::Impl {
       case FilterOp::lte: return cmp("<=");
       case FilterOp::like:
       case FilterOp::ilike: {
-        std::string pattern = f.value.is_string() ? f.value.get<std::string>() : f.value.dump();
-        std::replace(pattern.begin(), pattern.end(), '*', '%');
-        params.emplace_back(pattern);
+        params.emplace_back(f.value.is_string() ? f.value.get<std::string>() : f.value.dump());
         return std::string("grv_like(") + col + ", ?, " + (f.op == FilterOp::ilike ? "1" : "0") + ")";
       }
       case FilterOp::is:  // null-safe, so that not.is.true keeps the NULL rows

@@ -1,6 +1,7 @@
 #include "platform/backend/query.h"
 
 #include <array>
+#include <cctype>
 
 #include "platform/backend/backend_error.h"
 
@@ -197,6 +198,38 @@ std::string listText(const Json& v, char open, char close) {
   return out + close;
 }
 
+// The hosted service reads every "*" of a LIKE pattern as "%", an escaped one too, so a pattern
+// holding an escaped "*" goes out as the same match written as an anchored regular expression
+// (match/imatch): "%" and unescaped "*" as ".*", "_" as ".", every other character literally.
+bool holdsEscapedStar(std::string_view pattern) {
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != '\\') continue;
+    if (pattern[i + 1] == '*') return true;
+    ++i;
+  }
+  return false;
+}
+
+std::string likeAsRegex(std::string_view pattern) {
+  std::string out = "^";
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      c = pattern[++i];
+    } else if (c == '%' || c == '*') {
+      out += ".*";
+      continue;
+    } else if (c == '_') {
+      out += '.';
+      continue;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80 && !std::isalnum(u)) out += '\\';  // a backslash before any other character keeps it literal
+    out += c;
+  }
+  return out + "$";
+}
+
 std::string treeItem(const Filter& given) {
   const Filter f = restForm(given);
   switch (f.kind) {
@@ -276,6 +309,16 @@ Filter restForm(Filter f) {
   return f;
 }
 
+std::string likeLiteral(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' || c == '%' || c == '_' || c == '*') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 std::vector<Filter> parseFilterTree(std::string_view text) {
   std::vector<Filter> out;
   for (const auto& part : splitTop(text)) out.push_back(parseItem(part));
@@ -304,6 +347,13 @@ std::string conditionValueText(const Filter& f, bool quoteScalars) {
     case FilterOp::overlaps:
       if (f.value.is_object()) return op + "." + (quoteScalars ? quoteIfNeeded(f.value.dump()) : f.value.dump());
       return op + "." + listText(f.value, '{', '}');
+    case FilterOp::like:
+    case FilterOp::ilike:
+      if (f.value.is_string() && holdsEscapedStar(f.value.get_ref<const std::string&>())) {
+        const std::string regex = likeAsRegex(f.value.get_ref<const std::string&>());
+        return (f.op == FilterOp::like ? "match." : "imatch.") + (quoteScalars ? quoteIfNeeded(regex) : regex);
+      }
+      [[fallthrough]];
     default:
       return op + "." + (quoteScalars ? quoteIfNeeded(scalarText(f.value)) : scalarText(f.value));
   }

@@ -43,13 +43,19 @@ struct Filter {
 //     neither (in filter text, a bare null is NULL, a quoted "null" the text);
 //   - a negation of a negation is the filter itself;
 //   - a column "relation.column" filters the rows embedded under that relation (its key in the
-//     column list), as the hosted service does; with !inner it also filters the outer rows.
+//     column list), as the hosted service does; with !inner it also filters the outer rows;
+//   - like/ilike patterns: "%" and its alias "*" match any run of characters, "_" one character,
+//     and "\" makes the next character match only itself ("\*" a star; text from users goes in
+//     through likeLiteral). The hosted form of a pattern with "\*" is the same match as an
+//     anchored regular expression (match/imatch), since the service reads every "*" as "%".
 //
 // Parses filter-tree text (the inside of or=(...)); throws BackendException (kind client)
 // on malformed text. Values stay text, except: is.null/true/false give null/true/false,
 // in.(a,b) a list of texts (a bare null: null), cs/cd/ov.{a,b} a list of texts and
 // cs/cd.{"k":1} (or, quoted, "{\"k\":1}") a map.
 std::vector<Filter> parseFilterTree(std::string_view text);
+// Text that a like/ilike pattern matches literally: "\", "%", "_" and "*" escaped with "\".
+std::string likeLiteral(std::string_view text);
 // The same filter in the form the hosted REST layer can express: double negations removed, a
 // null in an in-list written as an is.null alternative.
 Filter restForm(Filter f);

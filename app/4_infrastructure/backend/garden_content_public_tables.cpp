@@ -233,7 +233,7 @@ Json searchPublicGardens(EmbeddedBackend& backend, const CallContext&, const Jso
   const Json& query = publicContentParam(params, "p_query", "search_public_gardens");
   const std::string text = query.is_string() ? query.get<std::string>() : std::string();
   const std::int64_t limit = publicContentLimit(params, "p_limit", 20);
-  const std::string pattern = "%" + text + "%";
+  const std::string pattern = "%" + likeLiteral(text) + "%";  // the name searched for, taken literally
   QuerySpec q;
   q.table = "public_gardens";
   q.filters = {Filter::anyOf({Filter::where("name", FilterOp::ilike, pattern), Filter::where("owner_nickname", FilterOp::ilike, pattern),

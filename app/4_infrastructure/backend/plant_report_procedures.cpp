@@ -310,11 +310,7 @@ Json searchUsersByNick(EmbeddedBackend& backend, const CallContext& caller, cons
   const std::string prefix = catalogueTextParam(params, "p_prefix").value_or("");
   const TableDef* users = backend.table("users");
   if (prefix.empty() || !users || !users->column("nickname")) return Json::array();
-  std::string pattern;  // the prefix taken literally
-  for (char c : prefix) {
-    if (c == '%' || c == '_' || c == '\\' || c == '*') pattern += '\\';
-    pattern += c;
-  }
+  const std::string pattern = likeLiteral(prefix);  // the prefix taken literally
   QuerySpec read;
   read.table = "users";
   read.columns = "id";

@@ -319,6 +319,33 @@ TEST(EmbeddedBackend, ARequestPastTheStatementTimeoutIsCancelledAndChangesNothin
   EXPECT_EQ(unlimited->query(system, count).count, 3000);  // the cut-short write left nothing behind
 }
 
+// Text from users goes into a pattern through likeLiteral and matches only itself: "*" (the
+// alias of "%") as "%" and "_" do, and a NUL byte does not end the pattern.
+TEST(EmbeddedBackend, LikePatternsMatchEscapedTextLiterally) {
+  Fixture f;
+  auto& b = *f.b;
+  const std::string withNul("nul\0byte", 8);
+  run(b.from("gardens")
+          .insert(Json::array({{{"name", "Alpha bed"}}, {{"name", "*"}}, {{"name", "50% off"}}, {{"name", "a_b"}},
+                               {{"name", "a*b"}}, {{"name", "AXB"}}, {{"name", withNul}}, {{"name", "nul"}}}))
+          .execute());
+  struct Case {
+    std::string text;
+    std::vector<std::int64_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"*", {2, 5}}, {"%", {3}}, {"_", {4}}, {"a*b", {5}}, {std::string("l\0b", 3), {7}}, {"\\", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ids(run(b.from("gardens").select("id").ilike("name", "%" + likeLiteral(c.text) + "%").order("id").execute())),
+              c.expected);
+  }
+  // Unescaped, "*" and "_" stay wildcards.
+  EXPECT_EQ(ids(run(b.from("gardens").select("id").ilike("name", "a*b").order("id").execute())), (std::vector<std::int64_t>{4, 5, 6}));
+  EXPECT_EQ(ids(run(b.from("gardens").select("id").like("name", "a_b").order("id").execute())), (std::vector<std::int64_t>{4, 5}));
+}
+
 TEST(EmbeddedBackend, NullsNegationsJsonAndEmbeddedColumnsFilterAsOnTheHostedService) {
   Fixture f;
   auto& b = *f.b;
