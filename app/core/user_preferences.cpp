@@ -132,7 +132,7 @@ std::map<std::string, std::int64_t> UserPreferences::getRoadmapProgress() const 
   const auto text = store().getString(kRoadmapProgressKey);
   if (!text || text->empty()) return progress;
   try {
-    const Json decoded = Json::parse(*text);
+    const Json decoded = parseJson(*text).value_or(Json());
     if (!decoded.is_object()) return progress;
     for (const auto& [key, value] : decoded.items()) {
       std::int64_t count = 0;

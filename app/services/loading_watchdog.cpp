@@ -182,7 +182,9 @@ Task<void> LoadingWatchdog::reportAbandonedFromLastSession(Options options) {
     if (!text) co_return;
     // Removed first, so that a broken marker is not read again.
     (void)o.prefs->remove(kMarkerKey);
-    Json marker = Json::parse(*text);
+    auto parsed = parseJsonText(*text);
+    if (!parsed) throw std::runtime_error("the marker is " + parsed.error());
+    Json marker = std::move(*parsed);
     if (!marker.is_object()) throw std::runtime_error("the marker is not a JSON object");
     std::optional<std::int64_t> seconds;
     if (auto it = marker.find("started_at"); it != marker.end() && it->is_string()) {

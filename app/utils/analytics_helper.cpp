@@ -64,7 +64,7 @@ StoredQueue readStoredQueue(const std::string& path, const std::optional<std::st
   StoredQueue stored;
   std::size_t skipped = 0;
   if (keyText) {
-    Json array = Json::parse(*keyText, nullptr, false);
+    Json array = parseJson(*keyText).value_or(Json());
     if (array.is_array()) {
       stored.events = eventsOf(std::move(array), skipped);
       stored.fromKey = true;
@@ -80,7 +80,7 @@ StoredQueue readStoredQueue(const std::string& path, const std::optional<std::st
     auto kept = keepCorruptCopy(path);
     stored.problems.push_back(text.error() + "; " + (kept ? "kept as " + kept->string() : kept.error()));
   } else if (*text) {
-    Json array = Json::parse(**text, nullptr, false);
+    Json array = parseJson(**text).value_or(Json());
     if (array.is_array()) {
       for (auto& e : eventsOf(std::move(array), skipped)) stored.events.push_back(std::move(e));
     } else {

@@ -35,10 +35,31 @@ std::vector<std::string> mixedKeys(const Json& values) {
   }
   return mixed ? all : std::vector<std::string>{};
 }
+
+// What a value nested deeper than the JSON depth limit gives: neither backend is sent it.
+BackendException tooDeepForRequest() {
+  return BackendException(BackendException::Kind::client, "The request's " + jsonTooDeepText(), 400, "PGRST102");
+}
+
+bool filterValuesTooDeep(const Filter& f) {
+  if (jsonTooDeep(f.value)) return true;
+  return std::any_of(f.children.begin(), f.children.end(), filterValuesTooDeep);
+}
 }  // namespace
+
+bool TableQuery::refuseIfTooDeep(const Json& value) {
+  if (jsonTooDeep(value)) tooDeep_ = true;
+  return tooDeep_;
+}
+
+QuerySpec TableQuery::checkedSpec() const {
+  if (tooDeep_) throw tooDeepForRequest();
+  return spec_;
+}
 
 TableQuery& TableQuery::insert(Json values) {
   spec_.action = QuerySpec::Action::insert;
+  if (refuseIfTooDeep(values)) return *this;
   spec_.writeColumns = mixedKeys(values);
   spec_.values = std::move(values);
   return *this;
@@ -46,15 +67,17 @@ TableQuery& TableQuery::insert(Json values) {
 
 TableQuery& TableQuery::upsert(Json values, std::string onConflict, bool ignoreDuplicates) {
   spec_.action = QuerySpec::Action::upsert;
-  spec_.writeColumns = mixedKeys(values);
-  spec_.values = std::move(values);
   spec_.onConflict = std::move(onConflict);
   spec_.ignoreDuplicates = ignoreDuplicates;
+  if (refuseIfTooDeep(values)) return *this;
+  spec_.writeColumns = mixedKeys(values);
+  spec_.values = std::move(values);
   return *this;
 }
 
 TableQuery& TableQuery::update(Json values) {
   spec_.action = QuerySpec::Action::update;
+  if (refuseIfTooDeep(values)) return *this;
   spec_.values = std::move(values);
   return *this;
 }
@@ -65,6 +88,7 @@ TableQuery& TableQuery::remove() {
 }
 
 TableQuery& TableQuery::match(const Json& map) {
+  if (refuseIfTooDeep(map)) return *this;
   if (map.is_object())
     for (const auto& [k, v] : map.items()) eq(k, v);
   return *this;
@@ -76,7 +100,8 @@ TableQuery& TableQuery::not_(std::string column, FilterOp op, Json value) {
   return filter(Filter::negated(Filter::where(std::move(column), op, std::move(value))));
 }
 TableQuery& TableQuery::filter(Filter f) {
-  spec_.filters.push_back(std::move(f));
+  if (filterValuesTooDeep(f)) tooDeep_ = true;
+  else spec_.filters.push_back(std::move(f));
   return *this;
 }
 TableQuery& TableQuery::where(std::string column, FilterOp op, Json value) {
@@ -105,7 +130,7 @@ TableQuery& TableQuery::count() {
 }
 
 Task<QueryResult> TableQuery::run(QuerySpec::Shape shape) const {
-  QuerySpec spec = spec_;
+  QuerySpec spec = checkedSpec();
   spec.shape = shape;
   return client_->runQuery(std::move(spec));
 }
@@ -129,9 +154,9 @@ Task<Json> TableQuery::maybeSingle() const {
 }
 
 Task<QueryResult> TableQuery::executeWithCount() const {
-  QuerySpec spec = spec_;
+  QuerySpec spec = checkedSpec();
   spec.count = true;
-  return client_->runQuery(std::move(spec));
+  co_return co_await client_->runQuery(std::move(spec));
 }
 
 // ---- StorageBucket ----
@@ -165,10 +190,14 @@ std::unique_ptr<BackendClient> BackendClient::createShortLivedClient() {
   throw std::logic_error("this backend client cannot make a short-lived client");
 }
 
-Task<Json> BackendClient::rpc(std::string name, Json params) { return runRpc(std::move(name), std::move(params)); }
+Task<Json> BackendClient::rpc(std::string name, Json params) {
+  if (jsonTooDeep(params)) throw tooDeepForRequest();
+  co_return co_await runRpc(std::move(name), std::move(params));
+}
 
 Task<FunctionResponse> BackendClient::invoke(std::string name, Json body) {
-  return runFunction(std::move(name), std::move(body));
+  if (jsonTooDeep(body)) throw tooDeepForRequest();
+  co_return co_await runFunction(std::move(name), std::move(body));
 }
 
 Task<HttpResponse> BackendClient::postAuthorized(std::string path, QByteArray body) {

@@ -31,7 +31,8 @@ class BackendClient;
 
 // A table request under construction. Calls chain; a terminal call (execute, single,
 // maybeSingle, executeWithCount) sends it. Column names come from code; values may come
-// from users and are always sent as values (bound or encoded), never as query text.
+// from users and are always sent as values (bound or encoded), never as query text. A value
+// nested deeper than kMaxJsonDepth is not kept: the terminal call fails (client, 400, "PGRST102").
 class TableQuery {
  public:
   TableQuery(BackendClient* client, std::string table);
@@ -83,8 +84,12 @@ class TableQuery {
 
  private:
   Task<QueryResult> run(QuerySpec::Shape shape) const;
+  QuerySpec checkedSpec() const;
+  // Keeps a value only when it is shallow enough to copy and send.
+  bool refuseIfTooDeep(const Json& value);
   BackendClient* client_;
   QuerySpec spec_;
+  bool tooDeep_ = false;
 };
 
 struct FunctionResponse {
@@ -149,6 +154,7 @@ class BackendClient {
   BackendClient& operator=(const BackendClient&) = delete;
 
   TableQuery from(std::string table) { return TableQuery(this, std::move(table)); }
+  // Parameters (and function bodies) nested deeper than kMaxJsonDepth fail (client, 400, "PGRST102").
   Task<Json> rpc(std::string name, Json params = Json::object());
   AuthClient& auth() { return *auth_; }
   StorageBucket storage(std::string bucket) { return StorageBucket(this, std::move(bucket)); }

@@ -36,7 +36,8 @@ std::string trimFilterText(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-// Splits at commas that are outside quotes, parentheses and braces.
+// Splits at commas that are outside quotes, parentheses and braces. Text nesting them deeper
+// than JSON may nest is refused: filter trees and column lists are read one level per call.
 std::vector<std::string> splitTop(std::string_view text) {
   std::vector<std::string> parts;
   std::string cur;
@@ -51,8 +52,9 @@ std::vector<std::string> splitTop(std::string_view text) {
       continue;
     }
     if (c == '"') quoted = true;
-    else if (c == '(' || c == '{' || c == '[') ++depth;
-    else if (c == ')' || c == '}' || c == ']') {
+    else if (c == '(' || c == '{' || c == '[') {
+      if (++depth > kMaxJsonDepth) malformed("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    } else if (c == ')' || c == '}' || c == ']') {
       if (--depth < 0) malformed("unbalanced parentheses in \"" + std::string(text) + "\"");
     } else if (c == ',' && depth == 0) {
       parts.push_back(cur);

@@ -61,9 +61,10 @@ BackendException unusableAnswer(const HttpResponse& reply, const std::string& wh
 
 Json jsonBody(const HttpResponse& reply, const std::string& where) {
   if (reply.body.isEmpty()) throw unusableAnswer(reply, "The answer is empty where JSON was expected", where);
-  auto parsed = parseJson(reply.text());
-  if (!parsed) throw unusableAnswer(reply, "The answer is not valid JSON (" + std::to_string(reply.body.size()) + " bytes)", where);
-  return *parsed;
+  auto parsed = parseJsonText(reply.text());
+  if (!parsed)
+    throw unusableAnswer(reply, "The answer is not valid JSON (" + parsed.error() + ", " + std::to_string(reply.body.size()) + " bytes)", where);
+  return std::move(*parsed);
 }
 
 BackendException noSingleRow(std::size_t rows) {

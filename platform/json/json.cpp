@@ -4,13 +4,61 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace grv {
 
-std::optional<Json> parseJson(std::string_view text) {
+namespace {
+
+// Whether JSON text opens more than kMaxJsonDepth lists and maps inside each other. Brackets
+// inside strings do not count; text that is not JSON is left to the parser.
+bool jsonTextTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string jsonTooDeepText() { return "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"; }
+
+std::expected<Json, std::string> parseJsonText(std::string_view text) {
+  if (jsonTextTooDeep(text)) return std::unexpected(jsonTooDeepText());
   Json out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (out.is_discarded()) return std::nullopt;
+  if (out.is_discarded()) return std::unexpected(std::string("not JSON"));
   return out;
+}
+
+std::optional<Json> parseJson(std::string_view text) {
+  auto parsed = parseJsonText(text);
+  if (!parsed) return std::nullopt;
+  return std::move(*parsed);
+}
+
+bool jsonTooDeep(const Json& value) {
+  std::vector<std::pair<const Json*, int>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    const auto [v, depth] = pending.back();
+    pending.pop_back();
+    if (!v->is_structured()) continue;
+    if (depth + 1 > kMaxJsonDepth) return true;
+    for (const auto& child : *v)
+      if (child.is_structured()) pending.emplace_back(&child, depth + 1);
+  }
+  return false;
 }
 
 std::string toJsonText(const Json& value) {

@@ -20,8 +20,21 @@
 
 namespace grv {
 
-// Parses JSON text without throwing; nullopt when the text is not JSON.
+// How deep lists and maps may nest in JSON text from outside. Deeper text is refused before any
+// value is built, so every value made from outside data is this shallow: copying, comparing and
+// writing values recurse once per level.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses JSON text without throwing; the error says why the text was refused (not JSON, or
+// nested deeper than kMaxJsonDepth). Every parse of outside text goes through this or parseJson.
+std::expected<Json, std::string> parseJsonText(std::string_view text);
+// The error of text or a value nested deeper than kMaxJsonDepth: "JSON nested deeper than 256 levels".
+std::string jsonTooDeepText();
+// The same, when the reason does not matter: nullopt when the text is refused.
 std::optional<Json> parseJson(std::string_view text);
+// Whether a value nests lists and maps deeper than kMaxJsonDepth (a value built in code can);
+// walks the value without recursion.
+bool jsonTooDeep(const Json& value);
 // Compact JSON text.
 std::string toJsonText(const Json& value);
 

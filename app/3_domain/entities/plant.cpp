@@ -32,14 +32,6 @@ std::vector<std::string> splitAtCommas(const std::string& text, bool dropEmpty) 
   return out;
 }
 
-std::string jsonErrorText(std::string_view text) {
-  try {
-    [[maybe_unused]] auto parsed = Json::parse(text.begin(), text.end());
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "not JSON";
-}
 
 }  // namespace
 
@@ -50,9 +42,9 @@ std::vector<std::string> decodePlantStringList(const Json* value) {
   if (value->is_string()) {
     const auto& text = value->get_ref<const std::string&>();
     if (text.empty()) return {};
-    auto parsed = parseJson(text);
+    auto parsed = parseJsonText(text);
     if (!parsed) {
-      domainLog(DomainLogLevel::debug, "Failed to decode plant string list: " + jsonErrorText(text));
+      domainLog(DomainLogLevel::debug, "Failed to decode plant string list: " + parsed.error());
       return {};
     }
     decoded = std::move(*parsed);
@@ -74,9 +66,9 @@ std::optional<Json> decodePlantJsonMap(const Json* value) {
   if (!value->is_string()) return std::nullopt;
   const auto& text = value->get_ref<const std::string&>();
   if (text.empty()) return std::nullopt;
-  auto parsed = parseJson(text);
+  auto parsed = parseJsonText(text);
   if (!parsed) {
-    domainLog(DomainLogLevel::debug, "Failed to decode plant json map: " + jsonErrorText(text));
+    domainLog(DomainLogLevel::debug, "Failed to decode plant json map: " + parsed.error());
     return std::nullopt;
   }
   if (!parsed->is_object()) return std::nullopt;
@@ -117,9 +109,9 @@ std::optional<Json> decodePlanningImages(const Json& row, std::string_view key) 
   if (!v->is_string()) return std::nullopt;
   const auto& text = v->get_ref<const std::string&>();
   if (text.empty()) return std::nullopt;
-  auto parsed = parseJson(text);
+  auto parsed = parseJsonText(text);
   if (!parsed) {
-    domainLog(DomainLogLevel::debug, "Failed to decode planning_images: " + jsonErrorText(text));
+    domainLog(DomainLogLevel::debug, "Failed to decode planning_images: " + parsed.error());
     return std::nullopt;
   }
   if (!parsed->is_object()) return std::nullopt;

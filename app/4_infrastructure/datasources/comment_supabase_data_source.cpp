@@ -189,7 +189,7 @@ std::vector<CommentModel> CommentSupabaseDataSource::getCachedRecentComment(int 
   if (!me) return {};
   const auto text = UserPreferences::instance().getString(recentCacheKey(*me));
   if (!text || text->empty()) return {};
-  const Json rows = Json::parse(*text);
+  const Json rows = parseJson(*text).value_or(Json());
   std::vector<CommentModel> out;
   if (!rows.is_array()) return out;
   for (const Json& row : rows) {

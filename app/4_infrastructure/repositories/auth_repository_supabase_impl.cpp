@@ -43,7 +43,7 @@ bool isAuthRefusal(const BackendException& e) {
 // object; else none.
 std::optional<std::string> refusalCode(const std::optional<std::string>& body) {
   if (!body) return std::nullopt;
-  const auto parsed = Json::parse(*body, nullptr, false);
+  const Json parsed = parseJson(*body).value_or(Json());
   if (!parsed.is_object()) return std::nullopt;
   const auto it = parsed.find("error");
   if (it == parsed.end() || !it->is_string()) return std::nullopt;

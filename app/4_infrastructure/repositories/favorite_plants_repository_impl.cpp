@@ -20,7 +20,7 @@ std::vector<std::int64_t> favoriteIdsOf(const Json* value) {
   std::vector<std::int64_t> ids;
   if (!value) return ids;
   Json list = *value;
-  if (list.is_string()) list = Json::parse(list.get<std::string>(), nullptr, false);
+  if (list.is_string()) list = parseJson(list.get<std::string>()).value_or(Json());
   if (!list.is_array()) return ids;
   for (const auto& v : list) {
     if (v.is_number()) ids.push_back(v.get<std::int64_t>());

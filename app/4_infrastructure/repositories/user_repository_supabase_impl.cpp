@@ -72,7 +72,9 @@ std::optional<CustomUser> UserRepositorySupabaseImpl::cachedOwnProfile(const std
   try {
     const auto text = preferences_->getString(ownProfileKey(userId));
     if (!text) return std::nullopt;
-    return userFromRow(withOwnEmail(Json::parse(*text)));
+    auto row = parseJson(*text);
+    if (!row) return std::nullopt;
+    return userFromRow(withOwnEmail(std::move(*row)));
   } catch (...) {
     return std::nullopt;
   }

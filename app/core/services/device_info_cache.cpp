@@ -38,8 +38,8 @@ void DeviceInfoCache::clear() { values() = Values{}; }
 
 std::string DeviceInfoCache::formatDeviceInfo(const std::string& text) {
   if (text.empty()) return kUnknownDevice;
-  Json decoded = Json::parse(text, nullptr, false);
-  if (decoded.is_discarded() || !decoded.is_object() || !decoded.contains("on")) return text;
+  const Json decoded = parseJson(text).value_or(Json());
+  if (!decoded.is_object() || !decoded.contains("on")) return text;
   const Json& on = decoded["on"];
   const std::string value = on.is_string() ? on.get<std::string>() : on.dump();
   if (value.empty() || value == "Unknown" || on.is_null()) return kUnknownDevice;

@@ -4,6 +4,7 @@
 
 #include "backend_test_support.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/json/deep_json_support.h"
 
 using namespace grv;
 using grv::testing::run;
@@ -344,6 +345,54 @@ TEST(EmbeddedBackend, LikePatternsMatchEscapedTextLiterally) {
   // Unescaped, "*" and "_" stay wildcards.
   EXPECT_EQ(ids(run(b.from("gardens").select("id").ilike("name", "a*b").order("id").execute())), (std::vector<std::int64_t>{4, 5, 6}));
   EXPECT_EQ(ids(run(b.from("gardens").select("id").like("name", "a_b").order("id").execute())), (std::vector<std::int64_t>{4, 5}));
+}
+
+// Values nested deeper than JSON from outside may nest are refused before anything copies them.
+TEST(EmbeddedBackend, ValuesNestedTooDeepAreRefusedWithAClearError) {
+  using grv::testing::nestedListsText;
+  using grv::testing::nestedListsValue;
+  Fixture f;
+  auto& b = *f.b;
+  auto deepRow = [] {
+    Json row = Json::object();
+    row["name"] = "deep";
+    row["tags"] = nestedListsValue(100'000);
+    return row;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"insert", [&] { run(b.from("gardens").insert(deepRow()).execute()); }},
+      {"upsert", [&] { run(b.from("gardens").upsert(deepRow()).execute()); }},
+      {"update", [&] { run(b.from("gardens").update(deepRow()).eq("id", 1).execute()); }},
+      {"filter", [&] { run(b.from("gardens").select().contains("tags", nestedListsValue(100'000)).execute()); }},
+      {"match", [&] { run(b.from("gardens").select().match(deepRow()).executeWithCount()); }},
+      {"procedure", [&] { run(b.rpc("anything", deepRow())); }},
+      {"server function", [&] { run(b.invoke("anything", deepRow())); }},
+  };
+  for (const auto& [name, call] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      call();
+      ADD_FAILURE() << "accepted";
+    } catch (const BackendException& e) {
+      EXPECT_EQ(e.code(), "PGRST102");
+      EXPECT_NE(e.message().find("nested deeper than 256 levels"), std::string::npos) << e.what();
+    }
+  }
+  // Filter text: the value is read by the bounded parser, the tree refused as malformed.
+  EXPECT_THROW(run(b.from("gardens").select().or_("tags.cs." + nestedListsText(100'000)).execute()), BackendException);
+  std::string tree;
+  for (int i = 0; i < 100'000; ++i) tree += "and(";
+  tree += "size.eq.1" + std::string(100'000, ')');
+  EXPECT_THROW(run(b.from("gardens").select().or_(tree).execute()), BackendException);
+  EXPECT_TRUE(run(b.from("gardens").select("id").execute()).empty());
+
+  // 256 levels in all (the row and 255 in its value) are kept and read back whole.
+  Json row = Json::object();
+  row["name"] = "deepest allowed";
+  row["tags"] = nestedListsValue(kMaxJsonDepth - 1);
+  const Json sent = row;
+  const Json stored = run(b.from("gardens").insert(std::move(row)).select("name, tags").single());
+  EXPECT_EQ(stored, sent);
 }
 
 TEST(EmbeddedBackend, NullsNegationsJsonAndEmbeddedColumnsFilterAsOnTheHostedService) {

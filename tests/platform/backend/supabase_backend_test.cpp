@@ -8,6 +8,7 @@
 
 #include "backend_test_support.h"
 #include "platform/backend/supabase_backend.h"
+#include "platform/json/deep_json_support.h"
 
 #include <QElapsedTimer>
 #include "event_loop_support.h"
@@ -229,6 +230,10 @@ TEST(SupabaseRealtime, JoinsHeartbeatsDeliversChangesAndReportsErrors) {
   EXPECT_EQ(received[1]["topic"], "phoenix");
   EXPECT_EQ(received[1]["event"], "heartbeat");
 
+  // a change nested deeper than JSON from outside may nest is dropped; the next one arrives
+  peer->sendTextMessage(QString::fromStdString(
+      R"({"topic":"realtime:safe:gardens:u1","event":"postgres_changes","payload":{"data":{"type":"INSERT","schema":"public","table":"gardens","record":)" +
+      grv::testing::nestedListsText(100'000) + "}}}"));
   peer->sendTextMessage(QString::fromStdString(Json{{"topic", "realtime:safe:gardens:u1"}, {"event", "postgres_changes"},
       {"payload", {{"data", {{"type", "INSERT"}, {"schema", "public"}, {"table", "gardens"}, {"record", {{"id", 5}}}}}}}}.dump()));
   waitFor([&] { return !changes.empty(); });
@@ -320,6 +325,7 @@ TEST(SupabaseBackend, AnswersThatCannotBeReadAreTransientFailuresNeverEmptyResul
       {200, "[]", "Content-Range: rows 0-0 of many\r\n"},
       {200, "[]", ""},
       {200, "not json", ""},
+      {200, grv::testing::nestedListsText(100'000), ""},
   };
   const std::vector<std::pair<const char*, std::function<void()>>> cases = {
       {"cut short", [&] { run(b.from("gardens").select().execute()); }},
@@ -329,6 +335,7 @@ TEST(SupabaseBackend, AnswersThatCannotBeReadAreTransientFailuresNeverEmptyResul
       {"unreadable Content-Range", [&] { run(b.from("gardens").select().execute()); }},
       {"no count where one was asked for", [&] { run(b.from("gardens").select().executeWithCount()); }},
       {"procedure answer not JSON", [&] { run(b.rpc("get_demo_garden")); }},
+      {"nested deeper than JSON from outside may", [&] { run(b.from("gardens").select().execute()); }},
   };
   for (const auto& [name, call] : cases) {
     SCOPED_TRACE(name);
@@ -341,6 +348,10 @@ TEST(SupabaseBackend, AnswersThatCannotBeReadAreTransientFailuresNeverEmptyResul
     EXPECT_TRUE(transport || unusable) << text;
     EXPECT_EQ(text.find("public-key"), std::string::npos);
   }
+  server.replies = {{200, grv::testing::nestedListsText(100'000), ""}};
+  EXPECT_NE(failureOf([&] { run(b.rpc("deep")); }).find("JSON nested deeper than 256 levels"), std::string::npos);
+  server.replies = {{200, grv::testing::nestedListsText(kMaxJsonDepth), ""}};
+  EXPECT_EQ(run(b.from("gardens").select().execute()), Json::array({grv::testing::nestedListsValue(kMaxJsonDepth - 1)}));
 
   // single() on an empty answer is PGRST116, as the service says for no rows
   server.replies = {{200, "[]", ""}, {201, "", ""}};

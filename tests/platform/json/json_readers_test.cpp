@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/deep_json_support.h"
 #include "platform/json/json.h"
 
 using namespace grv;
+using grv::testing::nestedListsText;
+using grv::testing::nestedListsValue;
 
 namespace {
 
@@ -68,6 +71,32 @@ TEST(IntegerReaders, WholeNumbersFrom2To63UpFailTheRead) {
       EXPECT_EQ(readBool(n), std::nullopt);
     }
   }
+}
+
+TEST(ParseJson, RefusesTextNestedDeeperThanTheLimitWithAClearError) {
+  for (const std::string& text : {nestedListsText(100'000), nestedListsText(kMaxJsonDepth + 1)}) {
+    const auto parsed = parseJsonText(text);
+    ASSERT_FALSE(parsed) << text.size();
+    EXPECT_EQ(parsed.error(), "JSON nested deeper than 256 levels");
+    EXPECT_EQ(parseJson(text), std::nullopt);
+  }
+  // Maps count as lists do; brackets inside strings (escaped quotes included) do not count.
+  std::string maps;
+  for (int i = 0; i < kMaxJsonDepth + 1; ++i) maps += R"({"a":)";
+  maps += "1" + std::string(kMaxJsonDepth + 1, '}');
+  EXPECT_FALSE(parseJsonText(maps));
+  EXPECT_TRUE(parseJson(nestedListsText(kMaxJsonDepth)));
+  EXPECT_TRUE(parseJson("[\"\\\"" + std::string(1000, '[') + "\"]"));
+  EXPECT_EQ(parseJsonText("{\"a\":").error(), "not JSON");
+}
+
+TEST(ParseJson, TellsValuesBuiltTooDeep) {
+  EXPECT_FALSE(jsonTooDeep(Json(3)));
+  EXPECT_FALSE(jsonTooDeep(nestedListsValue(kMaxJsonDepth)));
+  EXPECT_TRUE(jsonTooDeep(nestedListsValue(kMaxJsonDepth + 1)));
+  Json map{{"shallow", 1}, {"deep", Json::object({{"x", nestedListsValue(kMaxJsonDepth)}})}};
+  EXPECT_TRUE(jsonTooDeep(map));
+  EXPECT_TRUE(jsonTooDeep(nestedListsValue(100'000)));
 }
 
 }  // namespace

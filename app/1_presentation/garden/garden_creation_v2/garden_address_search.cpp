@@ -79,7 +79,9 @@ HttpRequest geocoderRequest(const std::string& address, const char* path, const 
 }
 
 std::vector<AddressHit> readAddressHits(const QByteArray& body) {
-  const Json answer = Json::parse(body.constData(), body.constData() + body.size());
+  auto parsed = parseJsonText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+  if (!parsed) throw std::runtime_error("the answer is " + parsed.error());
+  const Json answer = std::move(*parsed);
   if (!answer.is_array()) throw std::runtime_error("the answer is not a list of places");
   std::vector<AddressHit> hits;
   for (const Json& place : answer) {
@@ -166,7 +168,8 @@ Task<ReverseAddress> GardenAddressSearch::reverse(LatLng point) {
       logger().info("Reverse geocode failed HTTP " + std::to_string(response.status));
       co_return ReverseAddress();
     }
-    const Json answer = Json::parse(response.body.constData(), response.body.constData() + response.body.size());
+    const Json answer =
+        parseJson(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size()))).value_or(Json());
     if (!answer.is_object() || !answer.contains("address") || !answer["address"].is_object()) co_return ReverseAddress();
     const Json& details = answer["address"];
     ReverseAddress result;

@@ -3,6 +3,7 @@
 #include "app/4_infrastructure/backend/backend_tables.h"
 #include "platform/backend/backend_test_support.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/json/deep_json_support.h"
 
 using namespace grv;
 using grv::testing::run;
@@ -84,4 +85,32 @@ TEST(AnalyticsTables, ABatchOfTheWrongShapeIsRefusedWhole) {
     }
     EXPECT_TRUE(storedEvents(*backend).empty()) << "nothing of a refused batch is kept";
   }
+}
+
+// A batch whose metadata nests deeper than JSON from outside may is refused with a clear error
+// before anything copies it; as deep as allowed, it is kept.
+TEST(AnalyticsTables, ABatchNestedTooDeepIsRefusedWithAClearError) {
+  FakeScheduler time;
+  auto backend = EmbeddedBackend::inMemory(time);
+  declareEmbeddedBackendTables(*backend);
+  auto batchWithMetadata = [](Json metadata) {
+    Json event = record("tap");
+    event["metadata"] = std::move(metadata);
+    Json events = Json::array();
+    events.push_back(std::move(event));
+    Json params = Json::object();
+    params["events"] = std::move(events);
+    return params;
+  };
+  try {
+    run(backend->rpc("insert_user_events", batchWithMetadata(grv::testing::nestedListsValue(100'000))));
+    ADD_FAILURE() << "accepted";
+  } catch (const BackendException& e) {
+    EXPECT_NE(e.message().find("JSON nested deeper than 256 levels"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(storedEvents(*backend).empty());
+
+  // The parameters, the list and the record take three levels.
+  run(backend->rpc("insert_user_events", batchWithMetadata(grv::testing::nestedListsValue(kMaxJsonDepth - 3))));
+  EXPECT_EQ(storedEvents(*backend).size(), 1u);
 }
