@@ -116,7 +116,18 @@ struct FrameMapping {
     const double dy = unit.y() - unitCenter.y();
     return {viewCenter.x() + a * dx - b * dy, viewCenter.y() + b * dx + a * dy};
   }
-  // False when the box (on the unit square) lies wholly outside the view grown by `marginPx`.
+  // The world repeats sideways: the copy of a point of the unit square (x within 0..1) nearest
+  // the view's centre. Layers place their items with it, so that a garden next to the 180th
+  // meridian shows from both sides; tiles, which repeat themselves, go through toScreen.
+  QPointF nearestCopy(const QPointF& unit) const {
+    const double dx = unit.x() - unitCenter.x();
+    if (dx > 0.5) return {unit.x() - 1.0, unit.y()};
+    if (dx < -0.5) return {unit.x() + 1.0, unit.y()};
+    return unit;
+  }
+  QPointF itemToScreen(const QPointF& unit) const { return toScreen(nearestCopy(unit)); }
+  // False when the box (on the unit square; its copy nearest the view) lies wholly outside the
+  // view grown by `marginPx`.
   bool mayShow(const QRectF& unitBounds, double marginPx) const;
 
   MapCamera camera;
@@ -129,10 +140,15 @@ struct FrameMapping {
 };
 
 // The tiles (at zoom z) under the box around the camera's view grown by `marginPx` on each side,
-// or an empty rectangle. Turned by the rotation, the view covers only part of that box:
+// or an empty rectangle. Its columns go on past the world's edges (the world repeats sideways):
+// wrapTileColumn gives the tile that a column shows. Turned by the rotation, the view covers only part of that box:
 // tileTouchesView tells whether a tile meets the (grown) view itself.
 QRect tileRangeAround(const MapCamera& camera, int z, double marginPx);
 bool tileTouchesView(const MapCamera& camera, const TileCoord& tile, double marginPx);
+inline int wrapTileColumn(int x, int z) {
+  const long long n = 1LL << z;
+  return static_cast<int>(((x % n) + n) % n);
+}
 // The zoom whose tiles a layer shows at a camera zoom: the rounded zoom within its native zooms.
 int tileZoomFor(const TileLayer& layer, double zoom);
 

@@ -57,7 +57,7 @@ std::optional<MarkerHit> MapView::Impl::markerAt(const QPointF& pos, int need) c
       const bool claims = ((need & kNeedTap) && m.onTap) || ((need & kNeedLongPress) && m.onLongPress) ||
                           ((need & kNeedDrag) && m.draggable);
       if (!claims) continue;
-      const QPointF anchor = map.toScreen(layer->points[i]);
+      const QPointF anchor = map.itemToScreen(layer->points[i]);
       QPointF probe = pos;
       if (m.orientation == Marker::Orientation::turnsWithMap && camera->rotation != 0.0) {
         // Into the marker's own frame, which turns with the map about its point.

@@ -23,7 +23,7 @@ FrameMapping::FrameMapping(const MapCamera& c)
 }
 
 bool FrameMapping::mayShow(const QRectF& unitBounds, double marginPx) const {
-  const QPointF centre = toScreen(unitBounds.center());
+  const QPointF centre = itemToScreen(unitBounds.center());
   const double reach = 0.5 * std::hypot(unitBounds.width(), unitBounds.height()) * scale + marginPx;
   return centre.x() + reach >= view.left() && centre.x() - reach <= view.right() && centre.y() + reach >= view.top() &&
          centre.y() - reach <= view.bottom();
@@ -175,7 +175,7 @@ void strokeWithPattern(QPainter& painter, const QPolygonF& points, bool closed, 
 
 QPolygonF toScreenPolygon(const FrameMapping& map, const std::vector<QPointF>& unit) {
   QPolygonF out(static_cast<qsizetype>(unit.size()));
-  for (std::size_t i = 0; i < unit.size(); ++i) out[static_cast<qsizetype>(i)] = map.toScreen(unit[i]);
+  for (std::size_t i = 0; i < unit.size(); ++i) out[static_cast<qsizetype>(i)] = map.itemToScreen(unit[i]);
   return out;
 }
 
@@ -334,9 +334,10 @@ QRect tileRangeAround(const MapCamera& camera, int z, double marginPx) {
     maxY = std::max(maxY, unit.y());
   }
   const double last = tiles - 1.0;
-  const double x0 = std::max(0.0, std::floor(minX * tiles));
+  // Columns repeat the world sideways; a few copies at most, within the range of an int.
+  const double x0 = std::max({std::floor(minX * tiles), -8.0 * tiles, -1e9});
   const double y0 = std::max(0.0, std::floor(minY * tiles));
-  const double x1 = std::min(last, std::floor(maxX * tiles));
+  const double x1 = std::min({std::floor(maxX * tiles), 9.0 * tiles - 1.0, 2e9});
   const double y1 = std::min(last, std::floor(maxY * tiles));
   if (!(x0 <= x1 && y0 <= y1)) return {};
   return QRect(QPoint(static_cast<int>(x0), static_cast<int>(y0)), QPoint(static_cast<int>(x1), static_cast<int>(y1)));
@@ -384,18 +385,20 @@ void MapView::Impl::drawTilesDirectly(QPainter& painter, const FrameMapping& map
     for (int x = range.left(); x <= range.right(); ++x) {
       if (!tileTouchesView(map.camera, {z, x, y}, marginPx + 1.0)) continue;
       const QRectF unitRect(x / count, y / count, 1.0 / count, 1.0 / count);
-      if (const QImage* image = tileCache.draw({tiles.id, {z, x, y}}, frame)) {
+      const int column = wrapTileColumn(x, z);  // the tile this column of the repeating world shows
+      if (const QImage* image = tileCache.draw({tiles.id, {z, column, y}}, frame)) {
         drawImageOverUnitRect(painter, map, unitRect, *image, QRectF(image->rect()));
-        if (used) used->push_back({z, x, y});
+        if (used) used->push_back({z, column, y});
         continue;
       }
       // While it loads, the part of the nearest loaded parent that covers it.
       for (int d = 1; d <= kParentLevels && z - d >= 0; ++d) {
-        const TileCoord parent{z - d, x >> d, y >> d};
+        const TileCoord parent{z - d, column >> d, y >> d};
         const QImage* image = tileCache.draw({tiles.id, parent}, frame);
         if (!image) continue;
         const double part = 1.0 / std::exp2(d);
-        const QRectF source((x - (parent.x << d)) * part * image->width(), (y - (parent.y << d)) * part * image->height(),
+        const QRectF source((column - (parent.x << d)) * part * image->width(),
+                            (y - (parent.y << d)) * part * image->height(),
                             part * image->width(), part * image->height());
         drawImageOverUnitRect(painter, map, unitRect, *image, source);
         if (used) used->push_back(parent);
@@ -424,7 +427,8 @@ void MapView::Impl::paintTiles(QPainter& painter, const FrameMapping& map, TileR
     return;
   }
   const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  QPointF shift = composite.image.isNull() ? QPointF() : map.toScreen(composite.anchorUnit) - composite.anchorScreen;
+  QPointF shift =
+      composite.image.isNull() ? QPointF() : map.itemToScreen(composite.anchorUnit) - composite.anchorScreen;
   const bool valid = !composite.image.isNull() && composite.zoom == camera.zoom &&
                      composite.rotation == camera.rotation && composite.ratio == ratio &&
                      composite.version == tiles.version && composite.viewport == camera.viewport &&
@@ -520,7 +524,7 @@ void MapView::Impl::paintCircles(QPainter& painter, const FrameMapping& map, con
     }
     if (!std::isfinite(radius) || radius <= 0.0) continue;
     const double border = circle.borderColor.alpha() > 0 ? std::max(0.0, circle.borderWidth) : 0.0;
-    const QPointF centre = map.toScreen(state.points[i]);
+    const QPointF centre = map.itemToScreen(state.points[i]);
     const double reach = radius + border;
     if (centre.x() + reach < 0 || centre.y() + reach < 0 || centre.x() - reach > map.view.right() ||
         centre.y() - reach > map.view.bottom()) {
@@ -566,7 +570,7 @@ void MapView::Impl::paintMarkers(QPainter& painter, const FrameMapping& map, con
   for (std::size_t i = 0; i < markers.size() && i < state.points.size(); ++i) {
     const Marker& marker = markers[i];
     const bool dragged = draggedMarker && draggedMarker->layer == state.layer && draggedMarker->index == i;
-    const QPointF anchor = dragged ? lastPos - dragOffset : map.toScreen(state.points[i]);
+    const QPointF anchor = dragged ? lastPos - dragOffset : map.itemToScreen(state.points[i]);
     const double reach = std::hypot(marker.size.width(), marker.size.height());
     if (anchor.x() + reach < 0 || anchor.y() + reach < 0 || anchor.x() - reach > map.view.right() ||
         anchor.y() - reach > map.view.bottom()) {
@@ -648,7 +652,9 @@ void MapView::Impl::paintFrame(QPainter& painter, const MapCamera& camera) {
       if (!image->image.isNull() && !state.imageRect.isEmpty() && map.mayShow(state.imageRect, 0)) {
         painter.setOpacity(std::clamp(image->opacity, 0.0, 1.0));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        drawImageOverUnitRect(painter, map, state.imageRect, image->image, QRectF(image->image.rect()));
+        const QPointF copy = map.nearestCopy(state.imageRect.center()) - state.imageRect.center();
+        drawImageOverUnitRect(painter, map, state.imageRect.translated(copy), image->image,
+                              QRectF(image->image.rect()));
       }
     } else if (const auto* custom = std::get_if<PainterLayer>(&layer.content)) {
       if (custom->paint) custom->paint(painter, camera);
