@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -56,6 +57,12 @@ struct TileRuntime {
   double lastZoom = -1.0;          // of the frame drawn last
   double lastRotation = 0.0;
   TileComposite composite;
+  // The tiles of the view and its buffer (with their distance from the view's centre), worked
+  // out for `bufferCamera`. Kept while the view moves less than half the buffer at the same zoom
+  // and rotation: a short pan then asks for no tile it does not show, however the buffer's
+  // turned edges cut the tiles.
+  std::map<TileCoord, double> buffer;
+  std::optional<MapCamera> bufferCamera;
 };
 
 // A line or ring on the unit square (projectToUnit), with its box and a latitude for metre widths.
@@ -106,6 +113,23 @@ struct MarkerSpriteKey {
   int rotation1000 = 0;
   int ratio100 = 0;
   auto operator<=>(const MarkerSpriteKey&) const = default;
+};
+
+// A painter marker's picture: its look, size in eighths of a pixel, alignment, rotation in
+// thousandths of a degree, pixel ratio.
+struct LookSpriteKey {
+  std::string look;
+  int width8 = 0;
+  int height8 = 0;
+  int alignment = 0;
+  int rotation1000 = 0;
+  int ratio100 = 0;
+  auto operator<=>(const LookSpriteKey&) const = default;
+};
+
+struct LookSprite {
+  ItemSprite sprite;
+  std::uint64_t lastFrame = 0;
 };
 
 // Unit square to screen for one frame, without a QTransform per point.
@@ -191,6 +215,9 @@ struct MapView::Impl {
   TileStats stats;
   std::map<CircleSpriteKey, QImage> circleSprites;
   std::map<MarkerSpriteKey, ItemSprite> markerSprites;
+  std::map<LookSpriteKey, LookSprite> lookSprites;
+  std::size_t lookSpriteBytes = 0;
+  PictureStats pictureStats;
   std::vector<Completer<bool>> settledWaiters;
   bool ready = false;
 
@@ -213,6 +240,12 @@ struct MapView::Impl {
                          std::vector<TileCoord>* used);
   void paintMarkers(QPainter& painter, const FrameMapping& map, const LayerState& state);
   void paintPolygons(QPainter& painter, const FrameMapping& map, LayerState& state);
+  void paintPolygonsFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state);
+  const ItemSprite& lookSprite(const Marker& marker, double rotation, double ratio);
+  // A zoom or turn in progress: frames reuse the pictures of the last still frame.
+  bool transforming() const;
+  // It ended: the next frame draws the pictures anew.
+  void transformEnded();
   void paintCircles(QPainter& painter, const FrameMapping& map, const LayerState& state);
 
   // ---- tiles (map_view_tiles.cpp) ----
@@ -279,6 +312,10 @@ struct MapView::Impl {
   bool touchpadMoved = false;
   bool touchpadRotated = false;
   bool touchActive = false;  // one finger handled like the mouse
+
+  // Wheel zoom: in progress until the wheel has rested a moment.
+  bool wheelZooming = false;
+  TimerHandle wheelRestTimer;
 };
 
 }  // namespace grv::map

@@ -312,6 +312,28 @@ void paintAttributionItem(QPainter& painter, const MapCamera& camera, const Attr
                    metrics.elidedText(text, Qt::ElideLeft, width - 12.0));
 }
 
+// A marker's picture: its box (aligned to its point at 0, 0) turned by `rotation` and drawn by
+// `draw` into an image of the pixel ratio; the offset is the image's corner from the point.
+template <class Draw>
+ItemSprite markerPicture(const QSizeF& size, Qt::Alignment alignment, double rotation, double ratio, Draw draw) {
+  const QRectF box = markerBox(QPointF(0, 0), size, alignment);
+  const QRectF turned = QTransform().rotate(rotation).mapRect(box);
+  const QPointF origin(std::floor(turned.left()), std::floor(turned.top()));
+  const QSize pixels(static_cast<int>(std::ceil(turned.right() - origin.x())),
+                     static_cast<int>(std::ceil(turned.bottom() - origin.y())));
+  QImage image(pixels * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter picture(&image);
+  picture.setRenderHint(QPainter::Antialiasing, true);
+  picture.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  picture.translate(-origin);
+  picture.rotate(rotation);
+  draw(picture, box);
+  picture.end();
+  return ItemSprite{std::move(image), origin};
+}
+
 // The zoom whose tiles a layer shows at a camera zoom.
 int tileZoomOf(const TileLayer& layer, double zoom) {
   long z = std::lround(std::clamp(zoom, 0.0, 30.0));
@@ -466,6 +488,12 @@ constexpr double kMaxSpriteRadius = 96.0;
 void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, LayerState& state) {
   const auto& items = std::get<std::vector<Polygon>>(state.layer->content);
   const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const bool samePictures = state.spriteZoom == map.camera.zoom && state.spriteRotation == map.camera.rotation;
+  if (!samePictures && transforming() && state.spriteZoom >= 0.0 && state.spriteRatio == ratio &&
+      state.sprites.size() == items.size()) {
+    paintPolygonsFromPictures(painter, map, state);
+    return;
+  }
   if (state.spriteZoom != map.camera.zoom || state.spriteRotation != map.camera.rotation ||
       state.spriteRatio != ratio || state.sprites.size() != items.size()) {
     state.sprites.assign(items.size(), ItemSprite());
@@ -504,11 +532,44 @@ void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, La
       drawPolygonItem(picture, points, polygon, border, QRectF(origin, QSizeF(size)));
       picture.end();
       state.spriteBytes += static_cast<std::size_t>(image.sizeInBytes());
+      ++pictureStats.shapePictures;
       sprite = ItemSprite{std::move(image), origin - anchor};
     }
     const QPointF at = anchor + sprite.offset;
     painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), sprite.image);
   }
+}
+
+// While a zoom or turn is in progress: the pictures of the last still frame, scaled and turned
+// about each polygon's first point; polygons without one are drawn as they are.
+void MapView::Impl::paintPolygonsFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state) {
+  const auto& items = std::get<std::vector<Polygon>>(state.layer->content);
+  const double scale = std::exp2(map.camera.zoom - state.spriteZoom);
+  const double turn = map.camera.rotation - state.spriteRotation;
+  const QTransform base = painter.transform();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  for (std::size_t i = 0; i < items.size() && i < state.lines.size(); ++i) {
+    const Polygon& polygon = items[i];
+    const ProjectedLine& line = state.lines[i];
+    if (line.unit.size() < 2) continue;
+    const double border = polygon.borderColor.alpha() > 0 ? std::max(0.0, polygon.borderWidth) : 0.0;
+    if (!map.mayShow(line.bounds, border * std::max(1.0, scale))) continue;
+    const ItemSprite& sprite = state.sprites[i];
+    if (sprite.image.isNull()) {
+      drawPolygonItem(painter, toScreenPolygon(map, line.unit), polygon, border,
+                      map.view.adjusted(-border, -border, border, border));
+      continue;
+    }
+    const QPointF anchor = map.itemToScreen(line.unit[0]);
+    QTransform place;
+    place.translate(anchor.x(), anchor.y());
+    place.rotate(turn);
+    place.scale(scale, scale);
+    painter.setTransform(place * base);
+    painter.drawImage(sprite.offset, sprite.image);
+  }
+  painter.setTransform(base);
 }
 
 void MapView::Impl::paintCircles(QPainter& painter, const FrameMapping& map, const LayerState& state) {
@@ -562,6 +623,48 @@ void MapView::Impl::paintCircles(QPainter& painter, const FrameMapping& map, con
   }
 }
 
+namespace {
+
+LookSpriteKey lookKey(const Marker& marker, double rotation, double ratio) {
+  return {marker.look, static_cast<int>(std::lround(marker.size.width() * 8)),
+          static_cast<int>(std::lround(marker.size.height() * 8)), static_cast<int>(marker.alignment.toInt()),
+          static_cast<int>(std::lround(rotation * 1000)), static_cast<int>(std::lround(ratio * 100))};
+}
+
+// Pictures of painter markers are kept up to this many bytes; beyond, those drawn longest ago go.
+constexpr std::size_t kLookPictureBytes = std::size_t{48} << 20;
+
+}  // namespace
+
+const ItemSprite& MapView::Impl::lookSprite(const Marker& marker, double rotation, double ratio) {
+  LookSpriteKey key = lookKey(marker, rotation, ratio);
+  auto it = lookSprites.find(key);
+  if (it != lookSprites.end()) {
+    it->second.lastFrame = frame;
+    return it->second.sprite;
+  }
+  if (lookSpriteBytes > kLookPictureBytes) {
+    // Down to three quarters of the budget at once, so that a full cache is not sorted per picture.
+    std::vector<std::pair<std::uint64_t, std::map<LookSpriteKey, LookSprite>::iterator>> old;
+    for (auto i = lookSprites.begin(); i != lookSprites.end(); ++i) {
+      if (i->second.lastFrame < frame) old.emplace_back(i->second.lastFrame, i);
+    }
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastFrame, i] : old) {
+      if (lookSpriteBytes <= kLookPictureBytes / 4 * 3) break;
+      lookSpriteBytes -= static_cast<std::size_t>(i->second.sprite.image.sizeInBytes());
+      lookSprites.erase(i);
+    }
+  }
+  const auto& paint = marker.paint;
+  auto draw = [&paint](QPainter& picture, const QRectF& box) { paint(picture, box, MarkerPaintState{}); };
+  ItemSprite sprite = markerPicture(marker.size, marker.alignment, rotation, ratio, draw);
+  lookSpriteBytes += static_cast<std::size_t>(sprite.image.sizeInBytes());
+  ++pictureStats.markerPictures;
+  it = lookSprites.emplace(std::move(key), LookSprite{std::move(sprite), frame}).first;
+  return it->second.sprite;
+}
+
 void MapView::Impl::paintMarkers(QPainter& painter, const FrameMapping& map, const LayerState& state) {
   const auto& markers = std::get<std::vector<Marker>>(state.layer->content);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -592,26 +695,35 @@ void MapView::Impl::paintMarkers(QPainter& painter, const FrameMapping& map, con
         auto it = markerSprites.find(key);
         if (it == markerSprites.end()) {
           if (markerSprites.size() >= 512) markerSprites.clear();
-          const QRectF box = markerBox(QPointF(0, 0), marker.size, marker.alignment);
-          const QRectF turned = QTransform().rotate(rotation).mapRect(box);
-          const QPointF origin(std::floor(turned.left()), std::floor(turned.top()));
-          const QSize size(static_cast<int>(std::ceil(turned.right() - origin.x())),
-                           static_cast<int>(std::ceil(turned.bottom() - origin.y())));
-          QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-          image.setDevicePixelRatio(ratio);
-          image.fill(Qt::transparent);
-          QPainter picture(&image);
-          picture.setRenderHint(QPainter::SmoothPixmapTransform, true);
-          picture.translate(-origin);
-          picture.rotate(rotation);
-          picture.drawPixmap(box, marker.pixmap, QRectF(marker.pixmap.rect()));
-          picture.end();
-          it = markerSprites.emplace(key, ItemSprite{std::move(image), origin}).first;
+          const QPixmap& pixmap = marker.pixmap;
+          auto draw = [&pixmap](QPainter& picture, const QRectF& box) {
+            picture.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+          };
+          it = markerSprites.emplace(key, markerPicture(marker.size, marker.alignment, rotation, ratio, draw)).first;
+          ++pictureStats.markerPictures;
         }
         const QPointF at = anchor + it->second.offset;
         painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), it->second.image);
         continue;
       }
+    }
+    if (marker.paint && !marker.look.empty() && !dragged) {
+      // Drawn once per look into a picture. While a turn is in progress, a marker that turns
+      // with the map shows its upright picture turned, unless the turn already has one.
+      const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+      const double rotation = turn ? map.camera.rotation : 0.0;
+      const bool upright = turn && transforming() && !lookSprites.contains(lookKey(marker, rotation, ratio));
+      const ItemSprite& sprite = lookSprite(marker, upright ? 0.0 : rotation, ratio);
+      if (upright) {
+        const QTransform base = painter.transform();
+        painter.setTransform(QTransform().translate(anchor.x(), anchor.y()).rotate(rotation) * base);
+        painter.drawImage(sprite.offset, sprite.image);
+        painter.setTransform(base);
+      } else {
+        const QPointF at = anchor + sprite.offset;
+        painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), sprite.image);
+      }
+      continue;
     }
     QRectF box = markerBox(anchor, marker.size, marker.alignment);
     if (turn) {
