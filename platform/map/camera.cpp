@@ -44,7 +44,12 @@ QPointF MapCamera::screenToWorld(const QPointF& screen) const {
 
 QTransform MapCamera::unitToScreen() const { return QTransform::fromScale(scale(), scale()) * worldToScreen(); }
 
-QPointF MapCamera::latLngToScreenPoint(const LatLng& p) const { return worldToScreen(projectToUnit(p) * scale()); }
+QPointF MapCamera::latLngToScreenPoint(const LatLng& p) const {
+  // The world repeats sideways: the copy of the point nearest the centre.
+  QPointF unit = projectToUnit(p);
+  unit.rx() -= std::round(unit.x() - projectToUnit(center).x());
+  return worldToScreen(unit * scale());
+}
 
 LatLng MapCamera::screenPointToLatLng(const QPointF& screen) const {
   return unprojectFromUnit(screenToWorld(screen) / scale());

@@ -42,6 +42,8 @@ struct MapCamera {
   // Points of the unit square (projectToUnit) to screen points.
   QTransform unitToScreen() const;
 
+  // The world repeats sideways: a point is placed on the copy of the world nearest the centre,
+  // and a screen point beyond the 180th meridian gives its wrapped longitude.
   QPointF latLngToScreenPoint(const LatLng& p) const;
   LatLng screenPointToLatLng(const QPointF& screen) const;
 

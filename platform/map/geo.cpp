@@ -12,6 +12,12 @@ bool isProjectable(const LatLng& p) {
          std::abs(p.longitude) <= 180.0;
 }
 
+double wrapLongitude(double longitude) {
+  if (!std::isfinite(longitude) || std::abs(longitude) <= 180.0) return longitude;
+  const double wrapped = std::fmod(longitude + 180.0, 360.0);
+  return (wrapped < 0.0 ? wrapped + 360.0 : wrapped) - 180.0;
+}
+
 std::string toText(const LatLng& p) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "LatLng(%.6f, %.6f)", p.latitude, p.longitude);
@@ -51,7 +57,7 @@ QPointF projectToUnit(const LatLng& p) {
 LatLng unprojectFromUnit(const QPointF& unit) {
   const double n = std::numbers::pi * (1.0 - 2.0 * unit.y());
   const double lat = std::atan(std::sinh(n)) * 180.0 / std::numbers::pi;
-  return {lat, unit.x() * 360.0 - 180.0};
+  return {lat, wrapLongitude(unit.x() * 360.0 - 180.0)};
 }
 
 double worldSize(double zoom) { return kTileSize * std::exp2(zoom); }

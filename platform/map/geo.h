@@ -22,6 +22,10 @@ struct LatLng {
 // True when both coordinates are finite, |latitude| <= 90 and |longitude| <= 180.
 bool isProjectable(const LatLng& p);
 
+// The same meridian within [-180, 180]: 190 is -170, -181 is 179; a longitude already within
+// the range (180 and -180 too) is kept as it is. Not finite stays not finite.
+double wrapLongitude(double longitude);
+
 // "LatLng(51.000000, 10.000000)" for logs.
 std::string toText(const LatLng& p);
 
@@ -69,7 +73,8 @@ inline constexpr double kMercatorHalfWorldM = 20037508.342789244;
 // The point on the unit square of the world: x from 0 (180 W) to 1 (180 E), y from 0 (85.05 N)
 // to 1 (85.05 S). Latitudes beyond +-85.05 are clamped.
 QPointF projectToUnit(const LatLng& p);
-// The inverse of projectToUnit.
+// The inverse of projectToUnit. The world repeats sideways: x beyond 0..1 gives the longitude
+// of the same meridian (x = 1.25 is 90 W).
 LatLng unprojectFromUnit(const QPointF& unit);
 
 // The world's size in pixels at a zoom: 256 * 2^zoom.

@@ -99,6 +99,11 @@ struct Marker {
   // The look: the pixmap drawn into the box, or, when given, the painter (box in view pixels).
   QPixmap pixmap;
   std::function<void(QPainter& painter, const QRectF& box, const MarkerPaintState& state)> paint;
+  // Names what the painter draws (a plant's kind and name, say): painter markers with the same
+  // look, size, alignment and turn share one picture, which the painter draws once and every
+  // frame reuses; the painter must then draw within its box, and the same for the same look.
+  // Empty: the painter runs in every frame. A dragged marker's painter always runs.
+  std::string look;
   // A marker with onTap claims taps inside its box; the topmost claiming marker gets the tap.
   std::function<void(const LatLng& point)> onTap;
   std::function<void(const LatLng& point)> onLongPress;

@@ -26,6 +26,7 @@ bool sameConstraint(const std::shared_ptr<const CameraConstraint>& a,
 }  // namespace
 
 std::optional<MapCamera> MapController::limited(MapCamera candidate) const {
+  candidate.center.longitude = wrapLongitude(candidate.center.longitude);  // 190 is -170
   if (!candidate.isProjectable()) return std::nullopt;
   candidate.center.latitude = std::clamp(candidate.center.latitude, -kMaxMercatorLatitude, kMaxMercatorLatitude);
   candidate.zoom = std::clamp(candidate.zoom, minZoom_, std::max(minZoom_, maxZoom_));
@@ -108,7 +109,8 @@ bool MapController::layout(const QSizeF& viewport, const MapOptions& options) {
   }
   MapCamera first;
   first.viewport = viewport;
-  first.center = isProjectable(options.initialCenter) ? options.initialCenter : LatLng{};
+  const LatLng initial{options.initialCenter.latitude, wrapLongitude(options.initialCenter.longitude)};
+  first.center = isProjectable(initial) ? initial : LatLng{};
   first.zoom = std::isfinite(options.initialZoom) ? options.initialZoom : minZoom_;
   first.rotation = std::isfinite(options.initialRotation) ? options.initialRotation : 0.0;
   if (options.initialFit) {

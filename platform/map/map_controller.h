@@ -5,7 +5,8 @@
 // moveAndRotate and fitCamera answer whether the camera changed; before the first layout, or
 // with input that is not finite (or not a projectable point), they change nothing and answer
 // false. Every camera, whoever proposes it, is kept within the view's zoom limits and passed
-// through its camera constraint. Projections need a camera too and give nothing before it.
+// through its camera constraint; its centre's longitude is wrapped into [-180, 180] (a centre
+// at 190 is one at -170), so the map crosses the 180th meridian like any other. Projections need a camera too and give nothing before it.
 //
 // Used on the loop thread only.
 #include <functional>

@@ -56,6 +56,7 @@ MapView::Impl::~Impl() {
   longPressTimer.cancel();
   tapTimer.cancel();
   animationTimer.cancel();
+  wheelRestTimer.cancel();
   for (auto& state : states) {
     if (!state.tiles) continue;
     state.tiles->owner = nullptr;
@@ -198,6 +199,7 @@ void MapView::Impl::prepareLayer(LayerState& state) {
     }
     state.tiles->options = *tiles;
     state.tiles->fetcher = tiles->fetcher;
+    state.tiles->bufferCamera.reset();  // its buffer may have another size now
   } else if (const auto* polygons = std::get_if<std::vector<Polygon>>(&layer.content)) {
     state.lines.clear();
     for (const auto& polygon : *polygons) state.lines.push_back(project(polygon.points));
@@ -304,6 +306,8 @@ Task<void> MapView::tilesSettled() {
   impl_->settledWaiters.push_back(done);
   co_await done.future();
 }
+
+PictureStats MapView::pictureStats() const { return impl_->pictureStats; }
 
 TileStats MapView::tileStats() const {
   TileStats s = impl_->stats;

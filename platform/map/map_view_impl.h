@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -56,6 +57,12 @@ struct TileRuntime {
   double lastZoom = -1.0;          // of the frame drawn last
   double lastRotation = 0.0;
   TileComposite composite;
+  // The tiles of the view and its buffer (with their distance from the view's centre), worked
+  // out for `bufferCamera`. Kept while the view moves less than half the buffer at the same zoom
+  // and rotation: a short pan then asks for no tile it does not show, however the buffer's
+  // turned edges cut the tiles.
+  std::map<TileCoord, double> buffer;
+  std::optional<MapCamera> bufferCamera;
 };
 
 // A line or ring on the unit square (projectToUnit), with its box and a latitude for metre widths.
@@ -108,6 +115,23 @@ struct MarkerSpriteKey {
   auto operator<=>(const MarkerSpriteKey&) const = default;
 };
 
+// A painter marker's picture: its look, size in eighths of a pixel, alignment, rotation in
+// thousandths of a degree, pixel ratio.
+struct LookSpriteKey {
+  std::string look;
+  int width8 = 0;
+  int height8 = 0;
+  int alignment = 0;
+  int rotation1000 = 0;
+  int ratio100 = 0;
+  auto operator<=>(const LookSpriteKey&) const = default;
+};
+
+struct LookSprite {
+  ItemSprite sprite;
+  std::uint64_t lastFrame = 0;
+};
+
 // Unit square to screen for one frame, without a QTransform per point.
 struct FrameMapping {
   explicit FrameMapping(const MapCamera& camera);
@@ -116,7 +140,18 @@ struct FrameMapping {
     const double dy = unit.y() - unitCenter.y();
     return {viewCenter.x() + a * dx - b * dy, viewCenter.y() + b * dx + a * dy};
   }
-  // False when the box (on the unit square) lies wholly outside the view grown by `marginPx`.
+  // The world repeats sideways: the copy of a point of the unit square (x within 0..1) nearest
+  // the view's centre. Layers place their items with it, so that a garden next to the 180th
+  // meridian shows from both sides; tiles, which repeat themselves, go through toScreen.
+  QPointF nearestCopy(const QPointF& unit) const {
+    const double dx = unit.x() - unitCenter.x();
+    if (dx > 0.5) return {unit.x() - 1.0, unit.y()};
+    if (dx < -0.5) return {unit.x() + 1.0, unit.y()};
+    return unit;
+  }
+  QPointF itemToScreen(const QPointF& unit) const { return toScreen(nearestCopy(unit)); }
+  // False when the box (on the unit square; its copy nearest the view) lies wholly outside the
+  // view grown by `marginPx`.
   bool mayShow(const QRectF& unitBounds, double marginPx) const;
 
   MapCamera camera;
@@ -129,10 +164,15 @@ struct FrameMapping {
 };
 
 // The tiles (at zoom z) under the box around the camera's view grown by `marginPx` on each side,
-// or an empty rectangle. Turned by the rotation, the view covers only part of that box:
+// or an empty rectangle. Its columns go on past the world's edges (the world repeats sideways):
+// wrapTileColumn gives the tile that a column shows. Turned by the rotation, the view covers only part of that box:
 // tileTouchesView tells whether a tile meets the (grown) view itself.
 QRect tileRangeAround(const MapCamera& camera, int z, double marginPx);
 bool tileTouchesView(const MapCamera& camera, const TileCoord& tile, double marginPx);
+inline int wrapTileColumn(int x, int z) {
+  const long long n = 1LL << z;
+  return static_cast<int>(((x % n) + n) % n);
+}
 // The zoom whose tiles a layer shows at a camera zoom: the rounded zoom within its native zooms.
 int tileZoomFor(const TileLayer& layer, double zoom);
 
@@ -175,6 +215,9 @@ struct MapView::Impl {
   TileStats stats;
   std::map<CircleSpriteKey, QImage> circleSprites;
   std::map<MarkerSpriteKey, ItemSprite> markerSprites;
+  std::map<LookSpriteKey, LookSprite> lookSprites;
+  std::size_t lookSpriteBytes = 0;
+  PictureStats pictureStats;
   std::vector<Completer<bool>> settledWaiters;
   bool ready = false;
 
@@ -197,6 +240,12 @@ struct MapView::Impl {
                          std::vector<TileCoord>* used);
   void paintMarkers(QPainter& painter, const FrameMapping& map, const LayerState& state);
   void paintPolygons(QPainter& painter, const FrameMapping& map, LayerState& state);
+  void paintPolygonsFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state);
+  const ItemSprite& lookSprite(const Marker& marker, double rotation, double ratio);
+  // A zoom or turn in progress: frames reuse the pictures of the last still frame.
+  bool transforming() const;
+  // It ended: the next frame draws the pictures anew.
+  void transformEnded();
   void paintCircles(QPainter& painter, const FrameMapping& map, const LayerState& state);
 
   // ---- tiles (map_view_tiles.cpp) ----
@@ -263,6 +312,10 @@ struct MapView::Impl {
   bool touchpadMoved = false;
   bool touchpadRotated = false;
   bool touchActive = false;  // one finger handled like the mouse
+
+  // Wheel zoom: in progress until the wheel has rested a moment.
+  bool wheelZooming = false;
+  TimerHandle wheelRestTimer;
 };
 
 }  // namespace grv::map

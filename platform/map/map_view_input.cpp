@@ -26,6 +26,7 @@ constexpr double kFlingDecaySeconds = 0.3;
 constexpr double kDoubleTapZoomMs = 200.0;
 constexpr double kDoubleTapDragPxPerZoom = 120.0;
 constexpr double kWheelZoomPerNotch = 0.5;  // 120 units of the wheel
+constexpr auto kWheelRestTime = std::chrono::milliseconds(250);  // then a wheel zoom has ended
 constexpr double kPinchRotationThreshold = 10.0;  // degrees turned before a pinch rotates
 
 constexpr int kNeedTap = 1;
@@ -57,7 +58,7 @@ std::optional<MarkerHit> MapView::Impl::markerAt(const QPointF& pos, int need) c
       const bool claims = ((need & kNeedTap) && m.onTap) || ((need & kNeedLongPress) && m.onLongPress) ||
                           ((need & kNeedDrag) && m.draggable);
       if (!claims) continue;
-      const QPointF anchor = map.toScreen(layer->points[i]);
+      const QPointF anchor = map.itemToScreen(layer->points[i]);
       QPointF probe = pos;
       if (m.orientation == Marker::Orientation::turnsWithMap && camera->rotation != 0.0) {
         // Into the marker's own frame, which turns with the map about its point.
@@ -225,6 +226,7 @@ void MapView::Impl::release(const QPointF& pos) {
       return;
     }
     case PointerMode::rotating:
+      transformEnded();
       emitEvent(MapEventKind::rotateEnd, MapEventSource::cursorRotation, true);
       return;
     case PointerMode::draggingMarker: {
@@ -244,6 +246,7 @@ void MapView::Impl::release(const QPointF& pos) {
       }
       return;
     case PointerMode::doubleTapDragging:
+      transformEnded();
       emitEvent(MapEventKind::doubleTapZoomEnd, MapEventSource::doubleTapDrag, true);
       return;
     case PointerMode::idle:
@@ -262,6 +265,7 @@ void MapView::Impl::cancelPointer() {
     draggedMarker.reset();
     view->update();
   }
+  if (ended == PointerMode::rotating || ended == PointerMode::doubleTapDragging) transformEnded();
   if (ended == PointerMode::panning) emitEvent(MapEventKind::moveEnd, MapEventSource::drag, true);
   if (ended == PointerMode::rotating) emitEvent(MapEventKind::rotateEnd, MapEventSource::cursorRotation, true);
   if (ended == PointerMode::doubleTapDragging) {
@@ -303,6 +307,12 @@ bool MapView::Impl::wheel(const QPointF& pos, const QPoint& angleDelta) {
   if (!camera || !allows(interaction::scrollWheelZoom) || angleDelta.y() == 0) return false;
   stopAnimation();
   const double zoom = camera->zoom + angleDelta.y() / 120.0 * kWheelZoomPerNotch;
+  wheelZooming = true;
+  wheelRestTimer.cancel();
+  wheelRestTimer = scheduler->after(kWheelRestTime, [this] {
+    wheelZooming = false;
+    transformEnded();
+  });
   moveByGesture(camera->withPointAt(camera->screenPointToLatLng(pos), pos, zoom, camera->rotation),
                 MapEventKind::wheelZoom, MapEventSource::wheel);
   return true;
@@ -336,8 +346,18 @@ void MapView::Impl::stopAnimation() {
   animationTimer.cancel();
   animationStep = nullptr;
   if (ended == Animation::fling) emitEvent(MapEventKind::flingEnd, MapEventSource::fling, true);
-  if (ended == Animation::doubleTap) emitEvent(MapEventKind::doubleTapZoomEnd, MapEventSource::doubleTap, true);
+  if (ended == Animation::doubleTap) {
+    transformEnded();
+    emitEvent(MapEventKind::doubleTapZoomEnd, MapEventSource::doubleTap, true);
+  }
 }
+
+bool MapView::Impl::transforming() const {
+  return pinchActive || touchpadMoved || touchpadRotated || wheelZooming || mode == PointerMode::rotating ||
+         mode == PointerMode::doubleTapDragging || animation == Animation::doubleTap;
+}
+
+void MapView::Impl::transformEnded() { view->update(); }
 
 void MapView::Impl::startFling(const QPointF& velocity) {
   const auto camera = controller->camera();
@@ -441,6 +461,7 @@ void MapView::Impl::pinchUpdate(const std::vector<QPointF>& points) {
 void MapView::Impl::pinchEnd() {
   if (!pinchActive) return;
   pinchActive = false;
+  transformEnded();
   if (pinchMoved) emitEvent(MapEventKind::moveEnd, MapEventSource::pinch, true);
   if (pinchRotating) emitEvent(MapEventKind::rotateEnd, MapEventSource::pinch, true);
   pinchMoved = pinchRotating = false;
@@ -525,6 +546,7 @@ bool MapView::Impl::nativeGesture(QEvent* event) {
       return true;
     }
     case Qt::EndNativeGesture:
+      if (touchpadMoved || touchpadRotated) transformEnded();
       if (touchpadMoved) emitEvent(MapEventKind::moveEnd, MapEventSource::touchpad, true);
       if (touchpadRotated) emitEvent(MapEventKind::rotateEnd, MapEventSource::touchpad, true);
       touchpadMoved = touchpadRotated = false;

@@ -23,7 +23,7 @@ FrameMapping::FrameMapping(const MapCamera& c)
 }
 
 bool FrameMapping::mayShow(const QRectF& unitBounds, double marginPx) const {
-  const QPointF centre = toScreen(unitBounds.center());
+  const QPointF centre = itemToScreen(unitBounds.center());
   const double reach = 0.5 * std::hypot(unitBounds.width(), unitBounds.height()) * scale + marginPx;
   return centre.x() + reach >= view.left() && centre.x() - reach <= view.right() && centre.y() + reach >= view.top() &&
          centre.y() - reach <= view.bottom();
@@ -175,7 +175,7 @@ void strokeWithPattern(QPainter& painter, const QPolygonF& points, bool closed, 
 
 QPolygonF toScreenPolygon(const FrameMapping& map, const std::vector<QPointF>& unit) {
   QPolygonF out(static_cast<qsizetype>(unit.size()));
-  for (std::size_t i = 0; i < unit.size(); ++i) out[static_cast<qsizetype>(i)] = map.toScreen(unit[i]);
+  for (std::size_t i = 0; i < unit.size(); ++i) out[static_cast<qsizetype>(i)] = map.itemToScreen(unit[i]);
   return out;
 }
 
@@ -312,6 +312,28 @@ void paintAttributionItem(QPainter& painter, const MapCamera& camera, const Attr
                    metrics.elidedText(text, Qt::ElideLeft, width - 12.0));
 }
 
+// A marker's picture: its box (aligned to its point at 0, 0) turned by `rotation` and drawn by
+// `draw` into an image of the pixel ratio; the offset is the image's corner from the point.
+template <class Draw>
+ItemSprite markerPicture(const QSizeF& size, Qt::Alignment alignment, double rotation, double ratio, Draw draw) {
+  const QRectF box = markerBox(QPointF(0, 0), size, alignment);
+  const QRectF turned = QTransform().rotate(rotation).mapRect(box);
+  const QPointF origin(std::floor(turned.left()), std::floor(turned.top()));
+  const QSize pixels(static_cast<int>(std::ceil(turned.right() - origin.x())),
+                     static_cast<int>(std::ceil(turned.bottom() - origin.y())));
+  QImage image(pixels * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter picture(&image);
+  picture.setRenderHint(QPainter::Antialiasing, true);
+  picture.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  picture.translate(-origin);
+  picture.rotate(rotation);
+  draw(picture, box);
+  picture.end();
+  return ItemSprite{std::move(image), origin};
+}
+
 // The zoom whose tiles a layer shows at a camera zoom.
 int tileZoomOf(const TileLayer& layer, double zoom) {
   long z = std::lround(std::clamp(zoom, 0.0, 30.0));
@@ -334,9 +356,10 @@ QRect tileRangeAround(const MapCamera& camera, int z, double marginPx) {
     maxY = std::max(maxY, unit.y());
   }
   const double last = tiles - 1.0;
-  const double x0 = std::max(0.0, std::floor(minX * tiles));
+  // Columns repeat the world sideways; a few copies at most, within the range of an int.
+  const double x0 = std::max({std::floor(minX * tiles), -8.0 * tiles, -1e9});
   const double y0 = std::max(0.0, std::floor(minY * tiles));
-  const double x1 = std::min(last, std::floor(maxX * tiles));
+  const double x1 = std::min({std::floor(maxX * tiles), 9.0 * tiles - 1.0, 2e9});
   const double y1 = std::min(last, std::floor(maxY * tiles));
   if (!(x0 <= x1 && y0 <= y1)) return {};
   return QRect(QPoint(static_cast<int>(x0), static_cast<int>(y0)), QPoint(static_cast<int>(x1), static_cast<int>(y1)));
@@ -384,18 +407,20 @@ void MapView::Impl::drawTilesDirectly(QPainter& painter, const FrameMapping& map
     for (int x = range.left(); x <= range.right(); ++x) {
       if (!tileTouchesView(map.camera, {z, x, y}, marginPx + 1.0)) continue;
       const QRectF unitRect(x / count, y / count, 1.0 / count, 1.0 / count);
-      if (const QImage* image = tileCache.draw({tiles.id, {z, x, y}}, frame)) {
+      const int column = wrapTileColumn(x, z);  // the tile this column of the repeating world shows
+      if (const QImage* image = tileCache.draw({tiles.id, {z, column, y}}, frame)) {
         drawImageOverUnitRect(painter, map, unitRect, *image, QRectF(image->rect()));
-        if (used) used->push_back({z, x, y});
+        if (used) used->push_back({z, column, y});
         continue;
       }
       // While it loads, the part of the nearest loaded parent that covers it.
       for (int d = 1; d <= kParentLevels && z - d >= 0; ++d) {
-        const TileCoord parent{z - d, x >> d, y >> d};
+        const TileCoord parent{z - d, column >> d, y >> d};
         const QImage* image = tileCache.draw({tiles.id, parent}, frame);
         if (!image) continue;
         const double part = 1.0 / std::exp2(d);
-        const QRectF source((x - (parent.x << d)) * part * image->width(), (y - (parent.y << d)) * part * image->height(),
+        const QRectF source((column - (parent.x << d)) * part * image->width(),
+                            (y - (parent.y << d)) * part * image->height(),
                             part * image->width(), part * image->height());
         drawImageOverUnitRect(painter, map, unitRect, *image, source);
         if (used) used->push_back(parent);
@@ -424,7 +449,8 @@ void MapView::Impl::paintTiles(QPainter& painter, const FrameMapping& map, TileR
     return;
   }
   const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  QPointF shift = composite.image.isNull() ? QPointF() : map.toScreen(composite.anchorUnit) - composite.anchorScreen;
+  QPointF shift =
+      composite.image.isNull() ? QPointF() : map.itemToScreen(composite.anchorUnit) - composite.anchorScreen;
   const bool valid = !composite.image.isNull() && composite.zoom == camera.zoom &&
                      composite.rotation == camera.rotation && composite.ratio == ratio &&
                      composite.version == tiles.version && composite.viewport == camera.viewport &&
@@ -462,6 +488,12 @@ constexpr double kMaxSpriteRadius = 96.0;
 void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, LayerState& state) {
   const auto& items = std::get<std::vector<Polygon>>(state.layer->content);
   const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const bool samePictures = state.spriteZoom == map.camera.zoom && state.spriteRotation == map.camera.rotation;
+  if (!samePictures && transforming() && state.spriteZoom >= 0.0 && state.spriteRatio == ratio &&
+      state.sprites.size() == items.size()) {
+    paintPolygonsFromPictures(painter, map, state);
+    return;
+  }
   if (state.spriteZoom != map.camera.zoom || state.spriteRotation != map.camera.rotation ||
       state.spriteRatio != ratio || state.sprites.size() != items.size()) {
     state.sprites.assign(items.size(), ItemSprite());
@@ -500,11 +532,44 @@ void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, La
       drawPolygonItem(picture, points, polygon, border, QRectF(origin, QSizeF(size)));
       picture.end();
       state.spriteBytes += static_cast<std::size_t>(image.sizeInBytes());
+      ++pictureStats.shapePictures;
       sprite = ItemSprite{std::move(image), origin - anchor};
     }
     const QPointF at = anchor + sprite.offset;
     painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), sprite.image);
   }
+}
+
+// While a zoom or turn is in progress: the pictures of the last still frame, scaled and turned
+// about each polygon's first point; polygons without one are drawn as they are.
+void MapView::Impl::paintPolygonsFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state) {
+  const auto& items = std::get<std::vector<Polygon>>(state.layer->content);
+  const double scale = std::exp2(map.camera.zoom - state.spriteZoom);
+  const double turn = map.camera.rotation - state.spriteRotation;
+  const QTransform base = painter.transform();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  for (std::size_t i = 0; i < items.size() && i < state.lines.size(); ++i) {
+    const Polygon& polygon = items[i];
+    const ProjectedLine& line = state.lines[i];
+    if (line.unit.size() < 2) continue;
+    const double border = polygon.borderColor.alpha() > 0 ? std::max(0.0, polygon.borderWidth) : 0.0;
+    if (!map.mayShow(line.bounds, border * std::max(1.0, scale))) continue;
+    const ItemSprite& sprite = state.sprites[i];
+    if (sprite.image.isNull()) {
+      drawPolygonItem(painter, toScreenPolygon(map, line.unit), polygon, border,
+                      map.view.adjusted(-border, -border, border, border));
+      continue;
+    }
+    const QPointF anchor = map.itemToScreen(line.unit[0]);
+    QTransform place;
+    place.translate(anchor.x(), anchor.y());
+    place.rotate(turn);
+    place.scale(scale, scale);
+    painter.setTransform(place * base);
+    painter.drawImage(sprite.offset, sprite.image);
+  }
+  painter.setTransform(base);
 }
 
 void MapView::Impl::paintCircles(QPainter& painter, const FrameMapping& map, const LayerState& state) {
@@ -520,7 +585,7 @@ void MapView::Impl::paintCircles(QPainter& painter, const FrameMapping& map, con
     }
     if (!std::isfinite(radius) || radius <= 0.0) continue;
     const double border = circle.borderColor.alpha() > 0 ? std::max(0.0, circle.borderWidth) : 0.0;
-    const QPointF centre = map.toScreen(state.points[i]);
+    const QPointF centre = map.itemToScreen(state.points[i]);
     const double reach = radius + border;
     if (centre.x() + reach < 0 || centre.y() + reach < 0 || centre.x() - reach > map.view.right() ||
         centre.y() - reach > map.view.bottom()) {
@@ -558,6 +623,48 @@ void MapView::Impl::paintCircles(QPainter& painter, const FrameMapping& map, con
   }
 }
 
+namespace {
+
+LookSpriteKey lookKey(const Marker& marker, double rotation, double ratio) {
+  return {marker.look, static_cast<int>(std::lround(marker.size.width() * 8)),
+          static_cast<int>(std::lround(marker.size.height() * 8)), static_cast<int>(marker.alignment.toInt()),
+          static_cast<int>(std::lround(rotation * 1000)), static_cast<int>(std::lround(ratio * 100))};
+}
+
+// Pictures of painter markers are kept up to this many bytes; beyond, those drawn longest ago go.
+constexpr std::size_t kLookPictureBytes = std::size_t{48} << 20;
+
+}  // namespace
+
+const ItemSprite& MapView::Impl::lookSprite(const Marker& marker, double rotation, double ratio) {
+  LookSpriteKey key = lookKey(marker, rotation, ratio);
+  auto it = lookSprites.find(key);
+  if (it != lookSprites.end()) {
+    it->second.lastFrame = frame;
+    return it->second.sprite;
+  }
+  if (lookSpriteBytes > kLookPictureBytes) {
+    // Down to three quarters of the budget at once, so that a full cache is not sorted per picture.
+    std::vector<std::pair<std::uint64_t, std::map<LookSpriteKey, LookSprite>::iterator>> old;
+    for (auto i = lookSprites.begin(); i != lookSprites.end(); ++i) {
+      if (i->second.lastFrame < frame) old.emplace_back(i->second.lastFrame, i);
+    }
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lastFrame, i] : old) {
+      if (lookSpriteBytes <= kLookPictureBytes / 4 * 3) break;
+      lookSpriteBytes -= static_cast<std::size_t>(i->second.sprite.image.sizeInBytes());
+      lookSprites.erase(i);
+    }
+  }
+  const auto& paint = marker.paint;
+  auto draw = [&paint](QPainter& picture, const QRectF& box) { paint(picture, box, MarkerPaintState{}); };
+  ItemSprite sprite = markerPicture(marker.size, marker.alignment, rotation, ratio, draw);
+  lookSpriteBytes += static_cast<std::size_t>(sprite.image.sizeInBytes());
+  ++pictureStats.markerPictures;
+  it = lookSprites.emplace(std::move(key), LookSprite{std::move(sprite), frame}).first;
+  return it->second.sprite;
+}
+
 void MapView::Impl::paintMarkers(QPainter& painter, const FrameMapping& map, const LayerState& state) {
   const auto& markers = std::get<std::vector<Marker>>(state.layer->content);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -566,7 +673,7 @@ void MapView::Impl::paintMarkers(QPainter& painter, const FrameMapping& map, con
   for (std::size_t i = 0; i < markers.size() && i < state.points.size(); ++i) {
     const Marker& marker = markers[i];
     const bool dragged = draggedMarker && draggedMarker->layer == state.layer && draggedMarker->index == i;
-    const QPointF anchor = dragged ? lastPos - dragOffset : map.toScreen(state.points[i]);
+    const QPointF anchor = dragged ? lastPos - dragOffset : map.itemToScreen(state.points[i]);
     const double reach = std::hypot(marker.size.width(), marker.size.height());
     if (anchor.x() + reach < 0 || anchor.y() + reach < 0 || anchor.x() - reach > map.view.right() ||
         anchor.y() - reach > map.view.bottom()) {
@@ -588,26 +695,35 @@ void MapView::Impl::paintMarkers(QPainter& painter, const FrameMapping& map, con
         auto it = markerSprites.find(key);
         if (it == markerSprites.end()) {
           if (markerSprites.size() >= 512) markerSprites.clear();
-          const QRectF box = markerBox(QPointF(0, 0), marker.size, marker.alignment);
-          const QRectF turned = QTransform().rotate(rotation).mapRect(box);
-          const QPointF origin(std::floor(turned.left()), std::floor(turned.top()));
-          const QSize size(static_cast<int>(std::ceil(turned.right() - origin.x())),
-                           static_cast<int>(std::ceil(turned.bottom() - origin.y())));
-          QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-          image.setDevicePixelRatio(ratio);
-          image.fill(Qt::transparent);
-          QPainter picture(&image);
-          picture.setRenderHint(QPainter::SmoothPixmapTransform, true);
-          picture.translate(-origin);
-          picture.rotate(rotation);
-          picture.drawPixmap(box, marker.pixmap, QRectF(marker.pixmap.rect()));
-          picture.end();
-          it = markerSprites.emplace(key, ItemSprite{std::move(image), origin}).first;
+          const QPixmap& pixmap = marker.pixmap;
+          auto draw = [&pixmap](QPainter& picture, const QRectF& box) {
+            picture.drawPixmap(box, pixmap, QRectF(pixmap.rect()));
+          };
+          it = markerSprites.emplace(key, markerPicture(marker.size, marker.alignment, rotation, ratio, draw)).first;
+          ++pictureStats.markerPictures;
         }
         const QPointF at = anchor + it->second.offset;
         painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), it->second.image);
         continue;
       }
+    }
+    if (marker.paint && !marker.look.empty() && !dragged) {
+      // Drawn once per look into a picture. While a turn is in progress, a marker that turns
+      // with the map shows its upright picture turned, unless the turn already has one.
+      const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+      const double rotation = turn ? map.camera.rotation : 0.0;
+      const bool upright = turn && transforming() && !lookSprites.contains(lookKey(marker, rotation, ratio));
+      const ItemSprite& sprite = lookSprite(marker, upright ? 0.0 : rotation, ratio);
+      if (upright) {
+        const QTransform base = painter.transform();
+        painter.setTransform(QTransform().translate(anchor.x(), anchor.y()).rotate(rotation) * base);
+        painter.drawImage(sprite.offset, sprite.image);
+        painter.setTransform(base);
+      } else {
+        const QPointF at = anchor + sprite.offset;
+        painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), sprite.image);
+      }
+      continue;
     }
     QRectF box = markerBox(anchor, marker.size, marker.alignment);
     if (turn) {
@@ -648,7 +764,9 @@ void MapView::Impl::paintFrame(QPainter& painter, const MapCamera& camera) {
       if (!image->image.isNull() && !state.imageRect.isEmpty() && map.mayShow(state.imageRect, 0)) {
         painter.setOpacity(std::clamp(image->opacity, 0.0, 1.0));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        drawImageOverUnitRect(painter, map, state.imageRect, image->image, QRectF(image->image.rect()));
+        const QPointF copy = map.nearestCopy(state.imageRect.center()) - state.imageRect.center();
+        drawImageOverUnitRect(painter, map, state.imageRect.translated(copy), image->image,
+                              QRectF(image->image.rect()));
       }
     } else if (const auto* custom = std::get_if<PainterLayer>(&layer.content)) {
       if (custom->paint) custom->paint(painter, camera);

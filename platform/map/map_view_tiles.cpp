@@ -93,10 +93,38 @@ void MapView::Impl::updateTileLayer(TileRuntime& tiles, const MapCamera& camera)
   // The buffer: tiles within keepBuffer tiles of the view.
   const double margin = std::clamp(tiles.options.keepBuffer, 0, 4) * kTileSize * std::exp2(camera.zoom - z);
   const QRect visible = tileRangeAround(camera, z, 0.0);
-  const QRect keep = tileRangeAround(camera, z, margin);
-  auto wanted = [&](const TileCoord& c) {
-    return c.z == z && keep.contains(c.x, c.y) && tileTouchesView(camera, c, margin);
+  // The tiles under the view and its buffer. Columns past the world's edges show the same tiles
+  // again (the world repeats sideways): each is wanted once, by its column within the world.
+  const QPointF centre = visible.toRectF().center();
+  auto collect = [&](double marginPx, std::map<TileCoord, double>& into) {
+    const QRect range = tileRangeAround(camera, z, marginPx);
+    for (int y = range.top(); y <= range.bottom() && !range.isEmpty(); ++y) {
+      for (int x = range.left(); x <= range.right(); ++x) {
+        if (!tileTouchesView(camera, {z, x, y}, marginPx)) continue;
+        const bool inView = visible.contains(x, y) && tileTouchesView(camera, {z, x, y}, 0.0);
+        const double distance = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) + (inView ? 0.0 : 1e6);
+        const auto [it, added] = into.try_emplace(TileCoord{z, wrapTileColumn(x, z), y}, distance);
+        if (!added) it->second = std::min(it->second, distance);
+      }
+    }
   };
+  // The buffer follows the view in steps of half its width; the visible tiles are always wanted.
+  const auto& last = tiles.bufferCamera;
+  bool bufferStays = last && last->zoom == camera.zoom && last->rotation == camera.rotation &&
+                     last->viewport == camera.viewport;
+  if (bufferStays) {
+    QPointF moved = projectToUnit(camera.center) - projectToUnit(last->center);
+    moved.rx() -= std::round(moved.x());  // across the 180th meridian
+    bufferStays = std::hypot(moved.x(), moved.y()) * camera.scale() <= margin / 2.0;
+  }
+  if (!bufferStays) {
+    tiles.buffer.clear();
+    collect(margin, tiles.buffer);
+    tiles.bufferCamera = camera;
+  }
+  std::map<TileCoord, double> wantedTiles = tiles.buffer;
+  collect(0.0, wantedTiles);
+  auto wanted = [&](const TileCoord& c) { return wantedTiles.contains(c); };
   // Loads of tiles that left the view (or its zoom) are cancelled.
   for (auto it = tiles.pending.begin(); it != tiles.pending.end();) {
     if (wanted(it->first)) {
@@ -109,19 +137,11 @@ void MapView::Impl::updateTileLayer(TileRuntime& tiles, const MapCamera& camera)
   }
   // A failed tile is asked for again once it has left and come back.
   std::erase_if(tiles.failed, [&](const TileCoord& c) { return !wanted(c); });
-  if (keep.isEmpty()) return;
   // Visible tiles first, nearest the centre first; then the buffer.
   std::vector<std::pair<double, TileCoord>> missing;
-  const QPointF centre = visible.toRectF().center();
-  for (int y = keep.top(); y <= keep.bottom(); ++y) {
-    for (int x = keep.left(); x <= keep.right(); ++x) {
-      const TileCoord c{z, x, y};
-      if (tiles.pending.contains(c) || tiles.failed.contains(c) || tileCache.contains({tiles.id, c})) continue;
-      if (!tileTouchesView(camera, c, margin)) continue;
-      const bool inView = visible.contains(x, y) && tileTouchesView(camera, c, 0.0);
-      const double distance = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) + (inView ? 0.0 : 1e6);
-      missing.emplace_back(distance, c);
-    }
+  for (const auto& [c, distance] : wantedTiles) {
+    if (tiles.pending.contains(c) || tiles.failed.contains(c) || tileCache.contains({tiles.id, c})) continue;
+    missing.emplace_back(distance, c);
   }
   std::sort(missing.begin(), missing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [distance, c] : missing) startTileLoad(tiles, c);

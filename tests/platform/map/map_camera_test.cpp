@@ -41,8 +41,10 @@ TEST(MapCamera, ProjectionsRoundTripAtEveryLatitudeZoomAndRotation) {
           EXPECT_NEAR(back.longitude, lng, 1e-9) << lat << "," << lng << " z" << zoom << " r" << rotation;
           // And a screen point back to itself, where it lies on the world.
           const QPointF screenPoint(123.25, 456.5);
-          const double unitY = camera.screenToWorld(screenPoint).y() / camera.scale();
-          if (unitY <= 0.0 || unitY >= 1.0) continue;
+          // (Where it lies on the world, and on the copy of the world nearest the centre.)
+          const QPointF unit = camera.screenToWorld(screenPoint) / camera.scale();
+          const double fromCentre = unit.x() - grv::map::projectToUnit(camera.center).x();
+          if (unit.y() <= 0.0 || unit.y() >= 1.0 || std::abs(fromCentre) >= 0.5) continue;
           const QPointF again = camera.latLngToScreenPoint(camera.screenPointToLatLng(screenPoint));
           EXPECT_NEAR(again.x(), 123.25, 1e-4);
           EXPECT_NEAR(again.y(), 456.5, 1e-4);
@@ -188,7 +190,7 @@ TEST(MapController, MovesAnswerWhetherTheCameraChangedAndRefuseInputThatIsNotFin
   const Refused refused[] = {
       {"NaN latitude", [](auto& c) { return c.move({kNaN, 10}, 12); }},
       {"latitude beyond 90", [](auto& c) { return c.move({90.5, 10}, 12); }},
-      {"longitude beyond 180", [](auto& c) { return c.move({50, 180.5}, 12); }},
+      {"infinite longitude", [](auto& c) { return c.move({50, kInf}, 12); }},
       {"infinite zoom", [](auto& c) { return c.move({50, 10}, kInf); }},
       {"NaN rotation", [](auto& c) { return c.rotate(kNaN); }},
       {"NaN rotation with a move", [](auto& c) { return c.moveAndRotate({51, 11}, 12, kNaN); }},
