@@ -4,6 +4,7 @@
 // (restartable Bloc handlers) a newer event took over; emits are then dropped, so work that
 // resumes after close() never throws for emitting late.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,13 +25,21 @@ template <class S>
 struct EmitterState {
   StateHolder<S>* holder = nullptr;  // cleared when the work ends or the holder closes
   bool done = false;
-  std::vector<std::function<void()>> onDone;
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> onDone;  // by the id addOnDone gave
+  std::uint64_t nextOnDone = 0;
+  std::uint64_t addOnDone(std::function<void()> f) {
+    onDone.emplace_back(++nextOnDone, std::move(f));
+    return nextOnDone;
+  }
+  void removeOnDone(std::uint64_t id) {
+    std::erase_if(onDone, [id](const auto& entry) { return entry.first == id; });
+  }
   void finish() {
     if (done) return;
     done = true;
     holder = nullptr;
     auto callbacks = std::move(onDone);
-    for (auto& f : callbacks) f();
+    for (auto& entry : callbacks) entry.second();
   }
 };
 
@@ -94,10 +103,11 @@ class Emitter {
           }
         },
         [wake] { wake->wake(); });
-    st->onDone.push_back([wake] { wake->wake(); });
+    const std::uint64_t woken = st->addOnDone([wake] { wake->wake(); });
     if (st->done) wake->wake();
     detail::Wakeup::Awaiter awaiter{wake};
     co_await std::move(awaiter);
+    st->removeOnDone(woken);  // a later wait of the same work adds its own
     sub.cancel();
     if (*failure) std::rethrow_exception(*failure);
   }

@@ -247,6 +247,7 @@ Task<void> MapSnapshotService::remove(std::optional<std::int64_t> gardenId, std:
 
 void MapSnapshotStore::list(std::int64_t gardenId, Completion<std::vector<GardenSnapshotInfo>> done) {
   spawnFn([service = service_, gardenId, done = std::move(done)]() -> Task<void> {
+    // coroutine-check: allow a snapshot list, which has no defaulted parameter
     const std::vector<GardenMapSnapshot> snapshots = co_await service->list(gardenId);
     std::vector<GardenSnapshotInfo> out;
     for (const auto& s : snapshots) out.push_back(GardenSnapshotInfo{s.id, s.filePath, s.name, s.takenAt});

@@ -98,6 +98,7 @@ Task<Result<std::vector<GardenPhotoItem>, content::Failure>> GardenPhotoReposito
     if (!read) throw std::runtime_error(read.error().toString());
     std::vector<NotePhotoExportRow> rows = std::move(*read);
     std::vector<GardenPhotoSnapshot> snapshots;
+    // coroutine-check: allow a snapshot list, which has no defaulted parameter
     if (s_.snapshots) snapshots = co_await s_.snapshots->list(gardenId);
 
     std::set<std::string> linked;
@@ -423,6 +424,7 @@ Task<Result<GardenPhotoItem, content::Failure>> GardenPhotoRepositoryImpl::uploa
       // Only a file the snapshot store holds under that snapshot is read.
       bool known = false;
       if (item.gardenId && item.snapshotName) {
+        // coroutine-check: allow a snapshot list, which has no defaulted parameter
         const std::vector<GardenPhotoSnapshot> saved = co_await s_.snapshots->list(*item.gardenId);
         known = std::ranges::any_of(saved, [&item](const GardenPhotoSnapshot& snap) {
           return snap.id == *item.snapshotName && snap.filePath == *item.localPath;

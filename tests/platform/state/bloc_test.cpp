@@ -190,4 +190,28 @@ TEST(Emitter, ForEachFollowsAStreamUntilItEndsOrTheHandlerIsReplaced) {
   EXPECT_EQ(states, (std::vector<std::string>{"fed 1", "fed 2", "feed ended"}));
 }
 
+TEST(Emitter, EachEndedOnEachWaitTakesItsWakeCallbackAway) {
+  FakeScheduler time;
+  auto state = std::make_shared<detail::EmitterState<std::string>>();
+  Emitter<std::string> emit(state);
+  int seen = 0;
+  for (int round = 0; round < 3; ++round) {
+    StreamController<int> feed(true);
+    auto follow = emit.onEach<int>(feed.stream(), [&seen](const int&) { ++seen; });
+    EXPECT_EQ(state->onDone.size(), 1u);
+    feed.add(round);
+    feed.close();
+    time.flush();
+    QCoro::waitFor(std::move(follow));
+    EXPECT_TRUE(state->onDone.empty()) << "round " << round;
+  }
+  EXPECT_EQ(seen, 3);
+
+  StreamController<int> open(true);
+  auto waiting = emit.onEach<int>(open.stream(), [](const int&) {});
+  state->finish();  // the work ended: the wait ends with it
+  QCoro::waitFor(std::move(waiting));
+  EXPECT_EQ(open.listenerCount(), 0u);
+}
+
 }  // namespace
