@@ -110,12 +110,13 @@ std::unique_ptr<BackendClient> SupabaseBackend::createShortLivedClient() {
 }
 
 Task<HttpResponse> SupabaseBackend::send(HttpRequest request) {
+  request.maxBodyBytes = kBackendBodyLimit;
   try {
     co_return co_await http_->send(std::move(request));
   } catch (const HttpException& e) {
     const auto kind = e.kind() == HttpException::Kind::timeout     ? BackendException::Kind::timeout
                       : e.kind() == HttpException::Kind::cancelled ? BackendException::Kind::cancelled
-                                                                   : BackendException::Kind::network;
+                                                                   : BackendException::Kind::network;  // and a reply over its limit
     throw BackendException(kind, e.what());
   }
 }

@@ -121,8 +121,40 @@ bool isTransportError(QNetworkReply::NetworkError e) {
 struct Exchange {
   bool timedOut = false;
   bool cancelled = false;
+  bool tooLarge = false;
   QPointer<QNetworkReply> current;
 };
+
+std::string mebibytesText(qint64 bytes) {
+  if (bytes % (qint64{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// The body read so far of one reply. The reply is drained as data comes and reads at most
+// kReadAhead bytes ahead of that, so a body over `limit` stops the transfer with about `limit`
+// bytes in memory, whatever the server sends; a Content-Length over the limit stops it at once.
+constexpr qint64 kReadAhead = qint64{1} << 20;
+
+std::shared_ptr<QByteArray> limitBody(QNetworkReply* reply, qint64 limit, const std::shared_ptr<Exchange>& exchange) {
+  auto body = std::make_shared<QByteArray>();
+  reply->setReadBufferSize(kReadAhead);
+  auto over = [reply, exchange] {
+    exchange->tooLarge = true;
+    reply->abort();
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, over] {
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && announced.toLongLong() > limit) over();
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit, over, body] {
+    if (body->size() + reply->bytesAvailable() > limit) {
+      over();
+      return;
+    }
+    body->append(reply->readAll());
+  });
+  return body;
+}
 
 }  // namespace
 
@@ -173,6 +205,7 @@ Task<HttpResponse> HttpClient::send(HttpRequest request, CancelToken cancel) {
       raw = manager_->sendCustomRequest(req, verb, hop.body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(raw, [](QNetworkReply* r) { r->deleteLater(); });
     exchange->current = raw;
+    const auto body = limitBody(raw, request.maxBodyBytes, exchange);
 
     if (!raw->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
 
@@ -182,6 +215,11 @@ Task<HttpResponse> HttpClient::send(HttpRequest request, CancelToken cancel) {
       const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(request.timeout.value_or(defaultTimeout_));
       throw HttpException(HttpException::Kind::timeout,
                           "TimeoutException: Connection timed out after " + std::to_string(seconds.count()) + "s" + where);
+    }
+    if (!exchange->tooLarge) body->append(raw->readAll());
+    if (exchange->tooLarge || body->size() > request.maxBodyBytes) {
+      throw HttpException(HttpException::Kind::tooLarge, "HttpException: Response body larger than " +
+                                                             mebibytesText(request.maxBodyBytes) + " refused" + where);
     }
     // No status, or a transfer that broke off after the status (a body cut short): no answer.
     if (!status.isValid() || isTransportError(raw->error())) {
@@ -214,7 +252,7 @@ Task<HttpResponse> HttpClient::send(HttpRequest request, CancelToken cancel) {
     HttpResponse response;
     response.status = code;
     for (const auto& [k, v] : raw->rawHeaderPairs()) response.headers.emplace_back(k.toStdString(), v.toStdString());
-    response.body = raw->readAll();
+    response.body = std::move(*body);
     response.fromCache = raw->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
     co_return response;
   }

@@ -16,6 +16,11 @@
 // A reply whose body breaks off (fewer bytes than announced, a connection closed mid-body) is
 // no answer either: "HttpException: Connection closed before full response was received".
 //
+// A reply body longer than the request's maxBodyBytes is no answer either: reading stops as soon
+// as the limit is passed (or at once when Content-Length announces more), nothing of it is
+// cached, and send() throws HttpException of kind tooLarge:
+//   "HttpException: Response body larger than 16 MiB refused (GET ...)"
+//
 // Redirects (301, 302, 303, 307, 308; at most 10) are followed by send() itself: a redirect to
 // another origin (scheme, host or port) drops the credential headers (Authorization, apikey,
 // Cookie, Proxy-Authorization), a redirect from https to http is refused, and 303 (or 301/302
@@ -38,6 +43,12 @@ class QNetworkAccessManager;
 
 namespace grv {
 
+// The most bytes of a reply body, by use. Every request has a limit: one that names none gets
+// the largest, kBackendBodyLimit.
+inline constexpr qint64 kTileBodyLimit = qint64{16} << 20;     // map tiles and terrain tiles
+inline constexpr qint64 kPictureBodyLimit = qint64{32} << 20;  // pictures (plant photos, avatars, rasters)
+inline constexpr qint64 kBackendBodyLimit = qint64{64} << 20;  // replies of the backend
+
 struct HttpRequest {
   std::string method = "GET";
   QUrl url;
@@ -48,6 +59,8 @@ struct HttpRequest {
   // credentials (Authorization, apikey, Cookie) never uses the cache, so that no reply fetched
   // with one token is served to a request with another.
   bool useCache = false;
+  // The most bytes of the reply's body (of every redirect hop); a longer body fails the request.
+  qint64 maxBodyBytes = kBackendBodyLimit;
 
   HttpRequest& header(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
@@ -69,7 +82,7 @@ struct HttpResponse {
 
 class HttpException : public std::runtime_error {
  public:
-  enum class Kind { network, timeout, cancelled };
+  enum class Kind { network, timeout, cancelled, tooLarge };
   HttpException(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
   Kind kind() const { return kind_; }
 

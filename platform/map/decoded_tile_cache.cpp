@@ -10,7 +10,8 @@
 
 namespace grv::map {
 
-DecodedTile DecodedTileCache::decode(const QByteArray& bytes, const std::optional<ColorMatrix>& matrix) {
+DecodedTile DecodedTileCache::decode(const QByteArray& bytes, const std::optional<ColorMatrix>& matrix,
+                                     int keptSide) {
   DecodedTile out;
   const auto* app = QCoreApplication::instance();
   out.onLoopThread = app && QThread::currentThread() == app->thread();
@@ -42,6 +43,8 @@ DecodedTile DecodedTileCache::decode(const QByteArray& bytes, const std::optiona
     out.error = "tile image is too large";
     return out;
   }
+  if (keptSide > 0 && (image.width() > keptSide || image.height() > keptSide))
+    image = image.scaled(keptSide, keptSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   out.image = matrix ? applyColorMatrix(image, *matrix) : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return out;
 }

@@ -6,8 +6,10 @@
 // it must drop, the least recently drawn tiles go first.
 //
 // decode() turns an encoded image (PNG, JPEG, WebP, ...) into a premultiplied image with the
-// colour matrix applied. It blocks: run it on the BackgroundExecutor. Images larger than
-// kMaxEncodedBytes or kMaxSide pixels a side are refused before they are decoded.
+// colour matrix applied, scaled down to the side it is drawn at, so that a server's 2048-pixel
+// tiles take no more of the budget than 256-pixel ones. It blocks: run it on the
+// BackgroundExecutor. Images larger than kMaxEncodedBytes or kMaxSide pixels a side are refused
+// before they are decoded.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -43,7 +45,8 @@ class DecodedTileCache {
 
   explicit DecodedTileCache(std::size_t budgetBytes = kDefaultBudgetBytes) : budget_(budgetBytes) {}
 
-  static DecodedTile decode(const QByteArray& bytes, const std::optional<ColorMatrix>& matrix);
+  // keptSide: the most pixels a side of the decoded image (0: as large as it came).
+  static DecodedTile decode(const QByteArray& bytes, const std::optional<ColorMatrix>& matrix, int keptSide = 0);
 
   bool contains(const Key& key) const { return entries_.contains(key); }
   // The image, marked as drawn in `frame`; null when not held.

@@ -23,7 +23,7 @@ struct NextLoopTurn {
 // still there.
 Task<void> loadMapViewTile(std::weak_ptr<TileRuntime> weak, TileCoord coord, std::uint64_t serial,
                            TileRequest request, CancelToken token, std::shared_ptr<TileFetcher> fetcher,
-                           BackgroundExecutor executor, std::optional<ColorMatrix> matrix) {
+                           BackgroundExecutor executor, std::optional<ColorMatrix> matrix, int keptSide) {
   auto fail = [&](TileError::Kind kind, int status, std::string message) {
     auto tiles = weak.lock();
     if (!tiles || !tiles->owner) return;
@@ -60,7 +60,9 @@ Task<void> loadMapViewTile(std::weak_ptr<TileRuntime> weak, TileCoord coord, std
       fail(TileError::Kind::status, response.status, "HTTP " + std::to_string(response.status));
       co_return;
     }
-    auto work = [body = std::move(response.body), matrix] { return DecodedTileCache::decode(body, matrix); };
+    auto work = [body = std::move(response.body), matrix, keptSide] {
+      return DecodedTileCache::decode(body, matrix, keptSide);
+    };
     DecodedTile decoded = co_await executor.run(std::move(work));
     if (!decoded.ok() && response.fromStore && !request.refresh) {
       request.refresh = true;  // the stored copy is damaged: a miss
@@ -75,6 +77,14 @@ Task<void> loadMapViewTile(std::weak_ptr<TileRuntime> weak, TileCoord coord, std
     tiles->owner->tileArrived(*tiles, coord, serial, std::move(decoded));
     co_return;
   }
+}
+
+// The side, in device pixels, at which a tile of zoom z is drawn: a tile is kept no larger, so
+// that large server tiles take no more memory than the view shows of them. Overzoomed tiles are
+// drawn larger (up to the largest tile decoded).
+int keptTileSide(int z, double cameraZoom, double pixelRatio) {
+  const double overzoom = std::clamp(std::round(cameraZoom) - z, 0.0, 3.0);
+  return static_cast<int>(std::ceil(kTileSize * std::max(pixelRatio, 1.0) * std::exp2(overzoom)));
 }
 
 }  // namespace
@@ -160,8 +170,10 @@ void MapView::Impl::startTileLoad(TileRuntime& tiles, const TileCoord& coord) {
   for (auto& state : states) {
     if (state.tiles.get() == &tiles) weak = state.tiles;
   }
+  const auto camera = controller->camera();
+  const int keptSide = keptTileSide(coord.z, camera ? camera->zoom : coord.z, view->devicePixelRatioF());
   spawn(loadMapViewTile(weak, coord, pending.serial, std::move(request), pending.token, tiles.fetcher, executor,
-                        tiles.options.colorMatrix));
+                        tiles.options.colorMatrix, keptSide));
 }
 
 void MapView::Impl::tileArrived(TileRuntime& tiles, const TileCoord& coord, std::uint64_t serial,

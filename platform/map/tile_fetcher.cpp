@@ -21,6 +21,7 @@ Task<TileResponse> fetchFromNetwork(std::shared_ptr<HttpClient> client,
   HttpRequest http;
   http.url = request.url;
   http.timeout = options->timeout;
+  http.maxBodyBytes = kTileBodyLimit;
   if (!options->userAgent.empty()) http.header("User-Agent", options->userAgent);
   for (const auto& [name, value] : options->headers) http.header(name, value);
   HttpResponse answer = co_await client->send(std::move(http), std::move(cancel));

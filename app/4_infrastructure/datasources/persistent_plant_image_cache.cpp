@@ -226,6 +226,7 @@ Task<std::optional<fs::path>> PersistentPlantImageCache::fetch(std::string image
   logger().debug("Image URL: " + shownUrl);
   HttpRequest request;
   request.url = QUrl(QString::fromStdString(imageUrl));
+  request.maxBodyBytes = kPictureBodyLimit;
   const HttpResponse response = co_await http_->send(std::move(request));
 
   if (response.status == 200) {

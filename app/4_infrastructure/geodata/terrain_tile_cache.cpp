@@ -319,6 +319,7 @@ Task<std::optional<QByteArray>> TerrainTileCache::downloadSource(TerrariumWindow
                                             std::to_string(window.sourceX) + "/" + std::to_string(window.sourceY) +
                                             ".webp"));
   request.timeout = kRequestTimeout;
+  request.maxBodyBytes = kTileBodyLimit;
   request.header("User-Agent", terrainUserAgent());
   try {
     const HttpResponse response = co_await http_->send(std::move(request));
@@ -344,6 +345,7 @@ Task<std::optional<QByteArray>> TerrainTileCache::fromCommercial(std::string key
   HttpRequest request;
   request.url = QUrl::fromEncoded(QByteArray::fromStdString(address));
   request.timeout = kRequestTimeout;
+  request.maxBodyBytes = kTileBodyLimit;
   request.header("User-Agent", terrainUserAgent());
   try {
     const HttpResponse response = co_await http_->send(std::move(request));

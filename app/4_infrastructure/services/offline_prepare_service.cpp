@@ -136,6 +136,7 @@ Task<OfflinePrepareService::FetchOutcome> OfflinePrepareService::fetchOne(std::s
     HttpRequest request;
     request.url = QUrl(QString::fromStdString(signedUrl));
     request.timeout = kFetchTimeout;
+    request.maxBodyBytes = kPictureBodyLimit;
     const HttpResponse response = co_await http_->send(std::move(request));
     if (response.status != 200) {
       logger().debug("OfflinePrepare: HTTP " + std::to_string(response.status) + " " + photoId);

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "platform/async/task.h"
 #include "platform/http/http_client.h"
 #include "event_loop_support.h"
+#include "large_reply_server_support.h"
 #include "local_http_server_support.h"
 
 using namespace grv;
@@ -347,4 +349,53 @@ TEST(HttpClient, RepliesFetchedWithCredentialsAreNeverServedFromTheCache) {
   EXPECT_FALSE(anonymous.fromCache);
   EXPECT_TRUE(fetch(std::nullopt).fromCache);  // replies without credentials are still cached
   EXPECT_EQ(server.received.size(), 3u);
+}
+
+TEST(HttpClient, ABodyOverTheRequestsLimitStopsTheReadAndFailsWithoutCachingAnything) {
+  FakeScheduler time;
+  struct Case {
+    const char* name;
+    bool announceLength;
+  };
+  for (const Case& c : {Case{"announced by Content-Length", true}, Case{"streamed without a length", false}}) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir cacheDir;
+    grv::testing::LargeReplyServer server;
+    server.bodyBytes = qint64{256} << 20;
+    server.announceLength = c.announceLength;
+    server.extraHeaders = "Cache-Control: max-age=3600\r\n";
+    HttpClient client(time, cacheDir.path().toStdString(), 60s);
+    HttpRequest request = get(server.url("/tiles/1/2/3.png?key=secret"), true);
+    request.maxBodyBytes = kTileBodyLimit;
+    auto r = finished(client, std::move(request));
+    ASSERT_TRUE(r->error) << "the whole body was taken";
+    EXPECT_EQ(r->kind, HttpException::Kind::tooLarge);
+    EXPECT_EQ(*r->error, "HttpException: Response body larger than 16 MiB refused (GET " +
+                             server.url("/tiles/1/2/3.png").toString().toStdString() + ")");
+    // Reading stopped near the limit: most of the body was never sent (what went out past the
+    // limit is what the sockets buffer), so the client's memory did not grow with it.
+    EXPECT_LT(server.sent(), server.bodyBytes / 4);
+    qint64 cached = 0;
+    for (QDirIterator it(cacheDir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      cached += QFileInfo(it.next()).size();
+    EXPECT_LT(cached, 4096) << "part of the body was kept in the cache";
+  }
+}
+
+TEST(HttpClient, ABodyOfExactlyTheLimitIsAnswered) {
+  FakeScheduler time;
+  LocalServer server;
+  server.answer = [](const Received&) { return std::optional<std::string>(LocalServer::reply(200, std::string(1000, 'x'))); };
+  HttpClient client(time);
+  HttpRequest atLimit = get(server.url("/a"));
+  atLimit.maxBodyBytes = 1000;
+  auto ok = finished(client, std::move(atLimit));
+  ASSERT_TRUE(ok->response) << ok->error.value_or("");
+  EXPECT_EQ(ok->response->body.size(), 1000);
+  HttpRequest below = get(server.url("/a"));
+  below.maxBodyBytes = 999;
+  auto refused = finished(client, std::move(below));
+  EXPECT_EQ(refused->kind, HttpException::Kind::tooLarge);
+  EXPECT_EQ(refused->error.value_or(""), "HttpException: Response body larger than 999 bytes refused (GET " +
+                                             server.url("/a").toString().toStdString() + ")");
 }

@@ -182,6 +182,30 @@ TEST(MapViewTiles, DecodingRunsOffTheLoopAndTheDecodedTilesStayWithinTheirMemory
   EXPECT_EQ(tight.view->tileStats().heldTiles, 4u);
 }
 
+TEST(MapViewTiles, AViewOverLargeServerTilesStaysWithinTheDecodedTilesBudget) {
+  // A server that hands out 2048-pixel tiles: each would take 16 MiB decoded at full size.
+  TileServer server;
+  std::map<std::string, QByteArray> encoded;
+  server.answer = [&](const grv::maptest::ServedRequest& r) -> std::optional<TileReply> {
+    const auto c = TileServer::coordOf(r.path);
+    if (!c) return std::nullopt;
+    auto& body = encoded[r.path];
+    if (body.isEmpty()) body = grv::maptest::tilePng(c->z, c->x, c->y, 2048);
+    return TileReply{200, body};
+  };
+  constexpr std::size_t kBudget = std::size_t{64} << 20;
+  ViewRig rig(QSize(1280, 800), cornerOptions(16, 34000, 22000), kBudget);
+  rig.view->setLayers({makeLayer("base", tilesFrom(server.xyzTemplate(), 1))});
+  ASSERT_TRUE(rig.settle(30000));
+  const QImage image = rig.render();
+  const auto stats = rig.view->tileStats();
+  EXPECT_GE(stats.heldTiles, 20u);  // the whole view and its buffer
+  EXPECT_LE(stats.heldBytes, kBudget);
+  EXPECT_EQ(stats.failed, 0u);
+  EXPECT_TRUE(grv::maptest::sameColor(image.pixel(700, 450), grv::maptest::tileColor(16, 34000, 22000), 2));
+  EXPECT_TRUE(grv::maptest::sameColor(image.pixel(500, 300), grv::maptest::tileColor(16, 33999, 21999), 2));
+}
+
 TEST(MapViewTiles, AStoredTileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
   TileServer server;
   QTemporaryDir dir;

@@ -50,6 +50,7 @@ Task<QImage> fetchNetworkImage(std::string address, DecodeHints hints) {
   HttpRequest request;
   request.url = QUrl(QString::fromStdString(address));
   request.useCache = true;
+  request.maxBodyBytes = kPictureBodyLimit;
   const HttpResponse response = co_await client->send(std::move(request));
   if (!response.ok()) throw std::runtime_error("HTTP " + std::to_string(response.status));
   QImage image = co_await decodePictureBytes(response.body, hints);

@@ -92,6 +92,7 @@ Task<std::optional<std::string>> warmNotePhotoCache(NotePhotoServices services, 
     if (name.empty()) throw std::runtime_error("the photo id gives no file name");
     HttpRequest request;
     request.url = QUrl(QString::fromStdString(address));
+    request.maxBodyBytes = kPictureBodyLimit;
     auto client = networkImageClient();
     const HttpResponse response = co_await client->send(std::move(request));
     if (response.status != 200) {

@@ -155,6 +155,7 @@ class AvatarView : public QWidget {
         HttpRequest request;
         request.url = QUrl(address);
         request.useCache = true;
+        request.maxBodyBytes = kPictureBodyLimit;
         const HttpResponse response = co_await avatarHttp().send(std::move(request));
         if (!response.ok()) {
           logger().debug("Avatar picture not loaded: HTTP " + std::to_string(response.status));

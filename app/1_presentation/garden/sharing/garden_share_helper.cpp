@@ -50,6 +50,7 @@ Task<std::optional<QByteArray>> downloadShareImageBytes(std::string address) {
   try {
     HttpRequest request;
     request.url = QUrl(QString::fromStdString(address));
+    request.maxBodyBytes = kPictureBodyLimit;
     HttpResponse response = co_await networkImageClient()->send(std::move(request));
     if (response.status == 200) co_return response.body;
     logger().info("Share picture not downloaded: HTTP " + std::to_string(response.status));

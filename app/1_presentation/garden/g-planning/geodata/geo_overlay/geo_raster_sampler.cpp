@@ -200,6 +200,7 @@ Task<QByteArray> GeoRasterSampler::fetchRemote(std::string url, GeoRasterSources
   }
   HttpRequest request;
   request.url = QUrl(QString::fromStdString(url));
+  request.maxBodyBytes = kPictureBodyLimit;
   auto http = geoRasterHttp(sources);
   const HttpResponse response = co_await http->send(std::move(request));
   if (response.status != 200)
