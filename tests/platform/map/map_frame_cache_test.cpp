@@ -43,7 +43,7 @@ void wheel(ViewRig& rig, int delta) {
   QCoreApplication::sendEvent(rig.view.get(), &event);
 }
 
-// Three small squares, red, on a 400 x 300 view.
+// Three small squares, red, on a 400 x 300 view (with a path below them in the test).
 std::shared_ptr<const grv::map::MapLayer> squares(const grv::map::MapCamera& camera) {
   std::vector<grv::map::Polygon> items;
   for (const QPointF& c : {QPointF(100, 100), QPointF(200, 150), QPointF(300, 200)}) {
@@ -96,10 +96,13 @@ TEST(MapFrameCache, ZoomsAndTurnsInProgressReuseTheShapesPicturesAndRedrawThemOn
   };
   for (const auto& c : cases) {
     ViewRig rig(QSize(400, 300), cacheOptions());
-    rig.view->setLayers({squares(rig.camera())});
+    grv::map::Polyline path;
+    path.points = {rig.camera().screenPointToLatLng({60, 260}), rig.camera().screenPointToLatLng({340, 260})};
+    path.width = 4;
+    rig.view->setLayers({squares(rig.camera()), makeLayer("path", std::vector{path})});
     rig.view->repaint();
     const auto still = rig.view->pictureStats().shapePictures;
-    EXPECT_EQ(still, 3u) << c.name;
+    EXPECT_EQ(still, 4u) << c.name;
     const auto before = rig.camera();
     c.during(rig);
     EXPECT_TRUE(rig.camera().zoom != before.zoom || rig.camera().rotation != before.rotation) << c.name;
@@ -114,7 +117,7 @@ TEST(MapFrameCache, ZoomsAndTurnsInProgressReuseTheShapesPicturesAndRedrawThemOn
     QCoreApplication::processEvents();
     rig.view->repaint();
     rig.view->repaint();
-    EXPECT_EQ(rig.view->pictureStats().shapePictures, still + 3) << c.name << ": drawn anew once it ended";
+    EXPECT_EQ(rig.view->pictureStats().shapePictures, still + 4) << c.name << ": drawn anew once it ended";
   }
 }
 
