@@ -15,9 +15,10 @@
 // topmost marker that claims a tap (or long press) gets it; otherwise the map does. Animations
 // (fling, double-tap zoom) and the gesture timers run on the Scheduler.
 //
-// Polygons and markers are drawn into pictures that later frames reuse; while a zoom or turn is
-// in progress (pinch, wheel, touchpad, cursor rotation, double-tap zoom) frames draw the pictures
-// of the last still frame scaled and turned, and the frame after it ends draws them anew.
+// Polygons, polylines and markers are drawn into pictures that later frames reuse; while a zoom
+// or turn is in progress (pinch, wheel, touchpad, cursor rotation, double-tap zoom) frames draw
+// the pictures of the last still frame scaled and turned, and the frame after it ends draws them
+// anew.
 //
 // Tiles are fetched through each tile layer's TileFetcher and decoded (with the layer's colour
 // matrix) on the BackgroundExecutor; the decoded images are kept in a DecodedTileCache.
@@ -66,7 +67,7 @@ struct TileStats {
 
 // The pictures the view drew, for tests and benchmarks.
 struct PictureStats {
-  std::size_t shapePictures = 0;   // polygons drawn into pictures
+  std::size_t shapePictures = 0;   // polygons and polylines drawn into pictures
   std::size_t markerPictures = 0;  // marker pictures: pixmaps turned or scaled, painters by their look
 };
 

@@ -85,7 +85,7 @@ struct LayerState {
   std::vector<QPointF> points;       // circles, markers
   QRectF imageRect;                  // overlay image
   std::shared_ptr<TileRuntime> tiles;
-  // Polygons: their pictures, valid for one zoom, rotation and pixel ratio.
+  // Polygons and polylines: their pictures, valid for one zoom, rotation and pixel ratio.
   std::vector<ItemSprite> sprites;
   double spriteZoom = -1.0;
   double spriteRotation = 0.0;
@@ -239,8 +239,9 @@ struct MapView::Impl {
   void drawTilesDirectly(QPainter& painter, const FrameMapping& map, TileRuntime& tiles, double marginPx,
                          std::vector<TileCoord>* used);
   void paintMarkers(QPainter& painter, const FrameMapping& map, const LayerState& state);
-  void paintPolygons(QPainter& painter, const FrameMapping& map, LayerState& state);
-  void paintPolygonsFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state);
+  // Polygons and polylines.
+  void paintShapes(QPainter& painter, const FrameMapping& map, LayerState& state);
+  void paintShapesFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state);
   const ItemSprite& lookSprite(const Marker& marker, double rotation, double ratio);
   // A zoom or turn in progress: frames reuse the pictures of the last still frame.
   bool transforming() const;

@@ -199,28 +199,51 @@ void drawPolygonItem(QPainter& painter, const QPolygonF& points, const Polygon& 
                     clip);
 }
 
-void paintPolylineItems(QPainter& painter, const FrameMapping& map, const std::vector<Polyline>& items,
-                        const std::vector<ProjectedLine>& lines) {
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  for (std::size_t i = 0; i < items.size() && i < lines.size(); ++i) {
-    const Polyline& polyline = items[i];
-    const ProjectedLine& line = lines[i];
-    if (line.unit.size() < 2) continue;
-    double width = polyline.width;
-    if (polyline.widthUnit == LengthUnit::metres) width /= metresPerPixel(line.latitude, map.camera.zoom);
-    if (!std::isfinite(width) || width <= 0.0) continue;
-    const double border = polyline.borderColor.alpha() > 0 ? std::max(0.0, polyline.borderWidth) : 0.0;
-    const double reach = width / 2.0 + border;
-    if (!map.mayShow(line.bounds, reach)) continue;
-    const QPolygonF points = toScreenPolygon(map, line.unit);
-    const QRectF clip = map.view.adjusted(-reach, -reach, reach, reach);
-    if (border > 0) {
-      strokeWithPattern(painter, points, false, polyline.pattern, width + 2 * border, polyline.borderColor,
-                        polyline.cap, polyline.join, clip);
-    }
-    strokeWithPattern(painter, points, false, polyline.pattern, width, polyline.color, polyline.cap, polyline.join,
-                      clip);
+// Polygons and polylines, drawn alike: how many a layer has, how far one reaches beyond its line
+// on screen at a zoom (pixels; nothing when it is not drawn), and drawing one.
+std::size_t shapeCount(const MapLayer::Content& content) {
+  if (const auto* polygons = std::get_if<std::vector<Polygon>>(&content)) return polygons->size();
+  if (const auto* polylines = std::get_if<std::vector<Polyline>>(&content)) return polylines->size();
+  return 0;
+}
+
+double polylineWidthAt(const Polyline& polyline, const ProjectedLine& line, double zoom) {
+  double width = polyline.width;
+  if (polyline.widthUnit == LengthUnit::metres) width /= metresPerPixel(line.latitude, zoom);
+  return width;
+}
+
+double shapeBorder(const QColor& color, double width) { return color.alpha() > 0 ? std::max(0.0, width) : 0.0; }
+
+std::optional<double> shapeReach(const MapLayer::Content& content, std::size_t i, const ProjectedLine& line,
+                                 double zoom) {
+  if (line.unit.size() < 2) return std::nullopt;
+  if (const auto* polygons = std::get_if<std::vector<Polygon>>(&content)) {
+    const Polygon& polygon = (*polygons)[i];
+    return shapeBorder(polygon.borderColor, polygon.borderWidth);
   }
+  const Polyline& polyline = std::get<std::vector<Polyline>>(content)[i];
+  const double width = polylineWidthAt(polyline, line, zoom);
+  if (!std::isfinite(width) || width <= 0.0) return std::nullopt;
+  return width / 2.0 + shapeBorder(polyline.borderColor, polyline.borderWidth);
+}
+
+void drawShapeItem(QPainter& painter, const MapLayer::Content& content, std::size_t i, const ProjectedLine& line,
+                   const QPolygonF& points, double zoom, const QRectF& clip) {
+  if (const auto* polygons = std::get_if<std::vector<Polygon>>(&content)) {
+    const Polygon& polygon = (*polygons)[i];
+    drawPolygonItem(painter, points, polygon, shapeBorder(polygon.borderColor, polygon.borderWidth), clip);
+    return;
+  }
+  const Polyline& polyline = std::get<std::vector<Polyline>>(content)[i];
+  const double width = polylineWidthAt(polyline, line, zoom);
+  const double border = shapeBorder(polyline.borderColor, polyline.borderWidth);
+  if (border > 0) {
+    strokeWithPattern(painter, points, false, polyline.pattern, width + 2 * border, polyline.borderColor,
+                      polyline.cap, polyline.join, clip);
+  }
+  strokeWithPattern(painter, points, false, polyline.pattern, width, polyline.color, polyline.cap, polyline.join,
+                    clip);
 }
 
 // Draws `source` of an image over the unit-square rectangle `unitRect`. Unrotated, on whole
@@ -477,47 +500,47 @@ void MapView::Impl::paintTiles(QPainter& painter, const FrameMapping& map, TileR
                     composite.image);
 }
 
-// Polygons up to this size (pixels a side) are drawn once per zoom and rotation into a picture
-// that moves with the map while it pans, up to this many bytes of pictures per layer; larger ones,
-// and those beyond the bytes, are drawn every frame.
+// Polygons and polylines up to this size (pixels a side) are drawn once per zoom and rotation
+// into a picture that moves with the map while it pans, up to this many bytes of pictures per
+// layer; larger ones, and those beyond the bytes, are drawn every frame.
 constexpr double kMaxSpriteSide = 512.0;
 constexpr std::size_t kSpriteBytesPerLayer = std::size_t{16} << 20;
 // Circles up to this radius are drawn from pictures shared by all circles of the same look.
 constexpr double kMaxSpriteRadius = 96.0;
 
-void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, LayerState& state) {
-  const auto& items = std::get<std::vector<Polygon>>(state.layer->content);
+void MapView::Impl::paintShapes(QPainter& painter, const FrameMapping& map, LayerState& state) {
+  const MapLayer::Content& content = state.layer->content;
+  const std::size_t count = shapeCount(content);
+  const double zoom = map.camera.zoom;
   const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const bool samePictures = state.spriteZoom == map.camera.zoom && state.spriteRotation == map.camera.rotation;
+  const bool samePictures = state.spriteZoom == zoom && state.spriteRotation == map.camera.rotation;
   if (!samePictures && transforming() && state.spriteZoom >= 0.0 && state.spriteRatio == ratio &&
-      state.sprites.size() == items.size()) {
-    paintPolygonsFromPictures(painter, map, state);
+      state.sprites.size() == count) {
+    paintShapesFromPictures(painter, map, state);
     return;
   }
-  if (state.spriteZoom != map.camera.zoom || state.spriteRotation != map.camera.rotation ||
-      state.spriteRatio != ratio || state.sprites.size() != items.size()) {
-    state.sprites.assign(items.size(), ItemSprite());
-    state.spriteZoom = map.camera.zoom;
+  if (!samePictures || state.spriteRatio != ratio || state.sprites.size() != count) {
+    state.sprites.assign(count, ItemSprite());
+    state.spriteZoom = zoom;
     state.spriteRotation = map.camera.rotation;
     state.spriteRatio = ratio;
     state.spriteBytes = 0;
   }
   painter.setRenderHint(QPainter::Antialiasing, true);
-  for (std::size_t i = 0; i < items.size() && i < state.lines.size(); ++i) {
-    const Polygon& polygon = items[i];
+  for (std::size_t i = 0; i < count && i < state.lines.size(); ++i) {
     const ProjectedLine& line = state.lines[i];
-    if (line.unit.size() < 2) continue;
-    const double border = polygon.borderColor.alpha() > 0 ? std::max(0.0, polygon.borderWidth) : 0.0;
-    if (!map.mayShow(line.bounds, border)) continue;
+    const auto reach = shapeReach(content, i, line, zoom);
+    if (!reach || !map.mayShow(line.bounds, *reach)) continue;
     const QPolygonF points = toScreenPolygon(map, line.unit);
     ItemSprite& sprite = state.sprites[i];
     const QPointF anchor = points[0];
     if (sprite.image.isNull()) {
-      const QRectF box = points.boundingRect().adjusted(-border - 1, -border - 1, border + 1, border + 1);
+      const double r = *reach;
+      const QRectF box = points.boundingRect().adjusted(-r - 1, -r - 1, r + 1, r + 1);
       const double bytes = (box.width() + 1) * (box.height() + 1) * ratio * ratio * 4.0;
       if (box.width() > kMaxSpriteSide || box.height() > kMaxSpriteSide ||
           static_cast<double>(state.spriteBytes) + bytes > static_cast<double>(kSpriteBytesPerLayer)) {
-        drawPolygonItem(painter, points, polygon, border, map.view.adjusted(-border, -border, border, border));
+        drawShapeItem(painter, content, i, line, points, zoom, map.view.adjusted(-r, -r, r, r));
         continue;
       }
       const QPointF origin(std::floor(box.left()), std::floor(box.top()));
@@ -529,7 +552,7 @@ void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, La
       QPainter picture(&image);
       picture.setRenderHint(QPainter::Antialiasing, true);
       picture.translate(-origin);
-      drawPolygonItem(picture, points, polygon, border, QRectF(origin, QSizeF(size)));
+      drawShapeItem(picture, content, i, line, points, zoom, QRectF(origin, QSizeF(size)));
       picture.end();
       state.spriteBytes += static_cast<std::size_t>(image.sizeInBytes());
       ++pictureStats.shapePictures;
@@ -541,24 +564,24 @@ void MapView::Impl::paintPolygons(QPainter& painter, const FrameMapping& map, La
 }
 
 // While a zoom or turn is in progress: the pictures of the last still frame, scaled and turned
-// about each polygon's first point; polygons without one are drawn as they are.
-void MapView::Impl::paintPolygonsFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state) {
-  const auto& items = std::get<std::vector<Polygon>>(state.layer->content);
-  const double scale = std::exp2(map.camera.zoom - state.spriteZoom);
+// about each shape's first point; shapes without one are drawn as they are.
+void MapView::Impl::paintShapesFromPictures(QPainter& painter, const FrameMapping& map, const LayerState& state) {
+  const MapLayer::Content& content = state.layer->content;
+  const std::size_t count = shapeCount(content);
+  const double zoom = map.camera.zoom;
+  const double scale = std::exp2(zoom - state.spriteZoom);
   const double turn = map.camera.rotation - state.spriteRotation;
   const QTransform base = painter.transform();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  for (std::size_t i = 0; i < items.size() && i < state.lines.size(); ++i) {
-    const Polygon& polygon = items[i];
+  for (std::size_t i = 0; i < count && i < state.lines.size(); ++i) {
     const ProjectedLine& line = state.lines[i];
-    if (line.unit.size() < 2) continue;
-    const double border = polygon.borderColor.alpha() > 0 ? std::max(0.0, polygon.borderWidth) : 0.0;
-    if (!map.mayShow(line.bounds, border * std::max(1.0, scale))) continue;
+    const auto reach = shapeReach(content, i, line, zoom);
+    if (!reach || !map.mayShow(line.bounds, *reach * std::max(1.0, scale))) continue;
     const ItemSprite& sprite = state.sprites[i];
     if (sprite.image.isNull()) {
-      drawPolygonItem(painter, toScreenPolygon(map, line.unit), polygon, border,
-                      map.view.adjusted(-border, -border, border, border));
+      const double r = *reach;
+      drawShapeItem(painter, content, i, line, toScreenPolygon(map, line.unit), zoom, map.view.adjusted(-r, -r, r, r));
       continue;
     }
     const QPointF anchor = map.itemToScreen(line.unit[0]);
@@ -752,10 +775,9 @@ void MapView::Impl::paintFrame(QPainter& painter, const MapCamera& camera) {
     painter.save();
     if (state.tiles) {
       paintTiles(painter, map, *state.tiles);
-    } else if (std::holds_alternative<std::vector<Polygon>>(layer.content)) {
-      paintPolygons(painter, map, state);
-    } else if (const auto* polylines = std::get_if<std::vector<Polyline>>(&layer.content)) {
-      paintPolylineItems(painter, map, *polylines, state.lines);
+    } else if (std::holds_alternative<std::vector<Polygon>>(layer.content) ||
+               std::holds_alternative<std::vector<Polyline>>(layer.content)) {
+      paintShapes(painter, map, state);
     } else if (std::holds_alternative<std::vector<CircleMarker>>(layer.content)) {
       paintCircles(painter, map, state);
     } else if (std::holds_alternative<std::vector<Marker>>(layer.content)) {

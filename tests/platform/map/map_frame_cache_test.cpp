@@ -29,22 +29,22 @@ grv::map::MapOptions cacheOptions(double rotation = 0) {
   return o;
 }
 
-void touchpad(ViewRig& rig, Qt::NativeGestureType type, double value) {
+void sendCacheTouchpad(ViewRig& rig, Qt::NativeGestureType type, double value) {
   const QPointF at(200, 150);
   QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, rig.view->mapToGlobal(at),
                             value, QPointF());
   QCoreApplication::sendEvent(rig.view.get(), &event);
 }
 
-void wheel(ViewRig& rig, int delta) {
+void sendCacheWheel(ViewRig& rig, int delta) {
   const QPointF at(200, 150);
   QWheelEvent event(at, rig.view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(rig.view.get(), &event);
 }
 
-// Three small squares, red, on a 400 x 300 view.
-std::shared_ptr<const grv::map::MapLayer> squares(const grv::map::MapCamera& camera) {
+// Three small squares, red, on a 400 x 300 view (with a path below them in the test).
+std::shared_ptr<const grv::map::MapLayer> threeRedSquares(const grv::map::MapCamera& camera) {
   std::vector<grv::map::Polygon> items;
   for (const QPointF& c : {QPointF(100, 100), QPointF(200, 150), QPointF(300, 200)}) {
     grv::map::Polygon p;
@@ -68,26 +68,26 @@ TEST(MapFrameCache, ZoomsAndTurnsInProgressReuseTheShapesPicturesAndRedrawThemOn
   const Case cases[] = {
       {"touchpad pinch",
        [](ViewRig& r) {
-         touchpad(r, Qt::BeginNativeGesture, 0);
+         sendCacheTouchpad(r, Qt::BeginNativeGesture, 0);
          for (double v : {0.1, 0.1, -0.05}) {
-           touchpad(r, Qt::ZoomNativeGesture, v);
+           sendCacheTouchpad(r, Qt::ZoomNativeGesture, v);
            r.view->repaint();
          }
        },
-       [](ViewRig& r) { touchpad(r, Qt::EndNativeGesture, 0); }},
+       [](ViewRig& r) { sendCacheTouchpad(r, Qt::EndNativeGesture, 0); }},
       {"touchpad turn",
        [](ViewRig& r) {
-         touchpad(r, Qt::BeginNativeGesture, 0);
+         sendCacheTouchpad(r, Qt::BeginNativeGesture, 0);
          for (double v : {5.0, 5.0, 10.0}) {
-           touchpad(r, Qt::RotateNativeGesture, v);
+           sendCacheTouchpad(r, Qt::RotateNativeGesture, v);
            r.view->repaint();
          }
        },
-       [](ViewRig& r) { touchpad(r, Qt::EndNativeGesture, 0); }},
+       [](ViewRig& r) { sendCacheTouchpad(r, Qt::EndNativeGesture, 0); }},
       {"wheel zoom",
        [](ViewRig& r) {
          for (int d : {60, 60, -30}) {
-           wheel(r, d);
+           sendCacheWheel(r, d);
            r.view->repaint();
            r.time.advance(50ms);
          }
@@ -96,10 +96,13 @@ TEST(MapFrameCache, ZoomsAndTurnsInProgressReuseTheShapesPicturesAndRedrawThemOn
   };
   for (const auto& c : cases) {
     ViewRig rig(QSize(400, 300), cacheOptions());
-    rig.view->setLayers({squares(rig.camera())});
+    grv::map::Polyline path;
+    path.points = {rig.camera().screenPointToLatLng({60, 260}), rig.camera().screenPointToLatLng({340, 260})};
+    path.width = 4;
+    rig.view->setLayers({threeRedSquares(rig.camera()), makeLayer("path", std::vector{path})});
     rig.view->repaint();
     const auto still = rig.view->pictureStats().shapePictures;
-    EXPECT_EQ(still, 3u) << c.name;
+    EXPECT_EQ(still, 4u) << c.name;
     const auto before = rig.camera();
     c.during(rig);
     EXPECT_TRUE(rig.camera().zoom != before.zoom || rig.camera().rotation != before.rotation) << c.name;
@@ -114,13 +117,13 @@ TEST(MapFrameCache, ZoomsAndTurnsInProgressReuseTheShapesPicturesAndRedrawThemOn
     QCoreApplication::processEvents();
     rig.view->repaint();
     rig.view->repaint();
-    EXPECT_EQ(rig.view->pictureStats().shapePictures, still + 3) << c.name << ": drawn anew once it ended";
+    EXPECT_EQ(rig.view->pictureStats().shapePictures, still + 4) << c.name << ": drawn anew once it ended";
   }
 }
 
 int paintedLooks = 0;
 
-grv::map::Marker plantMarker(LatLng point, std::string look, QColor colour) {
+grv::map::Marker lookMarker(LatLng point, std::string look, QColor colour) {
   grv::map::Marker m;
   m.point = point;
   m.size = QSizeF(30, 20);
@@ -137,9 +140,9 @@ TEST(MapFrameCache, APainterMarkerIsDrawnOncePerLookAndThenReused) {
   ViewRig rig(QSize(400, 300), cacheOptions());
   const auto camera = rig.camera();
   auto at = [&](double x, double y) { return camera.screenPointToLatLng(QPointF(x, y)); };
-  rig.view->setLayers({makeLayer("plants", std::vector{plantMarker(at(100, 100), "tomato", Qt::red),
-                                                       plantMarker(at(200, 100), "tomato", Qt::red),
-                                                       plantMarker(at(300, 100), "apple", Qt::blue)})});
+  rig.view->setLayers({makeLayer("plants", std::vector{lookMarker(at(100, 100), "tomato", Qt::red),
+                                                       lookMarker(at(200, 100), "tomato", Qt::red),
+                                                       lookMarker(at(300, 100), "apple", Qt::blue)})});
   paintedLooks = 0;
   QImage image;
   for (int frame = 0; frame < 3; ++frame) {
@@ -160,12 +163,10 @@ TEST(MapFrameCache, APainterMarkerIsDrawnOncePerLookAndThenReused) {
   EXPECT_FALSE(grv::maptest::sameColor(image.pixel((apple + QPointF(12, 0)).toPoint()), Qt::blue));
 }
 
-// Tiles from memory, counted.
-class CountingTileFetcher final : public grv::map::TileFetcher {
+// Tiles from memory.
+class MemoryPanTileFetcher final : public grv::map::TileFetcher {
  public:
-  int fetched = 0;
   grv::Task<grv::map::TileResponse> fetch(grv::map::TileRequest request, grv::CancelToken) override {
-    ++fetched;
     grv::map::TileResponse r;
     r.status = 200;
     r.body = grv::maptest::tilePng(request.coord.z, request.coord.x, request.coord.y);
@@ -175,7 +176,7 @@ class CountingTileFetcher final : public grv::map::TileFetcher {
 
 TEST(MapFrameCache, APanOfATurnedMapWithinItsLoadedTilesDecodesNone) {
   for (double rotation : {0.0, 30.0, 135.0}) {
-    auto fetcher = std::make_shared<CountingTileFetcher>();
+    auto fetcher = std::make_shared<MemoryPanTileFetcher>();
     // Centred on a tile's corner: upright, the view's edges and those of its buffer lie halfway
     // across tiles, so a pan of 50 px needs no other tile.
     grv::map::MapOptions options = cacheOptions(rotation);
