@@ -365,6 +365,7 @@ TEST(SupabaseRealtime, ARefreshedTokenReachesJoinedChannelsAndASignOutLeavesThem
   std::vector<Json> received;
   QObject::connect(&realtime, &QWebSocketServer::newConnection, [&] {
     QWebSocket* peer = realtime.nextPendingConnection();
+    peer->setParent(&realtime);  // the caller owns it: it goes with the server
     QObject::connect(peer, &QWebSocket::textMessageReceived, [&received, peer](const QString& text) {
       Json m = Json::parse(text.toStdString());
       received.push_back(m);
@@ -453,6 +454,7 @@ TEST(SupabaseRealtime, ASilentOrDroppedSocketFailsItsChannelsAndJoinsThemAgain) 
   QWebSocket* peer = nullptr;
   QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
     peer = server.nextPendingConnection();
+    peer->setParent(&server);  // the caller owns it: it goes with the server
     ++connections;
     QWebSocket* self = peer;
     QObject::connect(peer, &QWebSocket::textMessageReceived, [&, self](const QString& text) {
