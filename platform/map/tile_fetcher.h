@@ -82,6 +82,8 @@ class TileStore {
   virtual Task<std::optional<StoredTile>> get(std::string key) = 0;
   // Stores the tile under the key, replacing an older one. May throw when it cannot be written.
   virtual Task<void> set(std::string key, StoredTile tile) = 0;
+  // Drops the tile stored under the key (none: nothing to do). May throw when it cannot.
+  virtual Task<void> remove(std::string key) = 0;
 };
 
 class CachingTileFetcher final : public TileFetcher {

@@ -122,6 +122,11 @@ class CountingTileStore final : public grv::map::TileStore {
     tiles[key] = std::move(tile);
     co_return;
   }
+  grv::Task<void> remove(std::string key) override {
+    if (failing) throw std::runtime_error("disk unwritable");
+    tiles.erase(key);
+    co_return;
+  }
 };
 
 struct CachingRig {
@@ -187,6 +192,52 @@ TEST(CachingTileFetcher, AFailingStoreIsAMissAndTheTileStillComes) {
 }
 
 // ---- the disk store ----
+
+TEST(DiskTileStore, TrimRemovesExpiredFilesThenTheLeastRecentlyUsedUntilTheLimitHolds) {
+  QTemporaryDir dir;
+  grv::FakeScheduler clock;
+  const QByteArray body(1000, 't');
+  const std::uint64_t fileBytes = 1000 + 24;
+  grv::map::DiskTileStore::Options options;
+  options.maxBytes = 3 * fileBytes;
+  options.maxAge = 24h * 90;
+  options.clock = &clock;
+  grv::map::DiskTileStore store(dir.path().toStdString(), options);
+  auto put = [&](const std::string& key) {
+    EXPECT_TRUE(grv::maptest::finishVoid(store.set(key, {body, clock.now()})));
+    clock.advance(1h);
+  };
+  auto held = [&](const std::string& key) { return std::filesystem::exists(store.fileFor(key)); };
+  put("a");
+  put("b");
+  put("c");
+  ASSERT_TRUE(*grv::maptest::finish(store.get("a")).value);  // "a" used again: "b" is now the oldest use
+  clock.advance(1h);
+  put("d");  // a write past the limit trims at once
+  EXPECT_TRUE(held("a"));
+  EXPECT_FALSE(held("b"));
+  EXPECT_TRUE(held("c"));
+  EXPECT_TRUE(held("d"));
+  put("e");
+  EXPECT_FALSE(held("c"));
+  EXPECT_TRUE(held("a") && held("d") && held("e"));
+
+  // Expired files go whenever a trim or a read meets them, also with room to spare.
+  grv::map::DiskTileStore::writeTileFile(store.fileFor("old"), {body, clock.now() - 24h * 91});
+  grv::map::DiskTileStore::writeTileFile(store.fileFor("older"), {body, clock.now() - 24h * 200});
+  EXPECT_FALSE(*grv::maptest::finish(store.get("old")).value);
+  EXPECT_FALSE(held("old"));
+  const auto trimmed = grv::maptest::finish(store.trim());
+  ASSERT_TRUE(trimmed.value);
+  EXPECT_EQ(trimmed.value->expired, 1);
+  EXPECT_FALSE(held("older"));
+  EXPECT_EQ(trimmed.value->bytesLeft, 3 * fileBytes);
+
+  // remove() drops one key.
+  EXPECT_TRUE(grv::maptest::finishVoid(store.remove("a")));
+  EXPECT_FALSE(held("a"));
+  EXPECT_TRUE(grv::maptest::finishVoid(store.remove("never stored")));
+}
 
 TEST(DiskTileStore, KeepsOneFilePerKeyWithItsFetchTimeAndNeverTheKeyItself) {
   QTemporaryDir dir;
