@@ -3,10 +3,13 @@
 // image; tile layers decode the image themselves (off the loop).
 //
 // NetworkTileFetcher asks the tile server through HttpClient, with a User-Agent naming the
-// program and its version. CachingTileFetcher puts a TileStore in front of another fetcher: a
-// stored tile younger than the maximum age is answered without asking the network, and every
-// 200 answer from the network is stored (other statuses never are). A store that fails is
+// program and its version; a reply body over kTileBodyLimit fails the fetch. CachingTileFetcher
+// puts a TileStore in front of another fetcher: a stored tile younger than the maximum age is
+// answered without asking the network, and a 200 answer from the network is stored once it
+// decodes as an image (off the loop); other answers (a captive portal's page, other statuses)
+// never are. A refresh request drops the stored copy first. A store that fails is
 // treated as a miss (read) or skipped (write), and logged; the tile still comes from the network.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,11 +89,17 @@ class TileStore {
   virtual Task<void> remove(std::string key) = 0;
 };
 
+// Whether the bytes decode as an image a tile layer can show (the layers' own decoding, with its
+// size limits). Blocks: run it off the loop.
+bool decodesAsTileImage(const QByteArray& bytes);
+
 class CachingTileFetcher final : public TileFetcher {
  public:
   struct Options {
     Duration maxAge = std::chrono::hours(24 * 30);  // a stored tile this old is fetched anew
     Scheduler* clock = nullptr;                     // the time of "now"; null: the default scheduler
+    // Whether a 200 answer is worth storing; run off the loop. None: decodesAsTileImage.
+    std::function<bool(const QByteArray&)> storable;
   };
   CachingTileFetcher(std::shared_ptr<TileFetcher> network, std::shared_ptr<TileStore> store);
   CachingTileFetcher(std::shared_ptr<TileFetcher> network, std::shared_ptr<TileStore> store, Options options);

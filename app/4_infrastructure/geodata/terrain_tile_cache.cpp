@@ -371,14 +371,30 @@ Task<std::optional<QByteArray>> TerrainTileCache::fromCommercial(std::string key
   request.timeout = kRequestTimeout;
   request.maxBodyBytes = kTileBodyLimit;
   request.header("User-Agent", terrainUserAgent());
+  std::optional<QByteArray> body;
   try {
     const HttpResponse response = co_await http_->send(std::move(request));
-    if (response.status == 200) co_return response.body;
-    logger().warning("Terrain tile " + key + " (Mapbox) → HTTP " + std::to_string(response.status));
+    if (response.status == 200)
+      body = response.body;
+    else
+      logger().warning("Terrain tile " + key + " (Mapbox) → HTTP " + std::to_string(response.status));
   } catch (const std::exception& e) {
     logger().warning("Terrain tile fetch failed for " + key + " (Mapbox): " + e.what());
   }
-  co_return std::nullopt;
+  if (!body) co_return std::nullopt;
+  // Only a terrain tile is answered and kept: not a portal's page or another picture.
+  auto check = [bytes = *body] { return isTerrainTilePng(bytes); };
+  bool usable = false;
+  try {
+    usable = co_await executor_->run(std::move(check));
+  } catch (...) {
+    logger().warning("Terrain tile " + key + " (Mapbox): check failed", describeException(std::current_exception()));
+  }
+  if (!usable) {
+    logger().warning("Terrain tile " + key + " (Mapbox) is no terrain image, not kept");
+    co_return std::nullopt;
+  }
+  co_return body;
 }
 
 }  // namespace grv

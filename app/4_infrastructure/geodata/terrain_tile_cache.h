@@ -16,6 +16,8 @@
 //   next download. The folder holds at most diskMaxBytes: trimmed like the map tiles' store
 //   (expired files, then the least recently used) when the cache opens it and after every
 //   sixteenth of the limit written.
+// - Only tiles that decode as 256 × 256 PNG images are kept or answered: a service's answer that
+//   is no such image (a captive portal's page) is no tile. Downloads stop at 16 MiB.
 // - Decoding, encoding and file access run on the BackgroundExecutor; the cache's own maps are
 //   used on the loop only. Log lines never carry the service key.
 #include <QByteArray>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "large_reply_server_support.h"
 #include "map_test_support.h"
 #include "platform/async/scheduler.h"
 #include "platform/map/disk_tile_store.h"
@@ -189,6 +190,67 @@ TEST(CachingTileFetcher, AFailingStoreIsAMissAndTheTileStillComes) {
   EXPECT_EQ(tile.value->status, 200);
   EXPECT_EQ(rig.store->gets, 1);
   EXPECT_EQ(rig.store->sets, 1);
+}
+
+TEST(CachingTileFetcher, OnlyAnswersThatDecodeAsImagesAreStored) {
+  struct Case {
+    const char* what;
+    QByteArray body;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"a captive portal's page", "<html><body>Accept the terms to go online</body></html>", false},
+      {"a PNG cut short", grv::maptest::tilePng(7, 1, 1).left(60), false},
+      {"an empty body", {}, false},
+      {"a PNG tile", grv::maptest::tilePng(7, 1, 1), true},
+      {"a JPEG tile", grv::maptest::encodedImage(QImage(64, 64, QImage::Format_RGB32), "JPEG"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CachingRig rig;
+    rig.server.answer = [&](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+      return grv::maptest::TileReply{200, c.body};
+    };
+    auto first = rig.get({7, 1, 1});
+    ASSERT_TRUE(first.value);
+    EXPECT_EQ(first.value->body, c.body) << "the answer itself is still handed on";
+    EXPECT_EQ(rig.store->sets, c.stored ? 1 : 0);
+    rig.get({7, 1, 1});
+    EXPECT_EQ(rig.server.requests.size(), c.stored ? 1u : 2u);
+  }
+}
+
+TEST(CachingTileFetcher, ARefreshDropsTheStoredCopyEvenWhenNoBetterOneComes) {
+  CachingRig rig;
+  const std::string key = requestFor(rig.server, {8, 2, 2}).url.toString(QUrl::FullyEncoded).toStdString();
+  rig.store->tiles[key] = {"damaged", rig.clock.now()};
+  rig.server.answer = [](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+    return grv::maptest::TileReply{200, "<html>portal</html>", "text/html"};
+  };
+  rig.get({8, 2, 2}, true);
+  EXPECT_FALSE(rig.store->tiles.contains(key));
+}
+
+TEST(CachingTileFetcher, TileRepliesOverTheLimitFailAndNothingIsStored) {
+  QTemporaryDir dir;
+  grv::testing::LargeReplyServer server;  // 50 MiB tiles
+  auto store = std::make_shared<grv::map::DiskTileStore>(dir.path().toStdString());
+  grv::map::CachingTileFetcher fetcher(std::make_shared<grv::map::NetworkTileFetcher>(fetchClient()), store);
+  for (int i = 0; i < 3; ++i) {
+    grv::map::TileRequest request;
+    request.url = server.url("/16/" + std::to_string(i) + "/0.png");
+    auto got = grv::maptest::finish(fetcher.fetch(request, {}), 20000);
+    ASSERT_TRUE(got.error) << "a 50 MiB tile was taken";
+    try {
+      std::rethrow_exception(got.error);
+    } catch (const grv::HttpException& e) {
+      EXPECT_EQ(e.kind(), grv::HttpException::Kind::tooLarge);
+      EXPECT_NE(std::string(e.what()).find("larger than 16 MiB"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(server.requests, 3);
+  EXPECT_LT(server.sent(), 3 * (qint64{8} << 20)) << "the announced length alone stops each reply";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString()));
 }
 
 // ---- the disk store ----

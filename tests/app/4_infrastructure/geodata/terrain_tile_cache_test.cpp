@@ -236,6 +236,30 @@ TEST(TerrainTileCache, TheCommercialServiceIsTheLastResortUpToZoom15WithAKey) {
   EXPECT_EQ(log.allText().find("access_token"), std::string::npos);
 }
 
+TEST(TerrainTileCache, AnAnswerThatIsNoTerrainImageIsNeitherAnsweredNorKept) {
+  TerrainFixture f(false);
+  QImage wrongSize(512, 512, QImage::Format_RGB888);
+  wrongSize.fill(Qt::black);
+  const std::pair<const char*, TileReply> answers[] = {
+      {"a captive portal's page", TileReply{200, "<html><body>Sign in to the hotel network</body></html>", "text/html"}},
+      {"a picture of another size", TileReply{200, terraintest::pngOf(wrongSize)}},
+      {"a PNG cut short", TileReply{200, plainPng().left(100)}},
+  };
+  int y = 0;
+  for (const auto& [what, reply] : answers) {
+    SCOPED_TRACE(what);
+    ++y;
+    f.replies["/commercial/v4/mapbox.terrain-rgb/15/1/" + std::to_string(y) + ".pngraw"] = reply;
+    CapturedLog log;
+    EXPECT_FALSE(f.get(15, 1, y, "KEY"));
+    EXPECT_FALSE(f.get(15, 1, y, "KEY"));
+    EXPECT_EQ(log.matching("Terrain tile 15_1_" + std::to_string(y) + " (Mapbox) is no terrain image, not kept").size(), 2u);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(std::filesystem::exists(f.fileOf(terrainTileKey(15, 1, y))));
+  }
+  EXPECT_EQ(f.requests("/commercial/"), 6) << "nothing kept: asked again each time";
+}
+
 TEST(TerrainTileCache, TheDiskFolderIsTrimmedToItsLimitLeastRecentlyUsedFirst) {
   TerrainFixture f(false);
   const QByteArray png = plainPng();
