@@ -36,12 +36,22 @@ Task<TileResponse> fetchFromNetwork(std::shared_ptr<HttpClient> client,
   co_return response;
 }
 
+TileResponse staleTileAnswer(StoredTile stored) {
+  TileResponse response;
+  response.status = 200;
+  response.body = std::move(stored.body);
+  response.fetchedAt = stored.fetchedAt;
+  response.fromStore = true;
+  response.stale = true;
+  return response;
+}
+
 Task<TileResponse> fetchThroughStore(std::shared_ptr<TileFetcher> network, std::shared_ptr<TileStore> store,
                                      CachingTileFetcher::Options options, TileRequest request, CancelToken cancel) {
   Scheduler& clock = options.clock ? *options.clock : scheduler();
   const std::string key = request.url.toString(QUrl::FullyEncoded).toStdString();
   const std::string where = redactedUrl(request.url);
-  std::optional<StoredTile> stored;
+  std::optional<StoredTile> stored;  // an expired copy, kept for when the network fails
   if (request.refresh) {
     // The stored copy did not decode: it goes, also when no better one comes.
     try {
@@ -67,8 +77,20 @@ Task<TileResponse> fetchThroughStore(std::shared_ptr<TileFetcher> network, std::
       }
     }
   }
-  TileResponse response = co_await network->fetch(request, cancel);
-  if (response.status != 200) co_return response;
+  TileResponse response;
+  bool failed = false;
+  try {
+    response = co_await network->fetch(request, cancel);
+  } catch (const HttpException& e) {
+    if (e.kind() == HttpException::Kind::cancelled || !stored) throw;
+    logger().debug("Tile fetch failed, its expired copy is shown (" + where + "): " + e.what());
+    failed = true;
+  }
+  if (failed) co_return staleTileAnswer(std::move(*stored));
+  if (response.status != 200) {
+    if (stored) co_return staleTileAnswer(std::move(*stored));
+    co_return response;
+  }
   auto check = [body = response.body, storable = options.storable] {
     return storable ? storable(body) : decodesAsTileImage(body);
   };
@@ -81,6 +103,7 @@ Task<TileResponse> fetchThroughStore(std::shared_ptr<TileFetcher> network, std::
   }
   if (!usable) {
     logger().warning("Tile answer is no image, not kept (" + where + ")");
+    if (stored) co_return staleTileAnswer(std::move(*stored));
     co_return response;
   }
   try {

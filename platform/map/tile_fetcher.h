@@ -7,7 +7,9 @@
 // puts a TileStore in front of another fetcher: a stored tile younger than the maximum age is
 // answered without asking the network, and a 200 answer from the network is stored once it
 // decodes as an image (off the loop); other answers (a captive portal's page, other statuses)
-// never are. A refresh request drops the stored copy first. A store that fails is
+// never are. When the network gives no usable tile (a failure, another status, no image) and
+// an expired copy is stored, that copy is answered, marked stale, so the map still shows it and
+// asks again later. A refresh request drops the stored copy first. A store that fails is
 // treated as a miss (read) or skipped (write), and logged; the tile still comes from the network.
 #include <functional>
 #include <memory>
@@ -39,6 +41,7 @@ struct TileResponse {
   QByteArray body;         // the encoded image
   DateTime fetchedAt;      // when the body came from the network
   bool fromStore = false;  // answered from a TileStore without asking the network
+  bool stale = false;      // a stored copy past its age: the network gave no usable tile
   bool ok() const { return status == 200; }
 };
 

@@ -231,6 +231,42 @@ TEST(CachingTileFetcher, ARefreshDropsTheStoredCopyEvenWhenNoBetterOneComes) {
   EXPECT_FALSE(rig.store->tiles.contains(key));
 }
 
+TEST(CachingTileFetcher, WhenTheNetworkFailsAnExpiredCopyIsAnsweredAsStale) {
+  struct Case {
+    const char* what;
+    grv::maptest::TileReply reply;
+  };
+  const Case cases[] = {
+      {"no connection", grv::maptest::TileReply{200, {}, "image/png", false, true}},
+      {"a server error", grv::maptest::TileReply{503, "busy", "text/plain"}},
+      {"a captive portal's page", grv::maptest::TileReply{200, "<html>portal</html>", "text/html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CachingRig rig;
+    const std::string key = requestFor(rig.server, {9, 4, 4}).url.toString(QUrl::FullyEncoded).toStdString();
+    const auto fetchedAt = rig.clock.now() - 24h * 40;
+    rig.store->tiles[key] = {grv::maptest::tilePng(9, 4, 4), fetchedAt};
+    rig.server.answer = [&](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+      return c.reply;
+    };
+    auto got = rig.get({9, 4, 4});
+    ASSERT_TRUE(got.value) << (got.error ? grv::describeException(got.error) : "");
+    EXPECT_EQ(got.value->status, 200);
+    EXPECT_TRUE(got.value->stale);
+    EXPECT_TRUE(got.value->fromStore);
+    EXPECT_EQ(got.value->body, grv::maptest::tilePng(9, 4, 4));
+    EXPECT_EQ(rig.store->tiles[key].fetchedAt, fetchedAt) << "the copy stays as it was";
+    EXPECT_FALSE(rig.server.requests.empty());
+  }
+  // Without a stored copy a failure stays a failure.
+  CachingRig rig;
+  rig.server.answer = [](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+    return grv::maptest::TileReply{200, {}, "image/png", false, true};
+  };
+  EXPECT_TRUE(rig.get({9, 4, 5}).error);
+}
+
 TEST(CachingTileFetcher, TileRepliesOverTheLimitFailAndNothingIsStored) {
   QTemporaryDir dir;
   grv::testing::LargeReplyServer server;  // 50 MiB tiles
