@@ -253,7 +253,9 @@ struct MapView::Impl {
   void updateTiles();
   void updateTileLayer(TileRuntime& tiles, const MapCamera& camera);
   void startTileLoad(TileRuntime& tiles, const TileCoord& coord);
-  void tileArrived(TileRuntime& tiles, const TileCoord& coord, std::uint64_t serial, DecodedTile decoded);
+  // stale: an expired stored copy that stands in while the network fails; asked again later.
+  void tileArrived(TileRuntime& tiles, const TileCoord& coord, std::uint64_t serial, DecodedTile decoded,
+                   bool stale);
   void tileFailed(TileRuntime& tiles, const TileCoord& coord, std::uint64_t serial, const TileError& error);
   void tileDropped(TileRuntime& tiles, const TileCoord& coord, std::uint64_t serial);
   std::size_t pendingTiles() const;

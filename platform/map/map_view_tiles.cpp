@@ -74,10 +74,13 @@ Task<void> loadMapViewTile(std::weak_ptr<TileRuntime> weak, TileCoord coord, std
       fail(TileError::Kind::decode, 0, decoded.error);
       co_return;
     }
-    tiles->owner->tileArrived(*tiles, coord, serial, std::move(decoded));
+    tiles->owner->tileArrived(*tiles, coord, serial, std::move(decoded), response.stale);
     co_return;
   }
 }
+
+// An expired tile drawn while the network fails is asked for again after this long.
+constexpr Duration kStaleTileRetry = std::chrono::minutes(1);
 
 // The side, in device pixels, at which a tile of zoom z is drawn: a tile is kept no larger, so
 // that large server tiles take no more memory than the view shows of them. Overzoomed tiles are
@@ -177,12 +180,26 @@ void MapView::Impl::startTileLoad(TileRuntime& tiles, const TileCoord& coord) {
 }
 
 void MapView::Impl::tileArrived(TileRuntime& tiles, const TileCoord& coord, std::uint64_t serial,
-                                DecodedTile decoded) {
+                                DecodedTile decoded, bool stale) {
   ++stats.decoded;
   if (decoded.onLoopThread) ++stats.decodedOnLoopThread;
   auto it = tiles.pending.find(coord);
   if (it != tiles.pending.end() && it->second.serial == serial) tiles.pending.erase(it);
   tileCache.insert({tiles.id, coord}, std::move(decoded.image), frame);
+  if (stale) {
+    // Shown while the network fails; asked again later, if the view still holds it then.
+    std::weak_ptr<TileRuntime> weak;
+    for (auto& state : states) {
+      if (state.tiles.get() == &tiles) weak = state.tiles;
+    }
+    scheduler->after(kStaleTileRetry, [weak, coord] {
+      auto runtime = weak.lock();
+      if (!runtime || !runtime->owner) return;
+      MapView::Impl& impl = *runtime->owner;
+      if (runtime->pending.contains(coord) || !impl.tileCache.contains({runtime->id, coord})) return;
+      impl.startTileLoad(*runtime, coord);
+    });
+  }
   ++tiles.version;
   view->update();
   checkSettled();

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "platform/async/background_executor.h"
 #include "platform/log/logger.h"
+#include "platform/map/decoded_tile_cache.h"
 
 namespace grv::map {
 
@@ -12,6 +14,8 @@ std::string defaultTileUserAgent() {
   const std::string version = QCoreApplication::applicationVersion().toStdString();
   return version.empty() ? name : name + "/" + version;
 }
+
+bool decodesAsTileImage(const QByteArray& bytes) { return DecodedTileCache::decode(bytes, std::nullopt).ok(); }
 
 namespace {
 
@@ -32,13 +36,30 @@ Task<TileResponse> fetchFromNetwork(std::shared_ptr<HttpClient> client,
   co_return response;
 }
 
+TileResponse staleTileAnswer(StoredTile stored) {
+  TileResponse response;
+  response.status = 200;
+  response.body = std::move(stored.body);
+  response.fetchedAt = stored.fetchedAt;
+  response.fromStore = true;
+  response.stale = true;
+  return response;
+}
+
 Task<TileResponse> fetchThroughStore(std::shared_ptr<TileFetcher> network, std::shared_ptr<TileStore> store,
                                      CachingTileFetcher::Options options, TileRequest request, CancelToken cancel) {
   Scheduler& clock = options.clock ? *options.clock : scheduler();
   const std::string key = request.url.toString(QUrl::FullyEncoded).toStdString();
   const std::string where = redactedUrl(request.url);
-  if (!request.refresh) {
-    std::optional<StoredTile> stored;
+  std::optional<StoredTile> stored;  // an expired copy, kept for when the network fails
+  if (request.refresh) {
+    // The stored copy did not decode: it goes, also when no better one comes.
+    try {
+      co_await store->remove(key);
+    } catch (const std::exception& e) {
+      logger().warning("Tile store could not drop a damaged tile (" + where + ")", e.what());
+    }
+  } else {
     try {
       stored = co_await store->get(key);
     } catch (const std::exception& e) {
@@ -56,14 +77,40 @@ Task<TileResponse> fetchThroughStore(std::shared_ptr<TileFetcher> network, std::
       }
     }
   }
-  TileResponse response = co_await network->fetch(request, cancel);
-  if (response.status == 200) {
-    try {
-      StoredTile tile{response.body, clock.now()};
-      co_await store->set(key, std::move(tile));
-    } catch (const std::exception& e) {
-      logger().warning("Tile store write failed, tile not kept (" + where + ")", e.what());
-    }
+  TileResponse response;
+  bool failed = false;
+  try {
+    response = co_await network->fetch(request, cancel);
+  } catch (const HttpException& e) {
+    if (e.kind() == HttpException::Kind::cancelled || !stored) throw;
+    logger().debug("Tile fetch failed, its expired copy is shown (" + where + "): " + e.what());
+    failed = true;
+  }
+  if (failed) co_return staleTileAnswer(std::move(*stored));
+  if (response.status != 200) {
+    if (stored) co_return staleTileAnswer(std::move(*stored));
+    co_return response;
+  }
+  auto check = [body = response.body, storable = options.storable] {
+    return storable ? storable(body) : decodesAsTileImage(body);
+  };
+  bool usable = false;
+  BackgroundExecutor pool;
+  try {
+    usable = co_await pool.run(std::move(check));
+  } catch (const std::exception& e) {
+    logger().warning("Tile check failed (" + where + ")", e.what());
+  }
+  if (!usable) {
+    logger().warning("Tile answer is no image, not kept (" + where + ")");
+    if (stored) co_return staleTileAnswer(std::move(*stored));
+    co_return response;
+  }
+  try {
+    StoredTile tile{response.body, clock.now()};
+    co_await store->set(key, std::move(tile));
+  } catch (const std::exception& e) {
+    logger().warning("Tile store write failed, tile not kept (" + where + ")", e.what());
   }
   co_return response;
 }

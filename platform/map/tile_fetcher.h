@@ -3,10 +3,15 @@
 // image; tile layers decode the image themselves (off the loop).
 //
 // NetworkTileFetcher asks the tile server through HttpClient, with a User-Agent naming the
-// program and its version. CachingTileFetcher puts a TileStore in front of another fetcher: a
-// stored tile younger than the maximum age is answered without asking the network, and every
-// 200 answer from the network is stored (other statuses never are). A store that fails is
+// program and its version; a reply body over kTileBodyLimit fails the fetch. CachingTileFetcher
+// puts a TileStore in front of another fetcher: a stored tile younger than the maximum age is
+// answered without asking the network, and a 200 answer from the network is stored once it
+// decodes as an image (off the loop); other answers (a captive portal's page, other statuses)
+// never are. When the network gives no usable tile (a failure, another status, no image) and
+// an expired copy is stored, that copy is answered, marked stale, so the map still shows it and
+// asks again later. A refresh request drops the stored copy first. A store that fails is
 // treated as a miss (read) or skipped (write), and logged; the tile still comes from the network.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +41,7 @@ struct TileResponse {
   QByteArray body;         // the encoded image
   DateTime fetchedAt;      // when the body came from the network
   bool fromStore = false;  // answered from a TileStore without asking the network
+  bool stale = false;      // a stored copy past its age: the network gave no usable tile
   bool ok() const { return status == 200; }
 };
 
@@ -82,13 +88,21 @@ class TileStore {
   virtual Task<std::optional<StoredTile>> get(std::string key) = 0;
   // Stores the tile under the key, replacing an older one. May throw when it cannot be written.
   virtual Task<void> set(std::string key, StoredTile tile) = 0;
+  // Drops the tile stored under the key (none: nothing to do). May throw when it cannot.
+  virtual Task<void> remove(std::string key) = 0;
 };
+
+// Whether the bytes decode as an image a tile layer can show (the layers' own decoding, with its
+// size limits). Blocks: run it off the loop.
+bool decodesAsTileImage(const QByteArray& bytes);
 
 class CachingTileFetcher final : public TileFetcher {
  public:
   struct Options {
     Duration maxAge = std::chrono::hours(24 * 30);  // a stored tile this old is fetched anew
     Scheduler* clock = nullptr;                     // the time of "now"; null: the default scheduler
+    // Whether a 200 answer is worth storing; run off the loop. None: decodesAsTileImage.
+    std::function<bool(const QByteArray&)> storable;
   };
   CachingTileFetcher(std::shared_ptr<TileFetcher> network, std::shared_ptr<TileStore> store);
   CachingTileFetcher(std::shared_ptr<TileFetcher> network, std::shared_ptr<TileStore> store, Options options);

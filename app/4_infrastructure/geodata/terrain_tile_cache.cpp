@@ -14,6 +14,7 @@
 #include "platform/di/service_locator.h"
 #include "platform/http/http_client.h"
 #include "platform/log/logger.h"
+#include "platform/map/disk_tile_store.h"
 #include "platform/prefs/atomic_file.h"
 
 namespace grv {
@@ -33,14 +34,26 @@ struct TerrainDiskRead {
   std::optional<std::string> error;
 };
 
+constexpr const char* kTerrainFileSuffix = ".png";
+
+// Whether the bytes are a tile this cache keeps: a 256 × 256 PNG image. Runs on a worker.
+bool isTerrainTilePng(const QByteArray& bytes) {
+  QImage check;
+  return check.loadFromData(bytes, "PNG") && check.width() == 256 && check.height() == 256;
+}
+
 // Runs on a worker: the file's bytes when it exists, is younger than maxAge at `now` and
-// decodes as an image.
-TerrainDiskRead readTerrainFile(const std::filesystem::path& file, std::int64_t nowMs, std::int64_t maxAgeMs) {
+// decodes as a terrain tile. An expired or undecodable file is removed; a hit marks the file used.
+TerrainDiskRead readTerrainFile(const std::filesystem::path& file, DateTime now, std::int64_t maxAgeMs) {
   TerrainDiskRead out;
   const QFileInfo info(QString::fromStdString(file.string()));
   if (!info.exists()) return out;
   const std::int64_t modifiedMs = info.lastModified().toMSecsSinceEpoch();
-  if (nowMs - modifiedMs >= maxAgeMs) return out;
+  std::error_code ignored;
+  if (now.millisecondsSinceEpoch() - modifiedMs >= maxAgeMs) {
+    std::filesystem::remove(file, ignored);
+    return out;
+  }
   auto content = readFileIfPresent(file);
   if (!content) {
     out.error = content.error();
@@ -48,11 +61,12 @@ TerrainDiskRead readTerrainFile(const std::filesystem::path& file, std::int64_t 
   }
   if (!*content) return out;
   QByteArray bytes(content->value().data(), static_cast<qsizetype>(content->value().size()));
-  QImage check;
-  if (!check.loadFromData(bytes, "PNG")) {
-    out.error = "the file is not a PNG image";
+  if (!isTerrainTilePng(bytes)) {
+    std::filesystem::remove(file, ignored);
+    out.error = "the file is not a terrain tile image, removed";
     return out;
   }
+  map::DiskTileStore::markTileFileUsed(file, now);
   out.bytes = std::move(bytes);
   return out;
 }
@@ -188,10 +202,11 @@ Task<std::optional<std::filesystem::path>> TerrainTileCache::resolveCacheDir(std
   if (dir_) co_return std::optional<std::filesystem::path>(*dir_);
   if (folder_.empty()) co_return std::nullopt;
   auto self = shared_from_this();
-  auto prepare = [folder = folder_]() -> std::optional<std::string> {
+  auto prepare = [folder = folder_, maxBytes = options_.diskMaxBytes, now = scheduler_->now()]() -> std::optional<std::string> {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return "cannot create " + folder.string() + ": " + ec.message();
+    map::DiskTileStore::trimTileFolder(folder, kTerrainFileSuffix, maxBytes, kDiskMaxAge, now);
     // Temporary files of writes that a crash cut short.
     for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
          it.increment(ec)) {
@@ -215,9 +230,9 @@ Task<std::optional<std::filesystem::path>> TerrainTileCache::resolveCacheDir(std
 
 Task<std::optional<QByteArray>> TerrainTileCache::readDisk(std::filesystem::path dir, std::string key) {
   auto self = shared_from_this();
-  const std::int64_t nowMs = scheduler_->now().millisecondsSinceEpoch();
+  const DateTime now = scheduler_->now();
   const std::int64_t maxAgeMs = std::chrono::duration_cast<std::chrono::milliseconds>(kDiskMaxAge).count();
-  auto read = [file = dir / (key + ".png"), nowMs, maxAgeMs] { return readTerrainFile(file, nowMs, maxAgeMs); };
+  auto read = [file = dir / (key + kTerrainFileSuffix), now, maxAgeMs] { return readTerrainFile(file, now, maxAgeMs); };
   TerrainDiskRead found;
   try {
     found = co_await executor_->run(std::move(read));
@@ -229,9 +244,18 @@ Task<std::optional<QByteArray>> TerrainTileCache::readDisk(std::filesystem::path
 }
 
 void TerrainTileCache::writeDisk(std::filesystem::path dir, std::string key, QByteArray bytes) {
-  spawnFn([self = shared_from_this(), dir, key, bytes]() -> Task<void> {
-    auto write = [file = dir / (key + ".png"), bytes] {
-      return writeFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  // Every sixteenth of the limit written, the folder is trimmed back within it.
+  writtenSinceTrim_ += static_cast<std::uint64_t>(bytes.size());
+  const bool trim = writtenSinceTrim_ >= options_.diskMaxBytes / 16;
+  if (trim) writtenSinceTrim_ = 0;
+  spawnFn([self = shared_from_this(), dir, key, bytes, trim, maxBytes = options_.diskMaxBytes,
+           now = scheduler_->now()]() -> Task<void> {
+    auto write = [file = dir / (key + kTerrainFileSuffix), dir, bytes, trim, maxBytes, now] {
+      auto written =
+          writeFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      if (written) map::DiskTileStore::markTileFileUsed(file, now);
+      if (trim) map::DiskTileStore::trimTileFolder(dir, kTerrainFileSuffix, maxBytes, kDiskMaxAge, now);
+      return written;
     };
     std::optional<std::string> fault;
     try {
@@ -347,14 +371,30 @@ Task<std::optional<QByteArray>> TerrainTileCache::fromCommercial(std::string key
   request.timeout = kRequestTimeout;
   request.maxBodyBytes = kTileBodyLimit;
   request.header("User-Agent", terrainUserAgent());
+  std::optional<QByteArray> body;
   try {
     const HttpResponse response = co_await http_->send(std::move(request));
-    if (response.status == 200) co_return response.body;
-    logger().warning("Terrain tile " + key + " (Mapbox) → HTTP " + std::to_string(response.status));
+    if (response.status == 200)
+      body = response.body;
+    else
+      logger().warning("Terrain tile " + key + " (Mapbox) → HTTP " + std::to_string(response.status));
   } catch (const std::exception& e) {
     logger().warning("Terrain tile fetch failed for " + key + " (Mapbox): " + e.what());
   }
-  co_return std::nullopt;
+  if (!body) co_return std::nullopt;
+  // Only a terrain tile is answered and kept: not a portal's page or another picture.
+  auto check = [bytes = *body] { return isTerrainTilePng(bytes); };
+  bool usable = false;
+  try {
+    usable = co_await executor_->run(std::move(check));
+  } catch (...) {
+    logger().warning("Terrain tile " + key + " (Mapbox): check failed", describeException(std::current_exception()));
+  }
+  if (!usable) {
+    logger().warning("Terrain tile " + key + " (Mapbox) is no terrain image, not kept");
+    co_return std::nullopt;
+  }
+  co_return body;
 }
 
 }  // namespace grv

@@ -12,11 +12,17 @@
 //   search (no tile).
 // - Disk cache: "<per-user cache folder>/terrain_cache_v2/<z>_<x>_<y>.png". Files are written to
 //   a temporary file and renamed, so a crash leaves no half file under a tile's name; a file that
-//   is older than 30 days or does not decode is a miss and is replaced after the next download.
+//   is older than 30 days or does not decode is a miss, removed when read, and replaced after the
+//   next download. The folder holds at most diskMaxBytes: trimmed like the map tiles' store
+//   (expired files, then the least recently used) when the cache opens it and after every
+//   sixteenth of the limit written.
+// - Only tiles that decode as 256 × 256 PNG images are kept or answered: a service's answer that
+//   is no such image (a captive portal's page) is no tile. Downloads stop at 16 MiB.
 // - Decoding, encoding and file access run on the BackgroundExecutor; the cache's own maps are
 //   used on the loop only. Log lines never carry the service key.
 #include <QByteArray>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -70,6 +76,7 @@ class TerrainTileCache : public std::enable_shared_from_this<TerrainTileCache> {
     std::shared_ptr<HttpClient> http;               // none: the process client
     Scheduler* scheduler = nullptr;                 // none: the default scheduler
     BackgroundExecutor* executor = nullptr;         // none: the global pool
+    std::uint64_t diskMaxBytes = std::uint64_t{512} << 20;  // the most bytes of tiles kept on disk
   };
 
   // The process-wide cache, made on first use with the addresses of the settings.
@@ -116,6 +123,7 @@ class TerrainTileCache : public std::enable_shared_from_this<TerrainTileCache> {
   std::map<std::string, Completer<std::optional<QByteArray>>> pending_;
   std::map<std::string, Completer<std::optional<Heights>>> sourcePending_;
   std::set<std::string> missing_;
+  std::uint64_t writtenSinceTrim_ = 0;
 };
 
 }  // namespace grv

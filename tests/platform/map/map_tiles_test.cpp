@@ -239,4 +239,51 @@ TEST(MapViewTiles, AStoredTileThatDoesNotDecodeIsFetchedAgainAndReplaced) {
   EXPECT_TRUE(grv::maptest::sameColor(image.pixel(190, 190), grv::maptest::tileColor(16, 34000, 22000), 2));
 }
 
+TEST(MapViewTiles, OfflineTheExpiredStoredTilesAreDrawnAndAskedForAgainLater) {
+  TileServer server;
+  bool offline = true;
+  server.answer = [&](const grv::maptest::ServedRequest& r) -> std::optional<TileReply> {
+    if (offline) return TileReply{200, {}, "image/png", false, true};  // the connection drops
+    const auto c = TileServer::coordOf(r.path);
+    return TileReply{200, grv::maptest::tilePng(c->z + 1, c->x, c->y)};  // the server's newer look
+  };
+  QTemporaryDir dir;
+  ViewRig rig(QSize(250, 250), cornerOptions(16, 34000, 22000));
+  grv::map::DiskTileStore::Options storeOptions;
+  storeOptions.clock = &rig.time;
+  auto store = std::make_shared<grv::map::DiskTileStore>(dir.path().toStdString(), storeOptions);
+  auto layer = tilesFrom(server.xyzTemplate());
+  layer.fetcher = std::make_shared<grv::map::CachingTileFetcher>(
+      std::make_shared<grv::map::NetworkTileFetcher>(), store,
+      grv::map::CachingTileFetcher::Options{30 * 24h, &rig.time});
+  // The four tiles of the view were fetched 40 days ago: past their age.
+  for (int x : {33999, 34000}) {
+    for (int y : {21999, 22000}) {
+      const std::string key =
+          grv::map::tileUrl(layer.source, {16, x, y}, false).toString(QUrl::FullyEncoded).toStdString();
+      grv::map::DiskTileStore::writeTileFile(store->fileFor(key),
+                                             {grv::maptest::tilePng(16, x, y), rig.time.now() - 24h * 40});
+    }
+  }
+  int errors = 0;
+  layer.onTileError = [&](const TileError&) { ++errors; };
+  rig.view->setLayers({makeLayer("base", layer)});
+  ASSERT_TRUE(rig.settle());
+  EXPECT_EQ(errors, 0);
+  QImage image = rig.render();
+  EXPECT_TRUE(grv::maptest::sameColor(image.pixel(190, 190), grv::maptest::tileColor(16, 34000, 22000), 2))
+      << "the expired tile is drawn";
+  EXPECT_TRUE(grv::maptest::sameColor(image.pixel(60, 60), grv::maptest::tileColor(16, 33999, 21999), 2));
+
+  // Back online: a minute later the tiles are asked again and the new ones replace them.
+  offline = false;
+  const auto asked = server.requests.size();
+  rig.time.advance(61s);
+  ASSERT_TRUE(grv::spinUntil([&] { return server.requests.size() >= asked + 4; }));
+  ASSERT_TRUE(rig.settle());
+  image = rig.render();
+  EXPECT_TRUE(grv::maptest::sameColor(image.pixel(190, 190), grv::maptest::tileColor(17, 34000, 22000), 2));
+  EXPECT_EQ(errors, 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "large_reply_server_support.h"
 #include "map_test_support.h"
 #include "platform/async/scheduler.h"
 #include "platform/map/disk_tile_store.h"
@@ -122,6 +123,11 @@ class CountingTileStore final : public grv::map::TileStore {
     tiles[key] = std::move(tile);
     co_return;
   }
+  grv::Task<void> remove(std::string key) override {
+    if (failing) throw std::runtime_error("disk unwritable");
+    tiles.erase(key);
+    co_return;
+  }
 };
 
 struct CachingRig {
@@ -186,7 +192,150 @@ TEST(CachingTileFetcher, AFailingStoreIsAMissAndTheTileStillComes) {
   EXPECT_EQ(rig.store->sets, 1);
 }
 
+TEST(CachingTileFetcher, OnlyAnswersThatDecodeAsImagesAreStored) {
+  struct Case {
+    const char* what;
+    QByteArray body;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"a captive portal's page", "<html><body>Accept the terms to go online</body></html>", false},
+      {"a PNG cut short", grv::maptest::tilePng(7, 1, 1).left(60), false},
+      {"an empty body", {}, false},
+      {"a PNG tile", grv::maptest::tilePng(7, 1, 1), true},
+      {"a JPEG tile", grv::maptest::encodedImage(QImage(64, 64, QImage::Format_RGB32), "JPEG"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CachingRig rig;
+    rig.server.answer = [&](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+      return grv::maptest::TileReply{200, c.body};
+    };
+    auto first = rig.get({7, 1, 1});
+    ASSERT_TRUE(first.value);
+    EXPECT_EQ(first.value->body, c.body) << "the answer itself is still handed on";
+    EXPECT_EQ(rig.store->sets, c.stored ? 1 : 0);
+    rig.get({7, 1, 1});
+    EXPECT_EQ(rig.server.requests.size(), c.stored ? 1u : 2u);
+  }
+}
+
+TEST(CachingTileFetcher, ARefreshDropsTheStoredCopyEvenWhenNoBetterOneComes) {
+  CachingRig rig;
+  const std::string key = requestFor(rig.server, {8, 2, 2}).url.toString(QUrl::FullyEncoded).toStdString();
+  rig.store->tiles[key] = {"damaged", rig.clock.now()};
+  rig.server.answer = [](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+    return grv::maptest::TileReply{200, "<html>portal</html>", "text/html"};
+  };
+  rig.get({8, 2, 2}, true);
+  EXPECT_FALSE(rig.store->tiles.contains(key));
+}
+
+TEST(CachingTileFetcher, WhenTheNetworkFailsAnExpiredCopyIsAnsweredAsStale) {
+  struct Case {
+    const char* what;
+    grv::maptest::TileReply reply;
+  };
+  const Case cases[] = {
+      {"no connection", grv::maptest::TileReply{200, {}, "image/png", false, true}},
+      {"a server error", grv::maptest::TileReply{503, "busy", "text/plain"}},
+      {"a captive portal's page", grv::maptest::TileReply{200, "<html>portal</html>", "text/html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CachingRig rig;
+    const std::string key = requestFor(rig.server, {9, 4, 4}).url.toString(QUrl::FullyEncoded).toStdString();
+    const auto fetchedAt = rig.clock.now() - 24h * 40;
+    rig.store->tiles[key] = {grv::maptest::tilePng(9, 4, 4), fetchedAt};
+    rig.server.answer = [&](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+      return c.reply;
+    };
+    auto got = rig.get({9, 4, 4});
+    ASSERT_TRUE(got.value) << (got.error ? grv::describeException(got.error) : "");
+    EXPECT_EQ(got.value->status, 200);
+    EXPECT_TRUE(got.value->stale);
+    EXPECT_TRUE(got.value->fromStore);
+    EXPECT_EQ(got.value->body, grv::maptest::tilePng(9, 4, 4));
+    EXPECT_EQ(rig.store->tiles[key].fetchedAt, fetchedAt) << "the copy stays as it was";
+    EXPECT_FALSE(rig.server.requests.empty());
+  }
+  // Without a stored copy a failure stays a failure.
+  CachingRig rig;
+  rig.server.answer = [](const grv::maptest::ServedRequest&) -> std::optional<grv::maptest::TileReply> {
+    return grv::maptest::TileReply{200, {}, "image/png", false, true};
+  };
+  EXPECT_TRUE(rig.get({9, 4, 5}).error);
+}
+
+TEST(CachingTileFetcher, TileRepliesOverTheLimitFailAndNothingIsStored) {
+  QTemporaryDir dir;
+  grv::testing::LargeReplyServer server;  // 50 MiB tiles
+  auto store = std::make_shared<grv::map::DiskTileStore>(dir.path().toStdString());
+  grv::map::CachingTileFetcher fetcher(std::make_shared<grv::map::NetworkTileFetcher>(fetchClient()), store);
+  for (int i = 0; i < 3; ++i) {
+    grv::map::TileRequest request;
+    request.url = server.url("/16/" + std::to_string(i) + "/0.png");
+    auto got = grv::maptest::finish(fetcher.fetch(request, {}), 20000);
+    ASSERT_TRUE(got.error) << "a 50 MiB tile was taken";
+    try {
+      std::rethrow_exception(got.error);
+    } catch (const grv::HttpException& e) {
+      EXPECT_EQ(e.kind(), grv::HttpException::Kind::tooLarge);
+      EXPECT_NE(std::string(e.what()).find("larger than 16 MiB"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(server.requests, 3);
+  EXPECT_LT(server.sent(), 3 * (qint64{8} << 20)) << "the announced length alone stops each reply";
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString()));
+}
+
 // ---- the disk store ----
+
+TEST(DiskTileStore, TrimRemovesExpiredFilesThenTheLeastRecentlyUsedUntilTheLimitHolds) {
+  QTemporaryDir dir;
+  grv::FakeScheduler clock;
+  const QByteArray body(1000, 't');
+  const std::uint64_t fileBytes = 1000 + 24;
+  grv::map::DiskTileStore::Options options;
+  options.maxBytes = 3 * fileBytes;
+  options.maxAge = 24h * 90;
+  options.clock = &clock;
+  grv::map::DiskTileStore store(dir.path().toStdString(), options);
+  auto put = [&](const std::string& key) {
+    EXPECT_TRUE(grv::maptest::finishVoid(store.set(key, {body, clock.now()})));
+    clock.advance(1h);
+  };
+  auto held = [&](const std::string& key) { return std::filesystem::exists(store.fileFor(key)); };
+  put("a");
+  put("b");
+  put("c");
+  ASSERT_TRUE(*grv::maptest::finish(store.get("a")).value);  // "a" used again: "b" is now the oldest use
+  clock.advance(1h);
+  put("d");  // a write past the limit trims at once
+  EXPECT_TRUE(held("a"));
+  EXPECT_FALSE(held("b"));
+  EXPECT_TRUE(held("c"));
+  EXPECT_TRUE(held("d"));
+  put("e");
+  EXPECT_FALSE(held("c"));
+  EXPECT_TRUE(held("a") && held("d") && held("e"));
+
+  // Expired files go whenever a trim or a read meets them, also with room to spare.
+  grv::map::DiskTileStore::writeTileFile(store.fileFor("old"), {body, clock.now() - 24h * 91});
+  grv::map::DiskTileStore::writeTileFile(store.fileFor("older"), {body, clock.now() - 24h * 200});
+  EXPECT_FALSE(*grv::maptest::finish(store.get("old")).value);
+  EXPECT_FALSE(held("old"));
+  const auto trimmed = grv::maptest::finish(store.trim());
+  ASSERT_TRUE(trimmed.value);
+  EXPECT_EQ(trimmed.value->expired, 1);
+  EXPECT_FALSE(held("older"));
+  EXPECT_EQ(trimmed.value->bytesLeft, 3 * fileBytes);
+
+  // remove() drops one key.
+  EXPECT_TRUE(grv::maptest::finishVoid(store.remove("a")));
+  EXPECT_FALSE(held("a"));
+  EXPECT_TRUE(grv::maptest::finishVoid(store.remove("never stored")));
+}
 
 TEST(DiskTileStore, KeepsOneFilePerKeyWithItsFetchTimeAndNeverTheKeyItself) {
   QTemporaryDir dir;

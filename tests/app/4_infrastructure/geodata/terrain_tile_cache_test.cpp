@@ -11,6 +11,7 @@
 #include "log_capture_support.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
+#include "platform/map/disk_tile_store.h"
 #include "platform/map/map_test_support.h"
 #include "terrain_test_support.h"
 
@@ -33,7 +34,12 @@ QByteArray terrariumSource(int s) {
   return bytes;
 }
 
-QByteArray plainPng() { return terraintest::pngOf(QImage(4, 4, QImage::Format_RGB888)); }
+// A terrain tile as the commercial service sends it: a 256 × 256 PNG.
+QByteArray plainPng() {
+  QImage image(256, 256, QImage::Format_RGB888);
+  image.fill(Qt::black);
+  return terraintest::pngOf(image);
+}
 
 // A terrain cache over a test server: "/terrain/<s>/<x>/<y>.webp" for the open dataset,
 // "/commercial/v4/..." for the commercial service; `replies` overrides single paths.
@@ -228,6 +234,49 @@ TEST(TerrainTileCache, TheCommercialServiceIsTheLastResortUpToZoom15WithAKey) {
   EXPECT_EQ(log.matching("Terrain tile fetch failed for 15_1_3 (Mapbox)").size(), 1u);
   EXPECT_EQ(log.allText().find("SECRET-KEY"), std::string::npos);
   EXPECT_EQ(log.allText().find("access_token"), std::string::npos);
+}
+
+TEST(TerrainTileCache, AnAnswerThatIsNoTerrainImageIsNeitherAnsweredNorKept) {
+  TerrainFixture f(false);
+  QImage wrongSize(512, 512, QImage::Format_RGB888);
+  wrongSize.fill(Qt::black);
+  const std::pair<const char*, TileReply> answers[] = {
+      {"a captive portal's page", TileReply{200, "<html><body>Sign in to the hotel network</body></html>", "text/html"}},
+      {"a picture of another size", TileReply{200, terraintest::pngOf(wrongSize)}},
+      {"a PNG cut short", TileReply{200, plainPng().left(100)}},
+  };
+  int y = 0;
+  for (const auto& [what, reply] : answers) {
+    SCOPED_TRACE(what);
+    ++y;
+    f.replies["/commercial/v4/mapbox.terrain-rgb/15/1/" + std::to_string(y) + ".pngraw"] = reply;
+    CapturedLog log;
+    EXPECT_FALSE(f.get(15, 1, y, "KEY"));
+    EXPECT_FALSE(f.get(15, 1, y, "KEY"));
+    EXPECT_EQ(log.matching("Terrain tile 15_1_" + std::to_string(y) + " (Mapbox) is no terrain image, not kept").size(), 2u);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(std::filesystem::exists(f.fileOf(terrainTileKey(15, 1, y))));
+  }
+  EXPECT_EQ(f.requests("/commercial/"), 6) << "nothing kept: asked again each time";
+}
+
+TEST(TerrainTileCache, TheDiskFolderIsTrimmedToItsLimitLeastRecentlyUsedFirst) {
+  TerrainFixture f(false);
+  const QByteArray png = plainPng();
+  // Four tiles fetched and used an hour apart, the second one read again a minute ago.
+  for (int i = 0; i < 4; ++i) {
+    f.writeFile(terrainTileKey(9, i, 0), png, std::chrono::hours(10 - i));
+    map::DiskTileStore::markTileFileUsed(f.fileOf(terrainTileKey(9, i, 0)), f.time.now() - std::chrono::hours(10 - i));
+  }
+  map::DiskTileStore::markTileFileUsed(f.fileOf(terrainTileKey(9, 1, 0)), f.time.now() - 1min);
+  auto options = f.options(false);
+  options.diskMaxBytes = static_cast<std::uint64_t>(png.size()) * 5 / 2;
+  f.cache = TerrainTileCache::create(options);
+  ASSERT_TRUE(f.get(9, 3, 0));  // the cache opens its folder: trimmed first
+  EXPECT_FALSE(std::filesystem::exists(f.fileOf("9_0_0")));
+  EXPECT_TRUE(std::filesystem::exists(f.fileOf("9_1_0"))) << "used a minute ago";
+  EXPECT_FALSE(std::filesystem::exists(f.fileOf("9_2_0")));
+  EXPECT_TRUE(std::filesystem::exists(f.fileOf("9_3_0")));
 }
 
 TEST(TerrainTileCache, TheLeastRecentlyUsedTileLeavesMemoryAtThe257th) {

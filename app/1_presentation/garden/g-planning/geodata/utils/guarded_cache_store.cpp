@@ -89,6 +89,8 @@ Task<void> GuardedCacheStore::set(std::string key, map::StoredTile tile) {
   return guardedSet(state_, std::move(key), std::move(tile));
 }
 
+Task<void> GuardedCacheStore::remove(std::string key) { return state_->inner->remove(std::move(key)); }
+
 int GuardedCacheStore::active() const { return state_->active; }
 int GuardedCacheStore::waiting() const { return static_cast<int>(state_->waiters.size()); }
 const std::shared_ptr<map::TileStore>& GuardedCacheStore::inner() const { return state_->inner; }

@@ -21,6 +21,7 @@ class GuardedCacheStore final : public map::TileStore {
 
   Task<std::optional<map::StoredTile>> get(std::string key) override;
   Task<void> set(std::string key, map::StoredTile tile) override;
+  Task<void> remove(std::string key) override;  // passed to the store as it is
 
   // Operations running and waiting now.
   int active() const;

@@ -56,7 +56,10 @@ Task<bool> prepareMapTileCache() {
     BackgroundExecutor executor;
     const auto fault = co_await executor.run(std::move(create));
     if (fault) throw std::runtime_error(*fault);
-    auto store = std::make_shared<GuardedCacheStore>(std::make_shared<map::DiskTileStore>(*folder));
+    map::DiskTileStore::Options storeOptions;
+    storeOptions.maxBytes = MapTileCache::kMaxDiskBytes;
+    storeOptions.maxAge = MapTileCache::kKeepExpiredFor;
+    auto store = std::make_shared<GuardedCacheStore>(std::make_shared<map::DiskTileStore>(*folder, storeOptions));
     map::CachingTileFetcher::Options options;
     options.maxAge = MapTileCache::kMaxAge;
     mapTileCacheState().provider = std::make_shared<map::CachingTileFetcher>(

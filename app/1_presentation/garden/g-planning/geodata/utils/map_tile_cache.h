@@ -3,9 +3,13 @@
 //
 // The first warmUp() prepares it once: a DiskTileStore in "map_tiles" of the per-user cache
 // folder, behind a GuardedCacheStore, under a CachingTileFetcher that uses a stored tile up to
-// 30 days old without asking the server. Every later warmUp() returns the same completion, also
+// 30 days old without asking the server (an older one stands in while the network fails). The
+// folder keeps at most kMaxDiskBytes of tiles, the least recently used going first, and drops
+// tiles fetched over kKeepExpiredFor ago. Every later warmUp() returns the same completion, also
 // after a failed preparation (logged; the maps then fetch from the network). provider() is none
 // until the preparation has succeeded; resolve() waits for it and never gives none.
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +26,8 @@ class MapTileCache {
  public:
   static constexpr const char* kFolderName = "map_tiles";
   static constexpr std::chrono::hours kMaxAge{24 * 30};
+  static constexpr std::chrono::hours kKeepExpiredFor{24 * 365};
+  static constexpr std::uint64_t kMaxDiskBytes = std::uint64_t{512} << 20;
 
   static Task<void> warmUp();
   static std::shared_ptr<map::TileFetcher> provider();

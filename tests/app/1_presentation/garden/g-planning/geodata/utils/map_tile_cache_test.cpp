@@ -31,6 +31,7 @@ class GatedTileStore final : public map::TileStore {
     const bool ok = co_await pass(key);
     if (!ok) throw std::runtime_error("disk full");
   }
+  Task<void> remove(std::string) override { co_return; }
 
  private:
   Task<bool> pass(std::string key) {
