@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/4_infrastructure/datasources/picture_check.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
 #include "platform/log/logger.h"
@@ -22,6 +23,7 @@ namespace {
 struct StoredPlantPicture {
   bool createdDirectory = false;
   bool exists = false;
+  bool discarded = false;             // a stored file that was no picture, removed with its metadata
   std::optional<std::string> source;  // the metadata's "sourceUrl"; none when unreadable or absent
 };
 
@@ -52,15 +54,33 @@ StoredPlantPicture inspectStoredPlantPicture(const fs::path& directory, const st
     fs::create_directories(directory);
     stored.createdDirectory = true;
   }
-  stored.exists = fs::exists(plantPictureFile(directory, slot));
+  const fs::path file = plantPictureFile(directory, slot);
+  stored.exists = fs::exists(file);
+  if (stored.exists && !isReadablePictureFile(file)) {
+    // Its metadata goes with it, so the slot counts as empty and is fetched again.
+    fs::remove(file);
+    fs::remove(plantPictureMetaFile(directory, slot));
+    stored.exists = false;
+    stored.discarded = true;
+  }
   if (stored.exists) stored.source = readPlantPictureSource(directory, slot);
   return stored;
 }
 
-// Runs on the background executor: the picture (atomically; throws when it cannot be written),
-// then its metadata. Gives the metadata's write error, if any.
-std::optional<std::string> storePlantPicture(const fs::path& directory, const std::string& slot, const QByteArray& body,
-                                             const std::string& sourceUrl, const std::string& downloadedAt) {
+struct PlantPictureStoreOutcome {
+  bool picture = true;                  // false: the body was no picture and nothing was written
+  std::optional<std::string> metaError;  // the metadata's write error, if any
+};
+
+// Runs on the background executor: checks that the body is a picture, then writes it
+// (atomically; throws when it cannot be written) and its metadata.
+PlantPictureStoreOutcome storePlantPicture(const fs::path& directory, const std::string& slot, const QByteArray& body,
+                                           const std::string& sourceUrl, const std::string& downloadedAt) {
+  PlantPictureStoreOutcome outcome;
+  if (!isReadablePicture(body)) {
+    outcome.picture = false;
+    return outcome;
+  }
   const auto written = writeFileAtomically(plantPictureFile(directory, slot),
                                            std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
   if (!written) throw std::runtime_error("Cannot write plant picture: " + written.error());
@@ -68,8 +88,8 @@ std::optional<std::string> storePlantPicture(const fs::path& directory, const st
   meta["lastUpdated"] = downloadedAt;
   meta["sourceUrl"] = sourceUrl;
   const auto metaWritten = writeFileAtomically(plantPictureMetaFile(directory, slot), toJsonText(meta));
-  if (!metaWritten) return metaWritten.error();
-  return std::nullopt;
+  if (!metaWritten) outcome.metaError = metaWritten.error();
+  return outcome;
 }
 
 // Server trouble, time-outs and rate limits pass by themselves: they are not reported.
@@ -215,6 +235,7 @@ Task<std::optional<fs::path>> PersistentPlantImageCache::fetch(std::string image
   auto inspect = [directory, slot] { return inspectStoredPlantPicture(directory, slot); };
   const StoredPlantPicture stored = co_await executor_.run(std::move(inspect));
   if (stored.createdDirectory) logger().debug("Created plant image directory for " + plantId);
+  if (stored.discarded) logger().info("Stored plant picture " + plantId + "/" + slot + " was no picture; fetching it again");
 
   const fs::path file = plantPictureFile(directory, slot);
   if (stored.exists && (!stored.source || withoutQuery(*stored.source) == withoutQuery(imageUrl))) {
@@ -233,9 +254,12 @@ Task<std::optional<fs::path>> PersistentPlantImageCache::fetch(std::string image
     auto store = [directory, slot, body = response.body, imageUrl, now = localIsoNow()] {
       return storePlantPicture(directory, slot, body, imageUrl, now);
     };
-    const std::optional<std::string> metaError = co_await executor_.run(std::move(store));
-    if (metaError) logger().debug("Cannot write the metadata of plant picture " + file.string() + ": " + *metaError);
-    co_return file;
+    const PlantPictureStoreOutcome outcome = co_await executor_.run(std::move(store));
+    if (outcome.picture) {
+      if (outcome.metaError)
+        logger().debug("Cannot write the metadata of plant picture " + file.string() + ": " + *outcome.metaError);
+      co_return file;
+    }
   }
 
   Json record = Json::object();
@@ -245,6 +269,10 @@ Task<std::optional<fs::path>> PersistentPlantImageCache::fetch(std::string image
   record["url"] = shownUrl;
   record["contentType"] = response.header("content-type").value_or("");
   record["body"] = bodySnippet(response);
+  if (response.status == 200) {
+    // A page of a captive portal or a broken server: reported like a missing picture.
+    record["problem"] = "no picture";
+  }
   if (!isTransientPictureStatus(response.status)) {
     if (optional) {
       logger().debug("Optional plant image not available: " + toJsonText(record));

@@ -12,17 +12,21 @@
 // ("priority_t400"). Only a plant id of decimal digits and a slot of letters, digits, "_" and
 // "-" is cached, so nothing is ever written outside the root.
 //
+// Only a body that reads as a picture (picture_check.h) is stored: any other 200 answer (a page
+// of a captive portal) is reported like a failed download and leaves the slot as it was. A
+// stored file that does not read as a picture is removed with its metadata and downloaded again.
 // A stored picture is current when it has no readable metadata, or when its source address
 // equals the requested one up to the query (signed addresses that differ only in their token
 // reuse the file). Otherwise it is downloaded again with one GET; until that works the stored
-// picture is the answer. The file work (directories, existence checks, metadata, writes) runs on
-// the background executor, the download on the loop; nothing blocks the loop.
+// picture is the answer. The file work (directories, existence and picture checks, metadata,
+// writes) runs on the background executor, the download on the loop; nothing blocks the loop.
 //
-// Errors never reach the caller: the answer is then no file. A failed status is logged with its
-// code, plant, slot, address, content type and a snippet of the body: server trouble (5xx, 408,
-// 429) not at all, pictures that may be missing (thumbnails) at debug level, others as the error
-// "Failed to download plant image". Log lines never carry an address's query (it holds the
-// signing token) nor its user information.
+// Errors never reach the caller: the answer is then no file. A failed status, or a 200 answer
+// that is no picture (marked "problem": "no picture"), is logged with its code, plant, slot,
+// address, content type and a snippet of the body: server trouble (5xx, 408, 429) not at all,
+// pictures that may be missing (thumbnails) at debug level, others as the error "Failed to
+// download plant image". Log lines never carry an address's query (it holds the signing token)
+// nor its user information.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -204,6 +204,69 @@ TEST(PersistentPlantImageCache, AFailedDownloadKeepsTheStoredPictureAndIsReporte
   EXPECT_FALSE(fs::exists(f.root() / "3" / "priority_t400.webp"));
 }
 
+TEST(PersistentPlantImageCache, AnAnswerThatIsNoPictureIsNeitherStoredNorCountedAsCurrent) {
+  CacheFixture f;
+  const std::string portal = "<html><body>Sign in to the guest network</body></html>";
+  f.server.answer = [&](const Received&) {
+    return std::optional<std::string>(LocalServer::reply(200, portal, "", "text/html"));
+  };
+  ProcessLogCapture log;
+  EXPECT_EQ(f.get(f.url("/p/7.jpg"), "7", "priority"), std::nullopt);
+  EXPECT_EQ(filesBelow(f.root()), std::vector<std::string>{"7"});
+  const auto errors = log.matching(LogLevel::error, "Failed to download plant image");
+  ASSERT_EQ(errors.size(), 1u);
+  const auto record = parseJson(errors[0].error.value_or(""));
+  ASSERT_TRUE(record && record->is_object());
+  EXPECT_EQ((*record)["status"], 200);
+  EXPECT_EQ((*record)["problem"], "no picture");
+  EXPECT_EQ((*record)["contentType"], "text/html");
+
+  // The next request for the same address asks the server again and keeps the picture it gives.
+  f.server.answer = [&](const Received&) {
+    return std::optional<std::string>(LocalServer::reply(200, f.picture, "", "image/png"));
+  };
+  const auto file = f.get(f.url("/p/7.jpg"), "7", "priority");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(readWhole(*file), f.picture);
+  EXPECT_EQ(f.server.received.size(), 2u);
+
+  // A stored picture outlives a later answer that is no picture, metadata included.
+  const std::string metaBefore = readWhole(f.root() / "7" / "meta_priority.json");
+  f.server.answer = [&](const Received&) {
+    return std::optional<std::string>(LocalServer::reply(200, portal, "", "text/html"));
+  };
+  EXPECT_EQ(f.get(f.url("/p/7-new.jpg"), "7", "priority"), file);
+  EXPECT_EQ(readWhole(*file), f.picture);
+  EXPECT_EQ(readWhole(f.root() / "7" / "meta_priority.json"), metaBefore);
+}
+
+TEST(PersistentPlantImageCache, AStoredFileThatIsNoPictureIsRemovedAndFetchedAgain) {
+  struct Case {
+    std::string name;
+    std::string content;
+  };
+  for (const Case& c : std::vector<Case>{{"a stored portal page", "<html>Sign in</html>"},
+                                         {"an empty file", ""},
+                                         {"a cut picture header", pngBytes(Qt::red).substr(0, 12)}}) {
+    SCOPED_TRACE(c.name);
+    CacheFixture f;
+    const auto file = f.get(f.url("/p/9.png"), "9", "fruit");
+    ASSERT_TRUE(file);
+    std::ofstream(*file, std::ios::binary | std::ios::trunc) << c.content;
+
+    // Its metadata names the same address, yet the file is fetched again.
+    EXPECT_EQ(f.get(f.url("/p/9.png"), "9", "fruit"), file);
+    EXPECT_EQ(f.server.received.size(), 2u);
+    EXPECT_EQ(readWhole(*file), f.picture);
+
+    // When the download fails too, nothing is left that counts as current.
+    std::ofstream(*file, std::ios::binary | std::ios::trunc) << c.content;
+    f.server.answer = [](const Received&) { return std::optional<std::string>(LocalServer::reply(404, "")); };
+    EXPECT_EQ(f.get(f.url("/p/9.png"), "9", "fruit", true), std::nullopt);
+    EXPECT_EQ(filesBelow(f.root()), std::vector<std::string>{"9"});
+  }
+}
+
 TEST(PersistentPlantImageCache, LogTextsShowAddressesWithoutQueryAndBodiesShortened) {
   struct UrlCase {
     std::string url, shown;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/1_presentation/garden/g-planning/geodata/geo_overlay/fertility_model.h"
+#include "app/4_infrastructure/datasources/picture_check.h"
 #include "app/core/services/map_tokens.h"
 #include "platform/async/background_executor.h"
 #include "platform/async/completer.h"
@@ -191,12 +192,21 @@ Task<QByteArray> GeoRasterSampler::fetchRemote(std::string url, GeoRasterSources
   if (sources.cacheFolder) file = *sources.cacheFolder / (layer_.id + ".png");
   BackgroundExecutor pool;
   if (file) {
-    auto readCached = [path = *file]() -> std::optional<QByteArray> {
+    // A kept file that is no PNG (a page of a captive portal kept by an earlier version, a
+    // damaged file) is removed, and the image downloaded again.
+    auto readCached = [path = *file]() -> std::pair<std::optional<QByteArray>, bool> {
       QFile in(QString::fromStdString(path.string()));
-      if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
-      return in.readAll();
+      if (!in.open(QIODevice::ReadOnly)) return {std::nullopt, false};
+      QByteArray bytes = in.readAll();
+      in.close();
+      if (isReadablePicture(bytes, "png")) return {std::move(bytes), false};
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+      return {std::nullopt, true};
     };
-    if (auto cached = co_await pool.run(std::move(readCached))) co_return std::move(*cached);
+    auto [cached, removed] = co_await pool.run(std::move(readCached));
+    if (cached) co_return std::move(*cached);
+    if (removed) logger().info("Geo overlay " + layer_.id + ": the kept values image was no PNG and was removed");
   }
   HttpRequest request;
   request.url = QUrl(QString::fromStdString(url));
@@ -205,6 +215,10 @@ Task<QByteArray> GeoRasterSampler::fetchRemote(std::string url, GeoRasterSources
   const HttpResponse response = co_await http->send(std::move(request));
   if (response.status != 200)
     throw std::runtime_error("geo value " + layer_.id + ": HTTP " + std::to_string(response.status));
+  // Only a PNG is kept; anything else fails the load and the next one asks the server again.
+  auto check = [bytes = response.body]() { return isReadablePicture(bytes, "png"); };
+  if (!co_await pool.run(std::move(check)))
+    throw std::runtime_error("geo value " + layer_.id + ": the answer is no PNG");
   if (file) {
     auto store = [path = *file, bytes = response.body]() {
       return writeFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

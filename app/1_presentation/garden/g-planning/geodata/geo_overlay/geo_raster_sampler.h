@@ -12,7 +12,9 @@
 //   (GEODATA_RASTER_DIR); without the folder the layer has no values image;
 // - else a layer with a values path: the geodata server (GEODATA_SERVER_URL) + the path, kept
 //   after the first download as "<per-user cache folder>/geo_values/<id>.png" (written
-//   atomically) and read from there afterwards; without the server's address no values image.
+//   atomically, and only when the answer reads as a PNG: any other answer fails the load) and
+//   read from there afterwards (a kept file that is no PNG is removed and downloaded again);
+//   without the server's address no values image.
 // A layer without a values image answers no value; ensureLoaded completes at once for it. A
 // failed load is logged ("Geo overlay <id>: load failed") and the next ensureLoaded tries again.
 #include <QByteArray>

@@ -143,6 +143,50 @@ TEST(GeoRasterSampler, ARemoteValuesImageIsDownloadedOnceKeptAndThenReadFromTheC
   EXPECT_EQ(server.received.size(), 2u) << "read from the kept file";
 }
 
+TEST(GeoRasterSampler, OnlyAValuesImageThatReadsAsPngIsKeptAndABadKeptFileIsDownloadedAgain) {
+  auto time = std::make_shared<FakeScheduler>();
+  std::shared_ptr<HttpClient> http(new HttpClient(*time), [time](HttpClient* c) { delete c; });
+  testing::LocalServer server;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  valuesImage(4, 4, [](int, int) { return 700; }).save(&buffer, "PNG");
+  QByteArray jpeg;
+  QBuffer jpegBuffer(&jpeg);
+  jpegBuffer.open(QIODevice::WriteOnly);
+  valuesImage(4, 4, [](int, int) { return 700; }).save(&jpegBuffer, "JPG");
+  std::string body = "<html>Sign in to the guest network</html>";
+  server.answer = [&](const testing::Received&) {
+    return std::optional<std::string>(testing::LocalServer::reply(200, body, "", "text/html"));
+  };
+  RasterFolder rasters(server.url("").toString().toStdString(), http);
+  const auto kept = rasters.cache / "heat_sum.png";
+  CapturedLog log;
+
+  // A portal page and a picture of another kind: the load fails, nothing is kept.
+  for (const std::string& answer : {body, jpeg.toStdString()}) {
+    body = answer;
+    finishGeoTask(GeoRasterSampler::of(*geoLayerById("heat_sum"))->ensureLoaded());
+    EXPECT_FALSE(GeoRasterSampler::of(*geoLayerById("heat_sum"))->isLoaded());
+    EXPECT_FALSE(std::filesystem::exists(kept));
+  }
+  EXPECT_EQ(server.received.size(), 2u);
+
+  // A kept file that is no PNG is removed and the image downloaded again.
+  std::filesystem::create_directories(rasters.cache);
+  QFile junk(QString::fromStdString(kept.string()));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("<html>Sign in</html>");
+  junk.close();
+  body = png.toStdString();
+  EXPECT_EQ(loadedSampler("heat_sum")->valueAt(10, 10), 140);
+  EXPECT_EQ(server.received.size(), 3u);
+  EXPECT_EQ(log.matching("Geo overlay heat_sum: the kept values image was no PNG and was removed").size(), 1u);
+  QFile again(QString::fromStdString(kept.string()));
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), png);
+}
+
 std::optional<double> fertilityOf(std::map<std::string, double> planes, FertilityOptions options = {}) {
   FertilityPlaneReader read = [&planes](std::string_view key) -> std::optional<double> {
     auto it = planes.find(std::string(key));
