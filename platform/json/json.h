@@ -28,10 +28,10 @@ inline constexpr int kMaxJsonDepth = 256;
 // Parses JSON text without throwing; the error says why the text was refused (not JSON, or
 // nested deeper than kMaxJsonDepth). Every parse of outside text goes through this or parseJson.
 std::expected<Json, std::string> parseJsonText(std::string_view text);
-// The error of text or a value nested deeper than kMaxJsonDepth: "JSON nested deeper than 256 levels".
-std::string jsonTooDeepText();
 // The same, when the reason does not matter: nullopt when the text is refused.
 std::optional<Json> parseJson(std::string_view text);
+// The error of text or a value nested deeper than kMaxJsonDepth: "JSON nested deeper than 256 levels".
+std::string jsonTooDeepText();
 // Whether a value nests lists and maps deeper than kMaxJsonDepth (a value built in code can);
 // walks the value without recursion.
 bool jsonTooDeep(const Json& value);
