@@ -148,6 +148,12 @@ Task<void> NotificationService::scheduleReminders(NoteTask task, std::string tit
   }
   const notify::RepeatMatch match = repeatMatchFor(task.repeatInterval);
   const bool repeats = task.repeatInterval != RepeatInterval::none;
+  // Each occurrence of the task is shown once. A notification that repeats by its match stands
+  // for every later occurrence, so it is the last one scheduled: further numbers would repeat
+  // too, and a day would bring one more reminder for each. The occurrences before it are
+  // shown once each (a monthly task from the 31st, a yearly one from 29 February, a biweekly
+  // one, which no match repeats).
+  int coveredFrom = -1;  // the number whose notification repeats for the rest
   DateTime next = start;
   for (int i = 0; i < kRemindersPerTask; ++i) {
     if (next.isBefore(now)) {
@@ -155,20 +161,37 @@ Task<void> NotificationService::scheduleReminders(NoteTask task, std::string tit
       next = nextValidDate(next, task.repeatInterval, now);
       continue;
     }
+    const std::optional<DateTime> byMatch = notify::nextMatchAfter(next, match);
+    const bool coversTheRest = repeats && byMatch && *byMatch == calculateNext(next, task.repeatInterval);
     notify::ScheduledNotification notification;
     notification.id = reminderNotificationId(task.id, i);
     notification.title = title;
     notification.body = body;
     notification.at = next;
-    notification.match = match;
+    notification.match = coversTheRest ? match : notify::RepeatMatch::none;
+    bool scheduled = false;
     try {
       co_await center_->schedule(std::move(notification));
+      scheduled = true;
     } catch (...) {
       logger().debug("NotificationService: reminder " + std::to_string(i) + " of task " + task.id +
                      " could not be scheduled: " + describeException(std::current_exception()));
     }
     if (!repeats) break;
+    if (coversTheRest && scheduled) {
+      coveredFrom = i;
+      break;
+    }
     next = nextValidDate(next, task.repeatInterval, now);
+  }
+  // Numbers past the repeating one may still hold what an earlier schedule left there, each
+  // repeating on its own: they go.
+  for (int i = coveredFrom + 1; coveredFrom >= 0 && i < kRemindersPerTask; ++i) {
+    try {
+      co_await center_->cancel(reminderNotificationId(task.id, i));
+    } catch (...) {
+      // a cancellation that fails leaves nothing to undo
+    }
   }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// NotificationService: the local notifications of note tasks. A task with a reminder date gets
-// up to 10 reminders from that date on, following its repeat interval, and a task with a due
-// date one notification at the due time; a task that is done or has no dates has them
-// cancelled. Identifiers come from the task id through a fixed text hash, so a later run cancels
+// NotificationService: the local notifications of note tasks. A task with a reminder date is
+// reminded once per occurrence from that date on, following its repeat interval: a daily,
+// weekly, monthly or yearly task by one notification that the center repeats (preceded by the
+// occurrences that its repetition does not fit, such as a monthly task's 31 January before the
+// 28th of each later month), a biweekly one by ten single reminders 14 days apart, a task that
+// does not repeat by one. A task with a due date gets one notification at the due time; a task
+// that is done or has no dates has them cancelled. Identifiers come from the task id through a fixed text hash, so a later run cancels
 // what an earlier one scheduled. All date arithmetic is in UTC.
 //
 // Reminders belong to the signed-in user: with a user source given, a task is scheduled only

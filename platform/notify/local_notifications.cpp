@@ -13,6 +13,8 @@ struct LocalNotifications::Loaded {
   std::optional<std::string> unreadable;  // why the file could not be used
   std::optional<std::string> keptAs;      // where it was moved aside
   std::optional<std::string> keepFailed;  // why it could not be moved aside
+  std::vector<std::string> skipped;       // entries that could not be read, each with why
+  std::optional<std::string> copyFailed;  // why the file as read could not be kept beside it
 };
 
 std::shared_ptr<LocalNotifications> LocalNotifications::create(std::filesystem::path scheduleFile,
@@ -54,12 +56,23 @@ Task<void> LocalNotifications::open() {
     if (!text) {
       out.unreadable = text.error();
     } else if (*text) {
-      auto entries = scheduleFromText(**text);
-      if (entries) {
-        out.entries = std::move(*entries);
+      auto content = scheduleFromText(**text);
+      if (content) {
+        out.entries = std::move(content->entries);
+        out.skipped = std::move(content->skipped);
+        if (!out.skipped.empty()) {
+          // The file as read is kept beside it before a later write leaves the skipped entries out.
+          std::filesystem::path copy = file;
+          copy += std::string(kCorruptBackupSuffix);
+          if (auto kept = writeFileAtomically(copy, **text)) {
+            out.keptAs = copy.string();
+          } else {
+            out.copyFailed = kept.error();
+          }
+        }
         return out;
       }
-      out.unreadable = entries.error();
+      out.unreadable = content.error();
     } else {
       return out;
     }
@@ -87,9 +100,20 @@ Task<void> LocalNotifications::open() {
                      "); it is left as it is and this run keeps its notifications in memory only");
     }
   }
+  for (const auto& why : loaded.skipped) {
+    logger().error("Notifications: in the schedule file " + file_.string() + ", " + why +
+                   "; it is skipped and the other notifications are kept" +
+                   (loaded.keptAs ? " (the file as read is kept as " + *loaded.keptAs + ")" : std::string()));
+  }
+  if (loaded.copyFailed) {
+    persist_ = false;
+    logger().error("Notifications: the schedule file " + file_.string() + " could not be kept aside (" +
+                   *loaded.copyFailed + "); it is left as it is and this run keeps its notifications in memory only");
+  }
   // A notification scheduled before the file was read wins over the file's entry.
   for (auto& entry : loaded.entries) entries_.try_emplace(entry.id, std::move(entry));
   showMissed();
+  if (!loaded.skipped.empty()) changed();  // the file keeps what could be read
   rearm();
 }
 

@@ -7,7 +7,9 @@
 // data folder, written whole and atomically (temporary file, fsync, rename) on the background
 // executor, one write at a time, never on the loop; a leftover temporary file of an interrupted
 // write is removed when the file is opened, and a file that cannot be read is kept aside as
-// "<file>.corrupt-bak" with an error line naming it, the schedule starting empty. One timer of
+// "<file>.corrupt-bak" with an error line naming it, the schedule starting empty; an entry that
+// cannot be read is skipped with an error line naming it and the rest is kept (the file as read
+// is copied to "<file>.corrupt-bak" first, so the skipped entry is not lost). One timer of
 // the Scheduler waits for the earliest notification; when it is due it is shown through the
 // DesktopNotifier with a log line, and a repeating one moves to its next time. Notifications that
 // fell due while the program was closed are shown once when it opens the schedule (a repeating

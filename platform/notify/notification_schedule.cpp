@@ -83,7 +83,38 @@ std::string scheduleToText(const std::vector<ScheduledNotification>& entries) {
   return toJsonText(root);
 }
 
-Result<std::vector<ScheduledNotification>, std::string> scheduleFromText(const std::string& text) {
+namespace {
+
+Result<ScheduledNotification, std::string> scheduledNotificationFrom(const Json& item, const std::string& where) {
+  if (!item.is_object()) return fail(where + " is not an object");
+  const Json* id = field(item, "id");
+  const Json* title = field(item, "title");
+  const Json* body = field(item, "body");
+  const Json* at = field(item, "at");
+  const Json* match = field(item, "match");
+  if (!id || !id->is_number_integer() || id->get<std::int64_t>() < 0 || id->get<std::int64_t>() > 0x7FFFFFFF)
+    return fail(where + " has no usable \"id\"");
+  if (!title || !title->is_string() || !body || !body->is_string())
+    return fail(where + " has no \"title\" or \"body\" text");
+  std::optional<DateTime> when = at && at->is_string() ? DateTime::parse(at->get<std::string>()) : std::nullopt;
+  if (!when) return fail(where + " has no readable \"at\" time");
+  ScheduledNotification e;
+  e.id = static_cast<int>(id->get<std::int64_t>());
+  e.title = title->get<std::string>();
+  e.body = body->get<std::string>();
+  e.at = when->toUtc();
+  for (std::size_t k = 0; k < kRepeatMatchNames.size(); ++k) {
+    if (match && match->is_string() && match->get<std::string>() == kRepeatMatchNames[k]) {
+      e.match = static_cast<RepeatMatch>(k);
+      return e;
+    }
+  }
+  return fail(where + " has an unknown \"match\"");
+}
+
+}  // namespace
+
+Result<ScheduleFileContent, std::string> scheduleFromText(const std::string& text) {
   const auto root = parseJson(text);
   if (!root) return fail(std::string("the file is not JSON"));
   if (!root->is_object()) return fail(std::string("the file holds no JSON object"));
@@ -92,36 +123,14 @@ Result<std::vector<ScheduledNotification>, std::string> scheduleFromText(const s
     return fail(std::string("unknown \"version\""));
   const Json* list = field(*root, "notifications");
   if (!list || !list->is_array()) return fail(std::string("\"notifications\" is not a list"));
-  std::vector<ScheduledNotification> out;
+  ScheduleFileContent out;
   for (std::size_t i = 0; i < list->size(); ++i) {
-    const Json& item = (*list)[i];
-    const std::string where = "notification " + std::to_string(i + 1);
-    if (!item.is_object()) return fail(where + " is not an object");
-    const Json* id = field(item, "id");
-    const Json* title = field(item, "title");
-    const Json* body = field(item, "body");
-    const Json* at = field(item, "at");
-    const Json* match = field(item, "match");
-    if (!id || !id->is_number_integer() || id->get<std::int64_t>() < 0 || id->get<std::int64_t>() > 0x7FFFFFFF)
-      return fail(where + " has no usable \"id\"");
-    if (!title || !title->is_string() || !body || !body->is_string())
-      return fail(where + " has no \"title\" or \"body\" text");
-    std::optional<DateTime> when = at && at->is_string() ? DateTime::parse(at->get<std::string>()) : std::nullopt;
-    if (!when) return fail(where + " has no readable \"at\" time");
-    ScheduledNotification e;
-    e.id = static_cast<int>(id->get<std::int64_t>());
-    e.title = title->get<std::string>();
-    e.body = body->get<std::string>();
-    e.at = when->toUtc();
-    bool known = false;
-    for (std::size_t k = 0; k < kRepeatMatchNames.size(); ++k) {
-      if (match && match->is_string() && match->get<std::string>() == kRepeatMatchNames[k]) {
-        e.match = static_cast<RepeatMatch>(k);
-        known = true;
-      }
+    auto entry = scheduledNotificationFrom((*list)[i], "notification " + std::to_string(i + 1));
+    if (entry) {
+      out.entries.push_back(std::move(*entry));
+    } else {
+      out.skipped.push_back(std::move(entry.error()));
     }
-    if (!known) return fail(where + " has an unknown \"match\"");
-    out.push_back(std::move(e));
   }
   return out;
 }

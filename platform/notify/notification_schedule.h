@@ -33,8 +33,13 @@ std::optional<DateTime> nextOccurrence(const DateTime& at, RepeatMatch match, co
 std::string_view toName(RepeatMatch match);
 
 // The schedule file: {"version": 1, "notifications": [{"id", "title", "body", "at" (ISO UTC),
-// "match"}, ...]}. Reading fails on anything else, naming what is wrong.
+// "match"}, ...]}. Reading fails when the file is not of that form, naming what is wrong; an
+// entry that cannot be read is skipped, with a line naming it and why, and the rest is read.
+struct ScheduleFileContent {
+  std::vector<ScheduledNotification> entries;
+  std::vector<std::string> skipped;  // e.g. "notification 2 has no readable \"at\" time"
+};
 std::string scheduleToText(const std::vector<ScheduledNotification>& entries);
-Result<std::vector<ScheduledNotification>, std::string> scheduleFromText(const std::string& text);
+Result<ScheduleFileContent, std::string> scheduleFromText(const std::string& text);
 
 }  // namespace grv::notify

@@ -44,23 +44,39 @@ TEST(NotificationRepeatMatch, TheNextTimeFitsTheMatchAndSkipsMonthsAndYearsWitho
 TEST(NotificationScheduleFile, ReadsWhatItWroteAndNamesWhatIsWrong) {
   ScheduledNotification a{7, "Water", "the beans", DateTime::utc(2025, 6, 1, 8), RepeatMatch::time};
   ScheduledNotification b{2147483646, "Prune", "", DateTime::utc(2026, 2, 1), RepeatMatch::none};
-  EXPECT_EQ(scheduleFromText(scheduleToText({a, b})), (std::vector<ScheduledNotification>{a, b}));
+  const auto read = scheduleFromText(scheduleToText({a, b}));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->entries, (std::vector<ScheduledNotification>{a, b}));
+  EXPECT_TRUE(read->skipped.empty());
 
+  // A file of another form cannot be used at all.
   const std::pair<const char*, const char*> bad[] = {
       {"{\"version\": 1, \"notifications\": [", "the file is not JSON"},
       {"[]", "the file holds no JSON object"},
       {"{\"version\": 2, \"notifications\": []}", "unknown \"version\""},
-      {"{\"version\": 1, \"notifications\": [{\"id\": \"7\", \"title\": \"t\", \"body\": \"b\", "
-       "\"at\": \"2025-01-01T00:00:00Z\", \"match\": \"none\"}]}",
-       "notification 1 has no usable \"id\""},
-      {"{\"version\": 1, \"notifications\": [{\"id\": 7, \"title\": \"t\", \"body\": \"b\", \"at\": \"soon\", "
-       "\"match\": \"none\"}]}",
-       "notification 1 has no readable \"at\" time"},
-      {"{\"version\": 1, \"notifications\": [{\"id\": 7, \"title\": \"t\", \"body\": \"b\", "
-       "\"at\": \"2025-01-01T00:00:00Z\", \"match\": \"hourly\"}]}",
-       "notification 1 has an unknown \"match\""},
+      {"{\"version\": 1, \"notifications\": {}}", "\"notifications\" is not a list"},
   };
   for (const auto& [text, why] : bad) EXPECT_EQ(scheduleFromText(text).error(), why) << text;
+
+  // An entry that cannot be read is skipped, naming it and why; the others are kept.
+  const std::string good = R"({"id": 7, "title": "t", "body": "b", "at": "2025-01-01T00:00:00Z", "match": "time"})";
+  const std::pair<std::string, const char*> badEntries[] = {
+      {R"("seven")", "notification 2 is not an object"},
+      {R"({"id": "7", "title": "t", "body": "b", "at": "2025-01-01T00:00:00Z", "match": "none"})",
+       "notification 2 has no usable \"id\""},
+      {R"({"id": 7, "title": "t", "at": "2025-01-01T00:00:00Z", "match": "none"})",
+       "notification 2 has no \"title\" or \"body\" text"},
+      {R"({"id": 7, "title": "t", "body": "b", "at": "soon", "match": "none"})",
+       "notification 2 has no readable \"at\" time"},
+      {R"({"id": 7, "title": "t", "body": "b", "at": "2025-01-01T00:00:00Z", "match": "hourly"})",
+       "notification 2 has an unknown \"match\""},
+  };
+  for (const auto& [entry, why] : badEntries) {
+    const auto partly = scheduleFromText(R"({"version": 1, "notifications": [)" + good + "," + entry + "," + good + "]}");
+    ASSERT_TRUE(partly) << entry;
+    EXPECT_EQ(partly->entries.size(), 2u) << entry;
+    EXPECT_EQ(partly->skipped, std::vector<std::string>{why}) << entry;
+  }
 }
 
 class RecordingNotifier final : public DesktopNotifier {
@@ -193,7 +209,40 @@ TEST(LocalNotifications, ACorruptScheduleIsKeptAsideWithAClearLineAndTheSchedule
 
   f.run(center->schedule(notificationAt(1, DateTime::utc(2025, 6, 1, 10))));
   f.run(center->flush());
-  EXPECT_EQ(scheduleFromText(f.fileText()).value().size(), 1u) << "a new file is written";
+  EXPECT_EQ(scheduleFromText(f.fileText()).value().entries.size(), 1u) << "a new file is written";
+}
+
+TEST(LocalNotifications, AnUnreadableEntryIsSkippedWithALineAndTheRestOfTheScheduleIsKept) {
+  NotifyFixture f;
+  const std::string text = "{\"version\": 1, \"notifications\": ["
+                           "{\"id\": 1, \"title\": \"Task 1\", \"body\": \"body\", \"at\": \"2025-06-01T10:00:00Z\", \"match\": \"none\"},"
+                           "{\"id\": 2, \"title\": \"Task 2\", \"body\": \"body\", \"at\": \"tomorrow\", \"match\": \"none\"},"
+                           "{\"id\": 3, \"title\": \"Task 3\", \"body\": \"body\", \"at\": \"2025-06-01T11:00:00Z\", \"match\": \"time\"}]}";
+  std::ofstream(f.file) << text;
+  CapturedLog log;
+  auto center = f.start();
+  EXPECT_EQ(center->pending(), (std::vector<ScheduledNotification>{notificationAt(1, DateTime::utc(2025, 6, 1, 10)),
+                                                                   notificationAt(3, DateTime::utc(2025, 6, 1, 11),
+                                                                                  RepeatMatch::time)}));
+  const auto lines = log.matching("it is skipped");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::error);
+  EXPECT_EQ(lines[0].message, "Notifications: in the schedule file " + f.file.string() +
+                                  ", notification 2 has no readable \"at\" time; it is skipped and the other "
+                                  "notifications are kept (the file as read is kept as " +
+                                  f.file.string() + ".corrupt-bak)");
+  EXPECT_TRUE(log.matching("cannot be used").empty()) << "the schedule is not set aside";
+  std::ifstream backup(f.file.string() + ".corrupt-bak");
+  std::stringstream kept;
+  kept << backup.rdbuf();
+  EXPECT_EQ(kept.str(), text) << "the skipped entry is not lost";
+
+  // The file now holds what could be read, so the next start reads it without a line.
+  f.run(center->flush());
+  EXPECT_EQ(scheduleFromText(f.fileText()).value().entries, center->pending());
+  f.time.advance(2h);
+  EXPECT_EQ(f.notifier->shown.size(), 2u);
+  f.run(center->flush());
 }
 
 TEST(LocalNotifications, AClosedCenterFiresNothing) {

@@ -78,21 +78,21 @@ TEST(NotificationService, MonthlyFromThe31stAndYearlyFromThe29thOfFebruaryStayLo
   {
     ReminderFixture f(DateTime::utc(2025, 1, 1));
     f.run(f.service->scheduleTaskReminder(reminderTask(DateTime::utc(2025, 1, 31, 9), RepeatInterval::monthly), "Mulch"));
-    const std::vector<DateTime> expected = {
-        DateTime::utc(2025, 1, 31, 9), DateTime::utc(2025, 2, 28, 9), DateTime::utc(2025, 3, 28, 9),
-        DateTime::utc(2025, 4, 28, 9), DateTime::utc(2025, 5, 28, 9), DateTime::utc(2025, 6, 28, 9),
-        DateTime::utc(2025, 7, 28, 9), DateTime::utc(2025, 8, 28, 9), DateTime::utc(2025, 9, 28, 9),
-        DateTime::utc(2025, 10, 28, 9)};
+    // 31 January once; from 28 February on the 28th of every month, repeated by the center.
+    const std::vector<DateTime> expected = {DateTime::utc(2025, 1, 31, 9), DateTime::utc(2025, 2, 28, 9)};
     EXPECT_EQ(f.times(), expected);
-    EXPECT_EQ(f.center->scheduled[0].match, RepeatMatch::dayOfMonthAndTime);
+    EXPECT_EQ(f.center->scheduled[0].match, RepeatMatch::none);
+    EXPECT_EQ(f.center->scheduled[1].match, RepeatMatch::dayOfMonthAndTime);
   }
   {
     ReminderFixture f(DateTime::utc(2028, 1, 1));
     f.run(f.service->scheduleTaskReminder(reminderTask(DateTime::utc(2028, 2, 29, 9), RepeatInterval::yearly), "Prune"));
-    ASSERT_EQ(f.times().size(), 10u);
-    EXPECT_EQ(f.times()[0], DateTime::utc(2028, 2, 29, 9));
-    for (int i = 1; i < 10; ++i) EXPECT_EQ(f.times()[i], DateTime::utc(2028 + i, 2, 28, 9)) << "2032 included";
-    EXPECT_EQ(f.center->scheduled[0].match, RepeatMatch::dateAndTime);
+    // 29 February 2028 once; then 28 February of every year, 2032 included.
+    const std::vector<DateTime> expected = {DateTime::utc(2028, 2, 29, 9), DateTime::utc(2029, 2, 28, 9)};
+    EXPECT_EQ(f.times(), expected);
+    EXPECT_EQ(f.center->scheduled[0].match, RepeatMatch::none);
+    EXPECT_EQ(f.center->scheduled[1].match, RepeatMatch::dateAndTime);
+    EXPECT_EQ(notify::nextMatchAfter(DateTime::utc(2031, 2, 28, 9), RepeatMatch::dateAndTime), DateTime::utc(2032, 2, 28, 9));
   }
 }
 
@@ -128,12 +128,14 @@ TEST(NotificationService, ANonRepeatingReminderAheadGetsOneNotification) {
 TEST(NotificationService, RepeatingRemindersStartAtTheFirstTimeAfterNow) {
   ReminderFixture f;  // 1 June 2025, 09:00 UTC
   f.run(f.service->scheduleTaskReminder(reminderTask(DateTime::utc(2025, 5, 29, 8), RepeatInterval::daily), "Water"));
-  ASSERT_EQ(f.times().size(), 10u);
-  for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(f.times()[i], DateTime::utc(2025, 6, 2 + i, 8));
-    EXPECT_EQ(f.center->scheduled[i].id, NotificationService::reminderNotificationId("42", i));
-    EXPECT_EQ(f.center->scheduled[i].match, RepeatMatch::time);
-  }
+  // One notification that repeats every day at 08:00; the other numbers, which an earlier
+  // schedule may have filled, are cleared.
+  ASSERT_EQ(f.times(), std::vector<DateTime>{DateTime::utc(2025, 6, 2, 8)});
+  EXPECT_EQ(f.center->scheduled[0].id, NotificationService::reminderNotificationId("42", 0));
+  EXPECT_EQ(f.center->scheduled[0].match, RepeatMatch::time);
+  std::vector<int> rest;
+  for (int i = 1; i < 10; ++i) rest.push_back(NotificationService::reminderNotificationId("42", i));
+  EXPECT_EQ(f.center->cancelled, rest);
 
   ReminderFixture two;
   two.run(two.service->scheduleTaskReminder(reminderTask(DateTime::utc(2025, 6, 2, 8), RepeatInterval::biweekly), "Feed"));
@@ -165,11 +167,15 @@ TEST(NotificationService, TheDueNotificationComesOnlyForADueDateAhead) {
 
 TEST(NotificationService, AFailingDueNotificationReachesTheCallerAndAFailingReminderIsSkipped) {
   ReminderFixture f;
-  f.center->refusedIds = {NotificationService::reminderNotificationId("42", 1), NotificationService::dueNotificationId("42")};
+  f.center->refusedIds = {NotificationService::reminderNotificationId("42", 0), NotificationService::dueNotificationId("42")};
   EXPECT_THROW(f.run(f.service->scheduleTaskReminder(
                    reminderTask(f.time.now() + 1h, RepeatInterval::daily, f.time.now() + 48h), "Water")),
                std::runtime_error);
-  EXPECT_EQ(f.center->scheduled.size(), 9u) << "reminder 1 skipped, the others scheduled";
+  // Reminder 0 skipped: number 1 takes over from the next day on.
+  ASSERT_EQ(f.center->scheduled.size(), 1u);
+  EXPECT_EQ(f.center->scheduled[0].id, NotificationService::reminderNotificationId("42", 1));
+  EXPECT_EQ(f.center->scheduled[0].at, f.time.now() + 25h);
+  EXPECT_EQ(f.center->scheduled[0].match, RepeatMatch::time);
 }
 
 TEST(NotificationService, AFailedInitialisationIsNotRetriedAndEveryCallThenDoesNothing) {
@@ -189,29 +195,41 @@ class ShownReminders final : public notify::DesktopNotifier {
   void show(int, const std::string& title, const std::string&) override { titles.push_back(title); }
 };
 
-TEST(NotificationService, RemindersComeFromTheSchedulerThroughTheDesktopAndStopOnceCancelled) {
+TEST(NotificationService, ADailyTaskRemindsOnceADayAndStopsOnceCancelled) {
   FakeScheduler time(DateTime::utc(2025, 6, 1, 9));
   time.install();
   QTemporaryDir folder;
+  const std::string file = folder.filePath("schedule.json").toStdString();
   auto desktop = std::make_shared<ShownReminders>();
-  auto center = notify::LocalNotifications::create(folder.filePath("schedule.json").toStdString(), desktop, time);
+  auto center = notify::LocalNotifications::create(file, desktop, time);
+  // An earlier build left a daily reminder under every number, each repeating on its own.
+  for (int i = 0; i < 10; ++i) {
+    notify::ScheduledNotification left{NotificationService::reminderNotificationId("42", i), "Water", "",
+                                       DateTime::utc(2025, 6, 1 + i, 10), RepeatMatch::time};
+    testing::runTask(center->schedule(std::move(left)), &time);
+  }
   auto service = std::make_shared<NotificationService>(center, time);
   testing::runTask(service->scheduleTaskReminder(reminderTask(DateTime::utc(2025, 6, 1, 10), RepeatInterval::daily,
                                                               DateTime::utc(2025, 6, 3, 12)),
                                                  "Water"),
                    &time);
-  EXPECT_EQ(center->pending().size(), 11u) << "ten reminders and the due notification";
-  time.advance(std::chrono::hours(1));
-  EXPECT_EQ(desktop->titles, (std::vector<std::string>{"Water"}));
-  time.advance(std::chrono::hours(24));
-  EXPECT_EQ(desktop->titles.size(), 3u) << "reminder 0 repeats daily and reminder 1 comes the next day";
+  EXPECT_EQ(center->pending().size(), 2u) << "one repeating reminder and the due notification";
+
+  // Twelve days: one reminder each day at 10:00, the due notification once on the third.
+  for (int day = 1; day <= 12; ++day) {
+    desktop->titles.clear();
+    time.advance(std::chrono::hours(24));
+    EXPECT_EQ(std::count(desktop->titles.begin(), desktop->titles.end(), "Water"), 1) << "day " << day;
+    EXPECT_EQ(desktop->titles.size(), day == 3 ? 2u : 1u) << "day " << day;
+  }
 
   testing::runTask(service->cancelTaskReminders("42"), &time);
   EXPECT_TRUE(center->pending().empty());
+  desktop->titles.clear();
   time.advance(std::chrono::hours(24 * 30));
-  EXPECT_EQ(desktop->titles.size(), 3u);
+  EXPECT_TRUE(desktop->titles.empty());
   testing::runTask(service->flush(), &time);
-  auto reopened = notify::LocalNotifications::create(folder.filePath("schedule.json").toStdString(), desktop, time);
+  auto reopened = notify::LocalNotifications::create(file, desktop, time);
   testing::runTask(reopened->initialize(), &time);
   EXPECT_TRUE(reopened->pending().empty()) << "the stored schedule holds the cancellation";
 }
