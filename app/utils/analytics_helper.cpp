@@ -1,5 +1,6 @@
 #include "app/utils/analytics_helper.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/core/services/device_info_cache.h"
@@ -94,12 +95,13 @@ StoredQueue readStoredQueue(const std::string& path, const std::optional<std::st
 }
 
 // The queue as the file holds it; throws when an event cannot be encoded.
-std::string encodeQueue(const std::vector<Json>& inFlight, const std::vector<Json>& queue) {
+std::string encodeQueue(const std::vector<std::shared_ptr<const Json>>& inFlight,
+                        const std::vector<std::shared_ptr<const Json>>& queue) {
   std::string text = "[";
   for (const auto* part : {&inFlight, &queue}) {
     for (const auto& event : *part) {
       if (text.size() > 1) text += ',';
-      text += event.dump();
+      text += event->dump();
     }
   }
   text += ']';
@@ -128,6 +130,18 @@ AnalyticsHelper::~AnalyticsHelper() {
 
 std::shared_ptr<AnalyticsHelper> AnalyticsHelper::instance() { return instanceSlot(); }
 void AnalyticsHelper::setInstance(std::shared_ptr<AnalyticsHelper> helper) { instanceSlot() = std::move(helper); }
+
+std::vector<Json> AnalyticsHelper::queue() const {
+  std::vector<Json> out;
+  out.reserve(queue_.size());
+  for (const Event& event : queue_) out.push_back(*event);
+  return out;
+}
+
+void AnalyticsHelper::flushUnlessWaiting() {
+  if (failedFlushes_ > 0 && scheduler_->now().isBefore(retryAt_)) return;
+  spawn(flush());
+}
 
 void AnalyticsHelper::reportFailure(const std::string& message, const std::string& error) {
   if (reporting_ > 0) {
@@ -210,11 +224,11 @@ void AnalyticsHelper::track(const std::string& event, Json metadata, std::option
     record["seconds"] = seconds ? Json(*seconds) : Json(nullptr);
     record["client_ts"] = scheduler_->now().toUtc().toIso8601String();
 
-    queue_.push_back(std::move(record));
+    queue_.push_back(std::make_shared<const Json>(std::move(record)));
     if (queue_.size() > kMaxQueue) queue_.erase(queue_.begin(), queue_.begin() + (queue_.size() - kMaxQueue));
     log_->debug("Event queued: " + event);
     saveQueue();
-    if (queue_.size() >= kFlushAt) spawn(flush());
+    if (queue_.size() >= kFlushAt) flushUnlessWaiting();
   } catch (const std::exception& e) {
     reportFailure("Analytics track failed", e.what());
   } catch (...) {
@@ -246,6 +260,7 @@ Task<void> AnalyticsHelper::writeQueue() {
   const std::uint64_t version = changes_;
   const std::size_t count = inFlight_.size() + queue_.size();
   // The events of a running flush are kept too: a crash before its answer loses none of them.
+  // The lists share the events with the queue (no event is copied on the loop).
   auto work = [path = queueFile_, inFlight = inFlight_, queue = queue_]() -> std::string {
     auto written = writeFileAtomically(path, encodeQueue(inFlight, queue));
     return written ? std::string() : written.error();
@@ -299,7 +314,9 @@ Task<void> AnalyticsHelper::restoreQueue() {
   }
   // The stored events go ahead of those tracked (or put back by a flush) meanwhile.
   const bool tracked = !queue_.empty();
-  std::vector<Json> merged = std::move(stored.events);
+  std::vector<Event> merged;
+  merged.reserve(stored.events.size() + queue_.size());
+  for (auto& e : stored.events) merged.push_back(std::make_shared<const Json>(std::move(e)));
   const std::size_t restoredCount = merged.size();
   for (auto& e : queue_) merged.push_back(std::move(e));
   if (merged.size() > kMaxQueue) merged.erase(merged.begin(), merged.begin() + (merged.size() - kMaxQueue));
@@ -320,7 +337,7 @@ Task<void> AnalyticsHelper::init() {
     timer_.cancel();
     std::weak_ptr<AnalyticsHelper> weak = self;
     timer_ = scheduler_->every(kFlushPeriod, [weak] {
-      if (auto helper = weak.lock()) spawn(helper->flush());
+      if (auto helper = weak.lock()) helper->flushUnlessWaiting();
     });
   } catch (const std::exception& e) {
     reportFailure("Analytics init failed", e.what());
@@ -329,15 +346,20 @@ Task<void> AnalyticsHelper::init() {
   auto guard = co_await fileLock_.lock();
 }
 
-void AnalyticsHelper::backfillDeviceStamps(std::vector<Json>& batch) const {
+void AnalyticsHelper::backfillDeviceStamps(std::vector<Event>& batch) const {
   const std::string device = DeviceInfoCache::device();
   const std::string version = DeviceInfoCache::appVersion();
-  for (auto& record : batch) {
-    auto it = record.find("metadata");
-    if (it == record.end() || !it->is_object()) continue;
-    auto& meta = *it;
-    if (meta.value("device", Json()) == DeviceInfoCache::kUnknownDevice) meta["device"] = device;
-    if (meta.value("app_version", Json()) == DeviceInfoCache::kUnknownVersion) meta["app_version"] = version;
+  for (auto& event : batch) {
+    auto it = event->find("metadata");
+    if (it == event->end() || !it->is_object()) continue;
+    const bool noDevice = it->value("device", Json()) == DeviceInfoCache::kUnknownDevice;
+    const bool noVersion = it->value("app_version", Json()) == DeviceInfoCache::kUnknownVersion;
+    if (!noDevice && !noVersion) continue;
+    // A save may still hold the event as it was: it is replaced, not changed.
+    Json record = *event;
+    if (noDevice) record["metadata"]["device"] = device;
+    if (noVersion) record["metadata"]["app_version"] = version;
+    event = std::make_shared<const Json>(std::move(record));
   }
 }
 
@@ -358,7 +380,7 @@ Task<void> AnalyticsHelper::flush() {
   bool failed = false;
   try {
     Json events = Json::array();
-    for (const auto& r : inFlight_) events.push_back(r);
+    for (const auto& r : inFlight_) events.push_back(*r);
     Json params = Json::object();
     params["events"] = std::move(events);
     co_await backend->rpc(std::string(kInsertProcedure), std::move(params));
@@ -367,20 +389,27 @@ Task<void> AnalyticsHelper::flush() {
     failure = describeException(std::current_exception());
   }
 
-  std::vector<Json> batch = std::move(inFlight_);
+  std::vector<Event> batch = std::move(inFlight_);
   inFlight_.clear();
   if (!failed) {
     log_->debug("Analytics flushed (" + std::to_string(batch.size()) + " events)");
     flushErrorReported_ = false;
+    failedFlushes_ = 0;
     saveQueue();
   } else {
-    std::vector<Json> keep;
+    // The automatic flushes wait: 30 s, doubling with each failure in a row, at most 10 min.
+    Duration wait = kFirstRetryDelay;
+    for (int i = 0; i < failedFlushes_ && wait < kLongestRetryDelay; ++i) wait *= 2;
+    wait = std::min(wait, kLongestRetryDelay);
+    ++failedFlushes_;
+    retryAt_ = scheduler_->now() + wait;
+    std::vector<Event> keep;
     keep.reserve(batch.size() + queue_.size());
     for (auto& record : batch) {
-      if (encodes(record)) {
+      if (encodes(*record)) {
         keep.push_back(std::move(record));
       } else {
-        reportFailure("Dropped invalid event", textOf(record));
+        reportFailure("Dropped invalid event", textOf(*record));
       }
     }
     for (auto& record : queue_) keep.push_back(std::move(record));

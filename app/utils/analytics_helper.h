@@ -10,7 +10,8 @@
 // The queue survives a restart in a file of its own, "<data folder>/analytics_queue.json" (the
 // JSON array of the events), never on the loop: a change waits at most 1 s on the scheduler, and
 // then the whole queue is written once for every change made meanwhile, on the background
-// executor, atomically (temporary file, fsync, rename). Writes are at least 1 s apart; persist()
+// executor, atomically (temporary file, fsync, rename). Queued events are never changed, only
+// replaced, so a write takes the events it saves without copying them. Writes are at least 1 s apart; persist()
 // writes at once (the app's before-exit step). The file is read on the background executor
 // when the helper is made; events tracked before it is read stay behind the restored ones. A
 // queue that earlier builds kept in the preferences under "analytics_event_queue" is taken over
@@ -20,7 +21,9 @@
 // A batch goes out when 20 events are queued, every 60 s after init(), and when the application
 // leaves the foreground (the lifecycle handler calls flush()). A batch that fails goes back to
 // the front of the queue, ahead of the events tracked meanwhile; only events that cannot be
-// encoded as JSON are dropped then. A flush failure that is not transient (the backend refuses
+// encoded as JSON are dropped then. After a failed flush the automatic ones (at 20 queued and
+// every 60 s) wait: 30 s after the first failure, doubling with each further one up to 10 min;
+// a flush that works ends the wait. A flush asked for (leaving the foreground) goes out at once. A flush failure that is not transient (the backend refuses
 // the call) is logged at error level once, until a flush works again, and only locally: it does
 // not become an event, so a backend that refuses every batch cannot fill the queue with reports
 // of its own refusals.
@@ -60,6 +63,8 @@ class AnalyticsHelper : public std::enable_shared_from_this<AnalyticsHelper> {
   static constexpr std::size_t kFlushAt = 20;
   static constexpr Duration kFlushPeriod = std::chrono::seconds(60);
   static constexpr Duration kSaveDelay = std::chrono::seconds(1);
+  static constexpr Duration kFirstRetryDelay = std::chrono::seconds(30);
+  static constexpr Duration kLongestRetryDelay = std::chrono::minutes(10);
 
   struct Options {
     std::string queueFile;                          // empty: "<data folder>/analytics_queue.json"
@@ -92,7 +97,8 @@ class AnalyticsHelper : public std::enable_shared_from_this<AnalyticsHelper> {
   // read), and resumes once it is on disk.
   Task<void> persist();
 
-  const std::vector<Json>& queue() const { return queue_; }
+  // A copy of the queued events, oldest first.
+  std::vector<Json> queue() const;
   bool isFlushing() const { return flushing_; }
   const std::string& queueFile() const { return queueFile_; }
   // A change waits for its write (on the scheduler's timer or on the executor).
@@ -103,13 +109,18 @@ class AnalyticsHelper : public std::enable_shared_from_this<AnalyticsHelper> {
   Json sanitizeMetadata(const Json& metadata) const;
 
  private:
+  // A queued event, never changed once queued: saves share it with the queue.
+  using Event = std::shared_ptr<const Json>;
+
   explicit AnalyticsHelper(Options options);
+  // A flush of the queue's size or the period's, unless a failed flush's wait is still running.
+  void flushUnlessWaiting();
   Task<void> restoreQueue();
   Task<void> writeQueue();
   // Notes a change of the queue and has it written within kSaveDelay.
   void saveQueue();
   void scheduleSave();
-  void backfillDeviceStamps(std::vector<Json>& batch) const;
+  void backfillDeviceStamps(std::vector<Event>& batch) const;
   void reportFailure(const std::string& message, const std::string& error);
   // An error-level line that stays in the process: it is not queued as an event.
   void reportLocally(const std::string& message, const std::string& error);
@@ -121,8 +132,8 @@ class AnalyticsHelper : public std::enable_shared_from_this<AnalyticsHelper> {
   BackgroundExecutor ownExecutor_;
   BackgroundExecutor* executor_;
   std::string queueFile_;
-  std::vector<Json> queue_;
-  std::vector<Json> inFlight_;  // the batch a running flush sends
+  std::vector<Event> queue_;
+  std::vector<Event> inFlight_;  // the batch a running flush sends
   TimerHandle timer_;
   TimerHandle saveTimer_;
   bool saveScheduled_ = false;
@@ -133,6 +144,8 @@ class AnalyticsHelper : public std::enable_shared_from_this<AnalyticsHelper> {
   std::uint64_t savedChanges_ = 0;
   bool saveFailureReported_ = false;
   bool flushErrorReported_ = false;
+  int failedFlushes_ = 0;  // in a row
+  DateTime retryAt_;       // automatic flushes wait until then
   bool flushing_ = false;
   bool localOnly_ = false;
   int reporting_ = 0;

@@ -162,6 +162,36 @@ Json applyReferralOnSignup(EmbeddedBackend& backend, const CallContext& caller, 
   return Json{{"success", true}, {"welcome_quibets", kReferralWelcomeQuibets}, {"referrer_milestones_quibets", 0}};
 }
 
+// Adds minutes of use to the caller's own "usage_time".
+Json incrementUsageTime(EmbeddedBackend& backend, const CallContext& caller, const Json& params) {
+  const std::string userId = accountTextParameter(params, "user_id", "increment_usage_time");
+  const Json* minutes = field(params, "minutes");
+  if (!minutes)
+    throw BackendException::service(404, "PGRST202",
+                                    "Could not find the function public.increment_usage_time with the given "
+                                    "parameters in the schema cache",
+                                    std::nullopt, "Call it with minutes.");
+  const bool whole = minutes->is_number_integer() &&
+                     !(minutes->is_number_unsigned() && minutes->get<std::uint64_t>() > INT64_MAX);
+  if (!whole || minutes->get<std::int64_t>() < 0)
+    throw BackendException::service(400, "22023", "minutes must be a whole number of at least 0, not " + toJsonText(*minutes));
+  if (!caller.userId || *caller.userId != userId)
+    throw BackendException::service(403, "42501", "permission denied for function increment_usage_time");
+  const Json me = accountUserRow(backend, userId);
+  if (!me.is_object()) return nullptr;
+  const Json* stored = field(me, "usage_time");
+  const std::int64_t before = stored && stored->is_number_integer() ? stored->get<std::int64_t>() : 0;
+  const std::int64_t added = minutes->get<std::int64_t>();
+  if (added > INT64_MAX - before) throw BackendException::service(400, "22003", "bigint out of range");
+  QuerySpec add;
+  add.table = "users";
+  add.action = QuerySpec::Action::update;
+  add.values = {{"usage_time", before + added}};
+  add.filters = {Filter::where("id", FilterOp::eq, userId)};
+  backend.query(accountSystemCaller(), add);
+  return nullptr;
+}
+
 // ---- server functions ----
 
 FunctionResponse accountAnswer(int status, Json body) {
@@ -370,6 +400,7 @@ void declareAccountTables(EmbeddedBackend& backend) {
   backend.registerRpc("check_email_exists", checkEmailExists);
   backend.registerRpc("can_edit_plants", canEditPlants);
   backend.registerRpc("apply_referral_on_signup", applyReferralOnSignup);
+  backend.registerRpc("increment_usage_time", incrementUsageTime);
   backend.registerFunction("merge-guest-account", mergeGuestAccount);
   backend.registerFunction("delete_user_account", deleteUserAccount);
 }

@@ -238,9 +238,20 @@ Task<Result<std::vector<BedPlanting>, content::Failure>> BedPlannerRepositoryImp
     co_return std::unexpected(content::Failure::server("offline: " + errorText(failure)));
   }
   Plantings fresh;
-  if (rows.is_array())
-    for (const Json& row : rows)
-      if (auto planting = BedPlanting::tryFromJson(row)) putPlanting(fresh, std::move(*planting));
+  if (rows.is_array()) {
+    for (const Json& row : rows) {
+      if (auto planting = BedPlanting::tryFromJson(row)) {
+        putPlanting(fresh, std::move(*planting));
+        continue;
+      }
+      // Skipped; logged once, not at every refresh.
+      const Json* id = row.is_object() ? field(row, "id") : nullptr;
+      const std::string which = id ? "with id " + toJsonText(*id) : "without an id";
+      if (reportedRows_.insert(garden + "/" + (id ? toJsonText(*id) : toJsonText(row))).second)
+        log_->error("Bed planner: the bed planting row " + which + " (garden " + garden +
+                    ") cannot be read and is skipped");
+    }
+  }
   const Plantings& cached = load(gardenId);
   for (const std::string& id : readSet(bedPendingKey(gardenId))) {
     auto local = std::find_if(cached.begin(), cached.end(), [&](const BedPlanting& p) { return p.id == id; });

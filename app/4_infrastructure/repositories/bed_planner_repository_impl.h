@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ class BedPlannerRepositoryImpl final : public BedPlannerStore,
   std::map<std::int64_t, Plantings> plantings_;
   std::optional<std::vector<Plant>> crops_;
   std::map<std::string, std::unique_ptr<AsyncMutex>> locks_;
+  std::set<std::string> reportedRows_;  // unreadable backend rows already logged, by garden and row
 };
 
 }  // namespace grv

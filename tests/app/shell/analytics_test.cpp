@@ -54,6 +54,7 @@ struct AnalyticsFixture {
   std::unique_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
   bool backendReady = true;
   std::vector<Json> batches;
+  int calls = 0;  // of "insert_user_events" that reached the backend
   std::optional<std::string> failWith;
   std::function<void()> duringCall;
   std::optional<CustomUser> user;
@@ -65,6 +66,7 @@ struct AnalyticsFixture {
     DeviceInfoCache::clear();
     if (recordBatches) {
       backend->registerRpc("insert_user_events", [this](EmbeddedBackend&, const CallContext&, const Json& params) {
+        ++calls;
         if (auto f = std::exchange(duringCall, nullptr)) f();
         if (failWith) throw std::runtime_error(*failWith);
         batches.push_back(params.at("events"));
@@ -321,6 +323,97 @@ TEST(AnalyticsQueue, AFailedBatchGoesBackAheadOfEventsTrackedMeanwhile) {
   }
 }
 
+TEST(AnalyticsQueue, AfterAFailedFlushTheAutomaticOnesWaitThirtySecondsDoublingToTenMinutes) {
+  struct Case {
+    const char* name;
+    bool unreachable;  // else the backend refuses the call
+  };
+  for (const Case c : {Case{"refused", false}, Case{"unreachable", true}}) {
+    SCOPED_TRACE(c.name);
+    AnalyticsFixture f;
+    // Each try is one line: refused, refused again, or failed for want of a connection.
+    auto attempts = [&f] {
+      return std::count_if(f.lines->records.begin(), f.lines->records.end(), [](const LogRecord& r) {
+        return r.message.starts_with("Analytics flush error") || r.message.starts_with("Analytics flush refused again") ||
+               r.message.starts_with("Analytics flush failed") || r.message.starts_with("Analytics flushed");
+      });
+    };
+    auto track = [&f] {
+      f.helper->track("tap");
+      f.time.flush();
+    };
+    if (c.unreachable) {
+      f.backend->setUnreachable(true);
+    } else {
+      f.failWith = "BackendException(message: permission denied for function insert_user_events, code: 42501)";
+    }
+    for (int i = 0; i < 60; ++i) track();
+    EXPECT_EQ(attempts(), 1) << "sixty tracks, one try";
+    EXPECT_EQ(f.helper->queue().size(), 60u);
+
+    // Each further failure doubles the wait, up to ten minutes.
+    for (const int wait : {30, 60, 120, 240, 480, 600, 600}) {
+      const auto before = attempts();
+      f.time.advance(std::chrono::seconds(wait - 1));
+      track();
+      EXPECT_EQ(attempts(), before) << "still waiting " << wait << " s";
+      f.time.advance(1s);
+      track();
+      EXPECT_EQ(attempts(), before + 1) << "tried again after " << wait << " s";
+    }
+
+    // The minute's flush waits too: an hour of refusals costs a few tries, not sixty.
+    spawn(f.helper->init());
+    const auto beforeHour = attempts();
+    f.time.advance(1h);
+    EXPECT_EQ(attempts() - beforeHour, 6);
+
+    // A flush asked for goes out at once; one that works ends the wait.
+    f.backend->setUnreachable(false);
+    f.failWith.reset();
+    f.flush();
+    ASSERT_EQ(f.batches.size(), 1u);
+    EXPECT_EQ(f.batches[0].size(), 74u);
+    EXPECT_TRUE(f.helper->queue().empty());
+    for (int i = 0; i < 20; ++i) track();
+    EXPECT_EQ(f.batches.size(), 2u) << "twenty queued go out at once again";
+    if (!c.unreachable) {
+      EXPECT_EQ(f.calls, static_cast<int>(attempts())) << "every try reached the backend";
+    }
+  }
+}
+
+TEST(AnalyticsQueue, ASaveTakesTheQueuedEventsWithoutCopyingThemOnTheLoop) {
+  AnalyticsFixture f;
+  f.backendReady = false;
+  // A full queue of large events (1.3 MB as text).
+  Json metadata = Json::object();
+  for (int k = 0; k < 100; ++k) metadata["field_" + std::to_string(k)] = std::string(16, 'x');
+  for (std::size_t i = 0; i < AnalyticsHelper::kMaxQueue; ++i) f.helper->track("plant_viewed", metadata);
+  f.save();
+
+  // What a write costs the loop (until it waits for the executor), against a copy of the queue;
+  // the best of a few rounds each, so that a busy machine does not decide.
+  qint64 save = std::numeric_limits<qint64>::max();
+  qint64 copy = std::numeric_limits<qint64>::max();
+  for (int round = 0; round < 5; ++round) {
+    f.helper->track("plant_viewed", metadata);
+    f.writer.close();  // the write waits on the executor, as a slow disk would keep it
+    QElapsedTimer clock;
+    clock.start();
+    spawn(f.helper->persist());
+    save = std::min(save, clock.nsecsElapsed());
+    clock.restart();
+    const std::vector<Json> copied = f.helper->queue();
+    copy = std::min(copy, clock.nsecsElapsed());
+    f.writer.open();
+    ASSERT_TRUE(spinUntil([&] { return !f.helper->hasUnsavedChanges(); }));
+    f.writer.gate = std::promise<void>();
+  }
+  EXPECT_LT(save * 5, copy) << "save " << save << " ns, copy " << copy << " ns";
+  EXPECT_EQ(f.stored().size(), AnalyticsHelper::kMaxQueue);
+}
+
 TEST(AnalyticsQueue, AnEventThatCannotBeEncodedIsDroppedAtTheNextFailedFlush) {
   AnalyticsFixture f;
   f.helper->track("ok");
@@ -368,7 +461,7 @@ TEST(AnalyticsQueue, EventsAreSanitisedAndStampedWithTheDeviceOnceItIsKnown) {
                   Json{{"dropped", nullptr}, {"count", 3}, {"tags", Json::array({1, "x", Json::array({2})})},
                        {"extra", Json{{"k", 1}}}, {"device", "caller's own"}},
                   std::string("PlantListPage"), 12);
-  const Json& event = f.helper->queue().back();
+  const Json event = f.helper->queue().back();
   std::vector<std::string> keys;
   for (const auto& [k, v] : event.items()) keys.push_back(k);
   EXPECT_EQ(keys, seq({"user_id", "event", "screen", "metadata", "seconds", "client_ts"}));
@@ -400,7 +493,7 @@ TEST(ReleaseLogger, ErrorsBecomeEventsUnlessTheyAreNetworkNoise) {
   f.log.fatal("Sync failed", "SocketException: Failed host lookup: 'api'", "#0 grv::Sync");
   f.log.error("Garden could not be saved", "constraint violated");
   ASSERT_EQ(f.queued(), seq({"log_fatal", "log_error"}));
-  const Json& fatal = f.helper->queue()[0]["metadata"];
+  const Json fatal = f.helper->queue()[0]["metadata"];
   EXPECT_EQ(fatal["message"], "Sync failed");
   EXPECT_EQ(fatal["error"], "SocketException: Failed host lookup: 'api'");
   EXPECT_EQ(fatal["stacktrace"], "#0 grv::Sync");

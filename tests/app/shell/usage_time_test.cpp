@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/4_infrastructure/backend/backend_tables.h"
 #include "app/core/services/applifecyclehandler.h"
 #include "app/core/services/usage_timer_service.h"
+#include "log_capture_support.h"
 #include "platform/backend/embedded_backend.h"
 #include "shell_services_support.h"
 
@@ -167,4 +169,25 @@ TEST(AppLifecycle, ABackendFailureOfTheUsageReportIsContained) {
   });
   drive(f.time, f.handler->backendService().updateUserActivity(3));  // does not throw
   SUCCEED();
+}
+
+TEST(AppLifecycle, UsageMinutesReachTheAppsEmbeddedBackendWithoutAnError) {
+  FakeScheduler time;
+  shelltest::TempPrefs prefs;
+  std::unique_ptr<EmbeddedBackend> backend = EmbeddedBackend::inMemory(time);
+  declareEmbeddedBackendTables(*backend);
+  (void)drive(time, backend->auth().signUp("ann@example.org", "secret-pass-1"));
+  const std::string userId = backend->auth().currentUser()->id;
+  AppLifecycleHandler handler(prefs.open(), *backend, time);
+  CapturedLog log;
+  drive(time, handler.backendService().updateUserActivity(3));
+  drive(time, handler.backendService().updateUserActivity(2));
+  for (const auto& record : log.records()) EXPECT_LT(record.level, LogLevel::error) << record.message;
+  CallContext service;
+  service.service = true;
+  QuerySpec row;
+  row.table = "users";
+  row.columns = "usage_time";
+  row.filters = {Filter::where("id", FilterOp::eq, userId)};
+  EXPECT_EQ(backend->query(service, row).data, Json::array({{{"usage_time", 5}}}));
 }

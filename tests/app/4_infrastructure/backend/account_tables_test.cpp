@@ -193,6 +193,39 @@ TEST(AccountTables, ProceduresAnswerAsTheAppExpects) {
   EXPECT_EQ(w.rpc("apply_referral_on_signup", {{"p_code", annCode}}), Json({{"success", false}, {"error", "guest"}}));
 }
 
+TEST(AccountTables, UsageMinutesAddUpOnTheCallersOwnRowOnly) {
+  AccountWorld w;  // ann is signed in
+  auto usage = [&w](const std::string& id) { return w.stored("users", "id", id).at(0)["usage_time"]; };
+  EXPECT_EQ(w.rpc("increment_usage_time", {{"user_id", w.ann}, {"minutes", 3}}), nullptr);
+  w.rpc("increment_usage_time", {{"user_id", w.ann}, {"minutes", 2}});
+  w.rpc("increment_usage_time", {{"user_id", w.ann}, {"minutes", 0}});
+  EXPECT_EQ(usage(w.ann), 5);
+
+  struct Refusal {
+    const char* name;
+    Json params;
+    const char* code;
+  };
+  const std::vector<Refusal> refusals = {
+      {"another's row", {{"user_id", w.bob}, {"minutes", 3}}, "42501"},
+      {"no minutes", {{"user_id", w.ann}}, "PGRST202"},
+      {"no user", {{"minutes", 3}}, "PGRST202"},
+      {"minutes as text", {{"user_id", w.ann}, {"minutes", "3"}}, "22023"},
+      {"part of a minute", {{"user_id", w.ann}, {"minutes", 1.5}}, "22023"},
+      {"minutes taken away", {{"user_id", w.ann}, {"minutes", -3}}, "22023"},
+      {"beyond any total", {{"user_id", w.ann}, {"minutes", std::numeric_limits<std::int64_t>::max()}}, "22003"},
+  };
+  for (const auto& r : refusals) {
+    const auto failure = accountFailure([&] { w.rpc("increment_usage_time", r.params); });
+    ASSERT_TRUE(failure) << r.name;
+    EXPECT_EQ(failure->code(), r.code) << r.name;
+  }
+  run(w.b->auth().signOut());
+  EXPECT_EQ(accountFailure([&] { w.rpc("increment_usage_time", {{"user_id", w.ann}, {"minutes", 3}}); })->code(), "42501");
+  EXPECT_EQ(usage(w.ann), 5);
+  EXPECT_EQ(usage(w.bob), 0);
+}
+
 TEST(AccountTables, AMergeMovesTheGuestsRowsOrChangesNothingWhenTheAccountHasData) {
   AccountWorld w;
   const std::string guest = w.asGuest();

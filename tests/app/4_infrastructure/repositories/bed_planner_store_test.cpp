@@ -299,6 +299,39 @@ TEST(BedPlannerStore, PlantingsWrittenOfflineSurviveARestartAndReachTheBackendOn
   EXPECT_EQ(f.ids(f.run(f.store->refreshPlantings(f.garden)).value()), std::vector<std::string>{"kept"});
 }
 
+TEST(BedPlannerStore, RowsTheBackendReturnsUnreadableAreSkippedAndEachIsLoggedOnce) {
+  BedFixture f;
+  f.run(f.store->upsertPlanting(f.planting("p1")));
+  // The backend's table changed under the app: "season_year" now holds texts.
+  TableDef changed = *f.backend->table("bed_plantings");
+  for (auto& column : changed.columns)
+    if (column.name == "season_year") column.type = ColumnType::text;
+  f.backend->declareTable(std::move(changed));
+  CallContext service;
+  service.service = true;
+  QuerySpec insert;
+  insert.table = "bed_plantings";
+  insert.action = QuerySpec::Action::insert;
+  insert.values = Json::array({{{"id", "p-next"}, {"garden_id", f.garden}, {"layer_id", f.layer}, {"season_year", "next year"}},
+                               {{"id", "p-later"}, {"garden_id", f.garden}, {"layer_id", f.layer}, {"season_year", "later"}}});
+  f.backend->query(service, insert);
+
+  LogCapture log;
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    const auto refreshed = f.run(f.store->refreshPlantings(f.garden));
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(f.ids(*refreshed), std::vector<std::string>{"p1"});
+  }
+  const std::string garden = std::to_string(f.garden);
+  for (const char* id : {"p-next", "p-later"}) {
+    EXPECT_EQ(log.count("Bed planner: the bed planting row with id \"" + std::string(id) + "\" (garden " + garden +
+                            ") cannot be read and is skipped",
+                        LogLevel::error),
+              1)
+        << id << " logged once over two refreshes";
+  }
+}
+
 TEST(BedPlannerStore, UnreadableCacheStartsEmptyAndAnEmptyCropCatalogIsAskedAgain) {
   BedFixture f;
   f.prefs->setString("bed_plantings_v1_" + std::to_string(f.garden), "not json [");
