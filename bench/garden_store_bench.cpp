@@ -1,6 +1,7 @@
 // Garden store figures (wall time: the work runs on the database thread, not the measuring one).
-// - The outbox: queueing an operation while 1,000 rows of its kind wait (each is read back and its
-//   key compared, in the enqueue's transaction); the goal is under 10 ms.
+// - The outbox: queueing an operation while 1,000 rows of its kind wait (the row it replaces is
+//   found by its key, in the enqueue's transaction), with small rows and with note edits of
+//   2.3 KB each; the goal is under 10 ms.
 // - Saving a note while offline, beside 1,000 queued writes: the note's row and its queued copy in
 //   one transaction, until the repository answers (what the note editor waits for before it
 //   closes); the goal is under 15 ms.
@@ -79,6 +80,35 @@ void BM_OutboxEnqueueNewBeside1000RowsOfItsKind(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OutboxEnqueueNewBeside1000RowsOfItsKind)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A queued note edit of about 2.3 KB of JSON.
+PendingOperationPtr largeNoteEdit(std::int64_t n) {
+  Note note;
+  note.id = "note-" + std::to_string(n);
+  note.userId = "u1";
+  note.title = "Observations " + std::to_string(n);
+  note.note = std::string(2'000, 'x');
+  note.createdAt = DateTime::fromMicrosecondsSinceEpoch(1'700'000'000'000'000, true);
+  return std::make_shared<PendingUpdateNoteOperation>(std::move(note));
+}
+
+// The key of the newest of 1,000 queued note edits of 2.3 KB.
+void BM_OutboxEnqueueReplacingAmong1000RowsOf2KB(benchmark::State& state) {
+  QTemporaryDir dir;
+  db::LocalDriftDatabase::Options options;
+  options.documentsDir = dir.path().toStdString();
+  auto database = std::make_shared<db::LocalDriftDatabase>(options);
+  auto outbox = std::make_shared<OutboxRepository>(database, std::make_shared<BenchUser>());
+  auto enqueue = [&outbox](std::int64_t n) {
+    auto id = QCoro::waitFor(outbox->enqueue(largeNoteEdit(n)));
+    if (!id) throw std::runtime_error(id.error().toString());
+    return *id;
+  };
+  for (std::int64_t n = 1; n <= kQueued; ++n) enqueue(n);
+  state.counters["payload_bytes"] = static_cast<double>(toJsonText(largeNoteEdit(kQueued)->toMap()).size());
+  for (auto _ : state) benchmark::DoNotOptimize(enqueue(kQueued));
+}
+BENCHMARK(BM_OutboxEnqueueReplacingAmong1000RowsOf2KB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- a note saved offline ----
 

@@ -278,7 +278,9 @@ DbResult<MovedPlantWrites> moveQueuedGardenPlantWrites(sqlite::Connection& c, st
                          {user, Value(localId)});
       !r)
     return fail(r.error());
-  if (auto r = c.execute("UPDATE pending_ops SET payload_json = json_set(payload_json, '$.gardenPlantId', ?) WHERE " +
+  // The key of these kinds is "<kind>:<garden plant id>" and follows the id.
+  if (auto r = c.execute("UPDATE pending_ops SET payload_json = json_set(payload_json, '$.gardenPlantId', ?1), "
+                         "op_key = op_type || ':' || ?1 WHERE " +
                              std::string(kQueuedByUser) +
                              " AND op_type IN ('editGardenPlant', 'removeGardenPlant') AND json_valid(payload_json) "
                              "AND json_extract(payload_json, '$.gardenPlantId') = ?",

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "app/4_infrastructure/repositories/outbox_repository.h"
 #include "platform/prefs/data_folder.h"
 
 namespace grv::db {
@@ -131,12 +132,17 @@ DbResult<void> createCatalogueIndexes(sqlite::Connection& c) {
   return {};
 }
 
+// An enqueue finds the row it replaces by kind, user and key.
+constexpr const char* kOutboxKeyIndex =
+    "CREATE INDEX IF NOT EXISTS idx_pending_ops_key ON pending_ops(op_type, user_id, op_key);";
+
 }  // namespace
 
 DbResult<void> createSchema(sqlite::Connection& c, LocalDriftDatabase& db) {
   for (TableBase* t : db.allSchemaEntities()) {
     if (auto r = c.executeScript(t->createTableStatement()); !r) return r;
   }
+  if (auto r = c.executeScript(kOutboxKeyIndex); !r) return r;
   return createCatalogueIndexes(c);
 }
 
@@ -252,6 +258,12 @@ DbResult<void> upgradeSchema(sqlite::Connection& c, LocalDriftDatabase& db, int 
   if (from < 39) l.add("pending_ops", {"user_id"});
   // 40: the indexes of the plant search.
   if (from < 40) GRV_TRY(createCatalogueIndexes(c));
+  // 41: an outbox row's de-duplication key in a column of its own; rows queued before get theirs.
+  if (from < 41) {
+    l.add("pending_ops", {"op_key"});
+    GRV_TRY(l.index(kOutboxKeyIndex));
+    GRV_TRY(OutboxRepository::fillMissingKeys(c));
+  }
 #undef GRV_TRY
   return {};
 }

@@ -43,7 +43,7 @@ class PreferencesIntAdapter : public IntPreferences {
 // and the queued backend write it owes land together or not at all).
 using InTransaction = std::function<DbResult<void>(sqlite::Connection&)>;
 
-inline constexpr int kSchemaVersion = 40;
+inline constexpr int kSchemaVersion = 41;
 inline constexpr char kDatabaseFileName[] = "db.sqlite";
 inline constexpr char kResetMarkerKey[] = "drift_schema_version";
 

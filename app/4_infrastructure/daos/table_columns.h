@@ -307,7 +307,8 @@
   X(createdAt, "created_at", DateTime, false, nullptr, nullptr, None) \
   X(lastAttemptAt, "last_attempt_at", DateTime, true, nullptr, nullptr, None) \
   X(lastError, "last_error", Text, true, nullptr, nullptr, None) \
-  X(userId, "user_id", Text, true, nullptr, nullptr, None)
+  X(userId, "user_id", Text, true, nullptr, nullptr, None) \
+  X(opKey, "op_key", Text, true, nullptr, nullptr, None)
 
 #define GRV_COLUMNS_NOTES(X) \
   X(id, "id", Text, false, nullptr, nullptr, None) \

@@ -11,14 +11,15 @@ namespace {
 using sqlite::Connection;
 using sqlite::Value;
 
-// A stored row read back: its operation, or why it cannot be read.
+// A stored row read back: its operation, or why it cannot be read ("<kind>: <why>").
 std::variant<PendingOperationPtr, std::string> outboxDecode(const std::string& type, const std::string& payloadJson) {
   auto payload = parseJson(payloadJson);
-  if (!payload || !payload->is_object()) return std::string("the payload is not a JSON object");
+  if (!payload || !payload->is_object()) return type + ": the payload is not a JSON object";
   try {
     return PendingOperationCodec::fromMap(type, *payload);
   } catch (const std::exception& e) {
-    return std::string(e.what());
+    const std::string why = e.what();
+    return why.starts_with(type + ": ") ? why : type + ": " + why;
   }
 }
 
@@ -69,24 +70,18 @@ namespace {
 
 // Queues `payload` of `type` for `user` inside the caller's transaction, or replaces the payload
 // of that user's queued row of the same type and key (its count and last error reset; it keeps
-// its place in the queue). Kinds without a key are never replaced: no scan.
+// its place in the queue), found by the key column. Kinds without a key are never replaced.
 db::DbResult<OutboxQueued> outboxQueueRow(Connection& c, const db::PendingOpsTable& table, const std::string& type,
                                           const std::optional<std::string>& key, const std::string& payload,
                                           const DateTime& now, const std::optional<std::string>& user) {
   OutboxQueued out;
   if (key) {
-    auto rows = c.select("SELECT id, payload_json FROM pending_ops WHERE op_type = ? AND user_id IS ? "
-                         "ORDER BY created_at, id",
-                         {Value(type), sqlite::toValue(user)});
-    if (!rows) return fail(rows.error());
-    for (const auto& row : *rows) {
-      const std::int64_t id = row.get<std::int64_t>(std::size_t{0}).value_or(0);
-      auto decoded = outboxDecode(type, row.get<std::string>(std::size_t{1}).value_or(""));
-      if (auto* why = std::get_if<std::string>(&decoded)) {
-        out.unreadable.emplace_back(id, *why);
-        continue;
-      }
-      if (std::get<PendingOperationPtr>(decoded)->key() != key) continue;
+    auto row = c.selectOne("SELECT id FROM pending_ops WHERE op_type = ? AND user_id IS ? AND op_key = ? "
+                           "ORDER BY created_at, id LIMIT 1",
+                           {Value(type), sqlite::toValue(user), Value(*key)});
+    if (!row) return fail(row.error());
+    if (*row) {
+      const std::int64_t id = (*row)->get<std::int64_t>(std::size_t{0}).value_or(0);
       auto updated = c.execute(
           "UPDATE pending_ops SET payload_json = ?, attempt_count = 0, last_attempt_at = NULL, last_error = NULL "
           "WHERE id = ?",
@@ -102,6 +97,7 @@ db::DbResult<OutboxQueued> outboxQueueRow(Connection& c, const db::PendingOpsTab
   row.payloadJson = payload;
   row.createdAt = now;
   row.userId = user;
+  row.opKey = key;
   auto inserted = db::insert(c, table, row);
   if (!inserted) return fail(inserted.error());
   out.id = *inserted;
@@ -145,17 +141,9 @@ db::InTransaction OutboxRepository::queueStep(const PendingOperation& operation)
 db::InTransaction OutboxRepository::unqueueKeyStep(const PendingOperation& operation) const {
   return [type = operation.type(), key = operation.key(),
           user = signedInUser().value_or("")](Connection& c) -> db::DbResult<void> {
-    auto rows = c.select("SELECT id, payload_json FROM pending_ops WHERE op_type = ? AND user_id = ?",
-                         {Value(type), Value(user)});
-    if (!rows) return fail(rows.error());
-    for (const auto& row : *rows) {
-      auto decoded = outboxDecode(type, row.get<std::string>(std::size_t{1}).value_or(""));
-      auto* operation = std::get_if<PendingOperationPtr>(&decoded);
-      if (!operation || (*operation)->key() != key) continue;
-      if (auto r = c.execute("DELETE FROM pending_ops WHERE id = ?", {row.get<std::int64_t>(std::size_t{0}).value_or(0)}); !r)
-        return r;
-    }
-    return {};
+    if (!key) return {};
+    return c.execute("DELETE FROM pending_ops WHERE op_type = ? AND user_id = ? AND op_key = ?",
+                     {Value(type), Value(user), Value(*key)});
   };
 }
 
@@ -184,7 +172,7 @@ Task<db::DbResult<std::vector<OutboxItem>>> OutboxRepository::getAll() {
     for (auto& row : *rows) {
       auto decoded = outboxDecode(row.opType, row.payloadJson);
       if (auto* why = std::get_if<std::string>(&decoded)) {
-        out.unreadable.emplace_back(row.id, row.opType + ": " + *why);
+        out.unreadable.emplace_back(row.id, *why);
         continue;
       }
       out.items.push_back(OutboxItem{row.id, std::get<PendingOperationPtr>(std::move(decoded)), std::move(row.payloadJson),
@@ -223,7 +211,7 @@ Task<db::DbResult<std::vector<QueuedWrite>>> OutboxRepository::listQueued() {
       auto decoded = outboxDecode(item.opType, row.get<std::string>(std::size_t{2}).value_or(""));
       if (auto* why = std::get_if<std::string>(&decoded)) {
         item.readable = false;
-        out.unreadable.emplace_back(item.id, item.opType + ": " + *why);
+        out.unreadable.emplace_back(item.id, *why);
       }
       out.items.push_back(std::move(item));
     }
@@ -360,6 +348,24 @@ db::DbResult<std::int64_t> OutboxRepository::enqueueWithin(Connection& c, db::Lo
                                toJsonText(operation.toMap()), DateTime::now(), owner);
   if (!queued) return fail(queued.error());
   return queued->id;
+}
+
+db::DbResult<void> OutboxRepository::fillMissingKeys(Connection& c) {
+  auto rows = c.select("SELECT id, op_type, payload_json FROM pending_ops WHERE op_key IS NULL");
+  if (!rows) return fail(rows.error());
+  for (const auto& row : *rows) {
+    auto decoded = outboxDecode(row.get<std::string>(std::size_t{1}).value_or(""),
+                                row.get<std::string>(std::size_t{2}).value_or(""));
+    auto* operation = std::get_if<PendingOperationPtr>(&decoded);
+    if (!operation) continue;  // unreadable: kept as it is, and reported when the outbox reads it
+    const std::optional<std::string> key = (*operation)->key();
+    if (!key) continue;
+    if (auto r = c.execute("UPDATE pending_ops SET op_key = ? WHERE id = ?",
+                           {Value(*key), Value(row.get<std::int64_t>(std::size_t{0}).value_or(0))});
+        !r)
+      return r;
+  }
+  return {};
 }
 
 db::DbResult<void> OutboxRepository::clearClientRecordsNotQueued(Connection& c) {

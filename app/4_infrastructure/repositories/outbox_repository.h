@@ -15,9 +15,11 @@
 // - The sync sheet lists (listQueued), counts (watchPendingCount) and discards (clear) the same
 //   rows: the signed-in user's own, readable or not, and the held ones; with nobody signed in,
 //   none.
+// - A row keeps its operation's key in a column of its own (op_key, NULL for kinds without one),
+//   so that enqueue finds the row it replaces without reading payloads.
 // - The queue order is created_at, then id.
 // - A row whose payload cannot be read is kept (nothing stored is lost), reported once at error
-//   level, skipped by replays and by enqueue's key scan, and listed for removal.
+//   level, skipped by replays, never replaced by enqueue, and listed for removal.
 // Every statement runs on the database thread; failures come back as values.
 #include <cstdint>
 #include <functional>
@@ -99,6 +101,10 @@ class OutboxRepository : public std::enable_shared_from_this<OutboxRepository> {
   static db::DbResult<std::int64_t> enqueueWithin(sqlite::Connection& c, db::LocalDriftDatabase& database,
                                                   const PendingOperation& operation,
                                                   const std::optional<std::string>& user);
+
+  // Gives every row without a key the key of its operation (rows queued before rows kept their
+  // key); a row that cannot be read keeps none.
+  static db::DbResult<void> fillMissingKeys(sqlite::Connection& c);
 
   // The same as a step of a caller's transaction, for the signed-in user: queues the operation
   // (as enqueue does) with the local write it belongs to.

@@ -110,6 +110,7 @@ const std::map<std::pair<std::string, std::string>, int>& columnSince() {
     add(36, "note_photos", {"kind", "size_bytes"});
     add(38, "notes", {"story_shared_at"});
     add(39, "pending_ops", {"user_id"});
+    add(41, "pending_ops", {"op_key"});
     return out;
   }();
   return m;
@@ -158,7 +159,7 @@ std::set<std::string> asSet(std::vector<std::string> v) { return {v.begin(), v.e
 
 }  // namespace
 
-TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndTheSearchIndexes) {
+TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndItsIndexes) {
   QTemporaryDir dir;
   LocalDriftDatabase db(fileOptions(dir));
   EXPECT_FALSE(std::filesystem::exists(LocalDriftDatabase::filePath(dirOf(dir)))) << "opened at the first statement";
@@ -180,7 +181,7 @@ TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndTheSea
   EXPECT_EQ(*facts, (std::vector<std::string>{"plants", "users", "tables_last_modified", "favorites", "day_plants",
                                               "gardens", "garden_plants", "groups", "groups_of_garden_plants",
                                               "garden_plant_events", "garden_layers", "pending_ops", "notes",
-                                              "note_photos", "client_records", "indexes 6", "version 40",
+                                              "note_photos", "client_records", "indexes 7", "version 41",
                                               "journal wal", "timeout 5000"}));
 }
 
@@ -210,10 +211,11 @@ TEST(LocalDriftDatabase, EveryOldVersionUpgradesToTheFullSchemaAndKeepsItsRows) 
       EXPECT_EQ(gardens->front().size, 1000);
     }
     auto indexes = await(db.connection().read([](sqlite::Connection& c) { return c.indexNames(); }));
-    // Step 40 adds the six search indexes, three of which files from before 15 already got.
+    // Step 40 adds the six search indexes, three of which files from before 15 already got; step
+    // 41 the outbox's key index.
     const std::size_t searchIndexes = version >= 40 ? 0 : version < 15 ? 3 : 6;
-    std::size_t expectedIndexes =
-        (version < 15 ? 8 : 0) + (version < 18 ? 2 : 0) + (version < 19 ? 1 : 0) + searchIndexes;
+    std::size_t expectedIndexes = (version < 15 ? 8 : 0) + (version < 18 ? 2 : 0) + (version < 19 ? 1 : 0) +
+                                  searchIndexes + (version < 41 ? 1 : 0);
     EXPECT_EQ(indexes->size(), expectedIndexes);
     auto v = await(db.connection().read([](sqlite::Connection& c) { return c.userVersion(); }));
     EXPECT_EQ(*v, kSchemaVersion);

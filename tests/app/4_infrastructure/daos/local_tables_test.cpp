@@ -45,7 +45,7 @@ TEST_F(LocalTables, RegistryListsTheFifteenTablesInOrder) {
   EXPECT_EQ(db.allSchemaEntities(), db.allTables());
   std::vector<std::size_t> counts;
   for (auto* t : db.allTables()) counts.push_back(t->columns().size());
-  EXPECT_EQ(counts, (std::vector<std::size_t>{168, 5, 2, 3, 3, 37, 30, 5, 3, 5, 12, 8, 17, 11, 6}));
+  EXPECT_EQ(counts, (std::vector<std::size_t>{168, 5, 2, 3, 3, 37, 30, 5, 3, 5, 12, 9, 17, 11, 6}));
   EXPECT_EQ(&db.gardens().userId(), &db.gardens().userId());
   EXPECT_EQ(db.gardens().userId().name, "user_id");
 }

@@ -338,7 +338,11 @@ TEST(OutboxReplayer, WritesOfAnEarlierVersionWaitForTheAccountSignedInAtTheStart
       db::LocalDriftDatabase old(options);
       auto made = finish(old.connection().write([](sqlite::Connection& c) {
         return c.executeScript(
-            "ALTER TABLE pending_ops DROP COLUMN user_id;"
+            // (set aside, not dropped: the connection's authorizer turns a DROP into nothing)
+            "ALTER TABLE pending_ops RENAME TO pending_ops_of_today;"
+            "CREATE TABLE pending_ops (id INTEGER PRIMARY KEY AUTOINCREMENT, op_type TEXT NOT NULL, payload_json TEXT "
+            "NOT NULL, attempt_count INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL, last_attempt_at INTEGER, "
+            "last_error TEXT);"
             "INSERT INTO pending_ops (op_type, payload_json, created_at) VALUES ('removeGarden', '{\"gardenId\": 7}', 1);"
             "PRAGMA user_version = 38;");
       }));

@@ -115,14 +115,15 @@ TEST(OutboxRepository, AnUnreadableRowIsKeptReportedOnceAndSkipped) {
   f.sql("INSERT INTO pending_ops (op_type, payload_json, created_at, user_id) VALUES "
         "('editGardenPlant', '{not json', 1, 'u1'), ('createGardenV2', '{}', 2, 'u1'), "
         "('editGardenPlant', '{\"gardenPlantId\": \"42\"}', 3, 'u1')");
-  const auto good = f.enqueue(std::make_shared<PendingEditGardenPlantOperation>(42));  // the scan skips them
+  const auto good = f.enqueue(std::make_shared<PendingEditGardenPlantOperation>(42));  // none is replaced
   EXPECT_EQ(idsOf(f.all()), std::vector<std::int64_t>{good});
   EXPECT_EQ(idsOf(f.all()), std::vector<std::int64_t>{good});
   const auto errors = f.log.errors();
   ASSERT_EQ(errors.size(), 3u);  // each bad row once
   std::map<std::string, std::string> reported;
   for (const auto& e : errors) reported[e.message] = e.error.value_or("");
-  EXPECT_EQ(reported["Outbox: queued row 1 cannot be read; it is kept and skipped"], "the payload is not a JSON object");
+  EXPECT_EQ(reported["Outbox: queued row 1 cannot be read; it is kept and skipped"],
+            "editGardenPlant: the payload is not a JSON object");
   EXPECT_EQ(reported["Outbox: queued row 2 cannot be read; it is kept and skipped"],
             "createGardenV2: Unknown pending op type: createGardenV2");
   EXPECT_EQ(reported["Outbox: queued row 3 cannot be read; it is kept and skipped"],
@@ -207,6 +208,48 @@ TEST(OutboxRepository, TheQueueSurvivesARestart) {
   EXPECT_EQ(items[0].id, id);
   EXPECT_EQ(items[0].operation->type(), "addGardenPlant");
   EXPECT_EQ(items[0].userId, "u1");
+}
+
+TEST(OutboxRepository, RowsQueuedBeforeKeysWereStoredGetTheirKeyAtTheUpgradeAndAreReplacedByIt) {
+  QTemporaryDir dir;
+  const std::filesystem::path folder = dir.path().toStdString();
+  {
+    // The queue as the version before kept it: no key column.
+    auto opened = sqlite::Connection::open(db::LocalDriftDatabase::filePath(folder).string());
+    ASSERT_TRUE(opened);
+    sqlite::Connection& c = **opened;
+    ASSERT_TRUE(c.executeScript(
+        "CREATE TABLE pending_ops (id INTEGER PRIMARY KEY AUTOINCREMENT, op_type TEXT NOT NULL, payload_json TEXT NOT "
+        "NULL, attempt_count INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL, last_attempt_at INTEGER, "
+        "last_error TEXT, user_id TEXT);"));
+    ASSERT_TRUE(c.execute(
+        "INSERT INTO pending_ops (op_type, payload_json, created_at, user_id) VALUES "
+        "('editGardenPlant', '{\"gardenPlantId\": 42}', 1, 'u1'), ('removeGarden', '{\"gardenId\": 7}', 2, 'u2'), "
+        "('addGardenPlant', '{}', 3, 'u1'), ('editGardenPlant', '{not json', 4, 'u1'), "
+        "('updateHighscore', '{\"points\": 5, \"gameType\": \"memory\", \"earnedAt\": \"2024-03-01T00:00:00.000Z\"}', 5, NULL)"));
+    ASSERT_TRUE(c.setUserVersion(40));
+  }
+  OutboxFixture f(folder);
+  auto rows = f.rows();
+  ASSERT_EQ(rows.size(), 5u);
+  std::vector<std::optional<std::string>> keys;
+  for (const auto& row : rows) keys.push_back(row.opKey);
+  EXPECT_EQ(keys, (std::vector<std::optional<std::string>>{"editGardenPlant:42", "removeGarden:7", std::nullopt,
+                                                          std::nullopt, "updateHighscore:memory"}));
+
+  EXPECT_EQ(f.enqueue(std::make_shared<PendingEditGardenPlantOperation>(42)), rows[0].id);
+  f.user->set("u2");
+  EXPECT_EQ(f.enqueue(std::make_shared<PendingRemoveGardenOperation>(7)), rows[1].id);
+  rows = f.rows();
+  ASSERT_EQ(rows.size(), 5u);  // replaced in place, the unreadable row kept
+  EXPECT_EQ(rows[3].payloadJson, "{not json");
+  // A new row carries its key; a kind without one carries none.
+  f.enqueue(std::make_shared<PendingEditGardenPlantOperation>(43));
+  f.enqueue(std::make_shared<PendingAddGardenPlantOperation>(GardenPlant{}));
+  rows = f.rows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[5].opKey, "editGardenPlant:43");
+  EXPECT_EQ(rows[6].opKey, std::nullopt);
 }
 
 TEST(OutboxRepository, AWriterKilledWhileEnqueueingLeavesWholeRowsAndOneRowPerKey) {
