@@ -233,7 +233,7 @@ struct Store {
       }
       return {};
     };
-    auto filled = waitFor(database->connection().transaction(std::move(write)));
+    auto filled = waitFor(database->connection().transaction(sqlite::noOwner, std::move(write)));
     if (!filled) throw std::runtime_error(filled.error().toString());
   }
 };
@@ -274,7 +274,7 @@ void BM_WatchedGardenListAfterOneUpdate(benchmark::State& state) {
       change.height = std::optional<double>(height);
       return db::update(c, tables->gardenPlants(), change, "\"id\" = ?", {sqlite::Value(std::int64_t{1})});
     };
-    waitFor(s.database->connection().write(std::move(update)));
+    waitFor(s.database->connection().write(sqlite::noOwner, std::move(update)));
     while (lists == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

@@ -37,7 +37,7 @@ LocalDriftDatabase::Options options(const QTemporaryDir& dir) {
 }
 
 void insertBatch(LocalDriftDatabase& db) {
-  auto r = QCoro::waitFor(db.connection().transaction([&](sqlite::Connection& c) -> DbResult<void> {
+  auto r = QCoro::waitFor(db.connection().transaction(sqlite::noOwner, [&](sqlite::Connection& c) -> DbResult<void> {
     for (int i = 0; i < kPlants; ++i) {
       if (auto id = insert(c, db.gardenPlants(), plantRow(i)); !id) return fail(id.error());
     }
@@ -51,7 +51,7 @@ void BM_InsertTenThousandGardenPlantsInOneBatch(benchmark::State& state) {
     state.PauseTiming();
     QTemporaryDir dir;
     LocalDriftDatabase db(options(dir));
-    QCoro::waitFor(db.connection().read([](sqlite::Connection& c) { return c.userVersion(); }));  // open first
+    QCoro::waitFor(db.connection().read(sqlite::noOwner, [](sqlite::Connection& c) { return c.userVersion(); }));  // open first
     state.ResumeTiming();
     insertBatch(db);
   }
@@ -66,7 +66,7 @@ void BM_ReadGardenPlantsByGarden(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     for (std::int64_t garden = 1; garden <= 10; ++garden) {
-      auto r = QCoro::waitFor(db.connection().read(
+      auto r = QCoro::waitFor(db.connection().read(sqlite::noOwner,
           [&](sqlite::Connection& c) { return selectRows(c, db.gardenPlants(), "garden_id = ?", {garden}); }));
       rows += r->size();
     }
@@ -90,7 +90,7 @@ void BM_WatchedQueryAfterSingleRowUpdate(benchmark::State& state) {
   for (auto _ : state) {
     const int before = emissions;
     ++height;
-    QCoro::waitFor(db.connection().write([&](sqlite::Connection& c) {
+    QCoro::waitFor(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) {
       return update(c, db.gardenPlants(), GardenPlantsCompanion{.height = static_cast<double>(height)}, "id = ?",
                     {std::int64_t{1}});
     }));

@@ -2,7 +2,7 @@
 // Database: one SQLite connection on a thread of its own. Every statement runs there, one
 // after the other; the event loop awaits the result as a Task and never blocks on SQLite.
 //
-//   auto rows = co_await db.read([](sqlite::Connection& c) { return c.select("SELECT ..."); });
+//   auto rows = co_await db.read(sqlite::noOwner, [](sqlite::Connection& c) { return c.select("SELECT ..."); });
 //
 // The callable runs on the database thread and returns a DbResult<T>; the Task resumes on the
 // loop with that result. A caller that belongs to an object passes it first, so that the object
@@ -135,6 +135,10 @@ struct JobAwaiter {
 
 }  // namespace detail
 
+// The explicit form for a call that belongs to no object: `db.read(noOwner, fn)`.
+struct NoOwner {};
+inline constexpr NoOwner noOwner{};
+
 class Database {
  public:
   explicit Database(DatabaseOptions options);
@@ -144,8 +148,10 @@ class Database {
 
   // Runs fn(Connection&) -> DbResult<T> on the database thread. A failure thrown by fn comes
   // back as a misuse error.
+  // Code that belongs to no object (a free function, a test) says so with `noOwner`; a member
+  // coroutine passes its owner, so that it is never resumed into freed memory.
   template <class F, class R = std::invoke_result_t<F, Connection&>>
-  Task<R> read(F fn) {
+  Task<R> read(NoOwner, F fn) {
     return run<R>(core_, nullptr, std::move(fn));
   }
   // The same, for a caller that belongs to `owner` (pass shared_from_this()): the call keeps
@@ -158,7 +164,7 @@ class Database {
   }
   // Same as read; the name tells the reader that fn writes.
   template <class F, class R = std::invoke_result_t<F, Connection&>>
-  Task<R> write(F fn) {
+  Task<R> write(NoOwner, F fn) {
     return run<R>(core_, nullptr, std::move(fn));
   }
   template <class F, class R = std::invoke_result_t<F, Connection&>>
@@ -167,7 +173,7 @@ class Database {
   }
   // fn inside one transaction: all of its writes land, or none (an error result rolls back).
   template <class F, class R = std::invoke_result_t<F, Connection&>>
-  Task<R> transaction(F fn) {
+  Task<R> transaction(NoOwner, F fn) {
     return run<R>(core_, nullptr, [fn = std::move(fn)](Connection& c) mutable { return c.transaction(fn); });
   }
   template <class F, class R = std::invoke_result_t<F, Connection&>>

@@ -93,7 +93,8 @@ Task<DbResult<std::vector<std::string>>> LocalDriftDatabase::deleteAllDataOfUser
     if (auto r = clearUserDataTables(c, *steps); !r) return fail(r.error());
     return files;
   };
-  co_return co_await db_->transaction(std::move(wipe));
+  // Nothing of this object is touched after the wait: the work holds copies of what it needs.
+  co_return co_await db_->transaction(sqlite::noOwner, std::move(wipe));
 }
 
 Task<DbResult<void>> LocalDriftDatabase::clearAllUserData(std::string userId) {
@@ -109,7 +110,8 @@ Task<DbResult<void>> LocalDriftDatabase::clearAllUserData(std::string userId) {
         "(SELECT \"id\" FROM \"notes\")",
         {userId});
   };
-  co_return co_await db_->transaction(std::move(clear));
+  // Nothing of this object is touched after the wait: the work holds copies of what it needs.
+  co_return co_await db_->transaction(sqlite::noOwner, std::move(clear));
 }
 
 // ---- schema ----

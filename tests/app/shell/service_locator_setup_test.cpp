@@ -150,7 +150,7 @@ TEST(ServiceLocatorSetup, TheOldDatabaseIsResetInTheDataFolderBeforeItFirstOpens
   auto database = f.locator.get<db::LocalDriftDatabase>();
   EXPECT_EQ(database->path(), file);
   EXPECT_EQ(f.prefs->getInt(db::kResetMarkerKey), 19);
-  auto version = drive(f.time, database->connection().read([](sqlite::Connection& c) { return c.userVersion(); }));
+  auto version = drive(f.time, database->connection().read(sqlite::noOwner, [](sqlite::Connection& c) { return c.userVersion(); }));
   ASSERT_TRUE(version) << version.error().toString();
   EXPECT_EQ(*version, db::kSchemaVersion);
   database->close();

@@ -168,7 +168,7 @@ TEST(SyncAndOfflineRegistration, AWriteOfAnEarlierVersionGoesToTheAccountKeptAtT
   options.auth.sessionStore = store;
   shelltest::RegisteredApp app([](EmbeddedBackend& b) { declareEmbeddedBackendTables(b); }, options);
   drive(app.time, app.backend->auth().initialize());  // the start-up's restore (the kept session has run out)
-  auto written = drive(app.time, app.locator.get<db::LocalDriftDatabase>()->connection().write([](sqlite::Connection& c) {
+  auto written = drive(app.time, app.locator.get<db::LocalDriftDatabase>()->connection().write(sqlite::noOwner, [](sqlite::Connection& c) {
     return c.execute("INSERT INTO pending_ops (op_type, payload_json, created_at) VALUES ('removeGarden', '{\"gardenId\": 9}', 1)");
   }));
   ASSERT_TRUE(written);
@@ -178,7 +178,7 @@ TEST(SyncAndOfflineRegistration, AWriteOfAnEarlierVersionGoesToTheAccountKeptAtT
   auto outbox = app.locator.get<OutboxRepository>();
   EXPECT_TRUE(drive(app.time, outbox->listQueued()).value().empty());
   EXPECT_TRUE(drive(app.time, outbox->getAll()).value().empty());
-  auto owner = drive(app.time, app.locator.get<db::LocalDriftDatabase>()->connection().read([](sqlite::Connection& c) {
+  auto owner = drive(app.time, app.locator.get<db::LocalDriftDatabase>()->connection().read(sqlite::noOwner, [](sqlite::Connection& c) {
     return c.selectOne("SELECT user_id FROM pending_ops");
   }));
   ASSERT_TRUE(owner && *owner);

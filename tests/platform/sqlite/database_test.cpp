@@ -17,6 +17,21 @@ using namespace grv::sqlite;
 
 namespace {
 
+// A call on the database names who it belongs to: an owner whose coroutine it resumes, or
+// `noOwner`. The short form, which a member coroutine could take by mistake and then be
+// resumed into freed memory, does not compile.
+struct ReadsOneRow {
+  DbResult<int> operator()(Connection&) const { return 1; }
+};
+template <class D>
+concept TakesACallWithoutItsOwner = requires(D& db) { db.read(ReadsOneRow{}); } ||
+                                    requires(D& db) { db.write(ReadsOneRow{}); } ||
+                                    requires(D& db) { db.transaction(ReadsOneRow{}); };
+template <class D>
+concept TakesACallOfNoOwner = requires(D& db) { db.read(noOwner, ReadsOneRow{}); };
+static_assert(!TakesACallWithoutItsOwner<Database>);
+static_assert(TakesACallOfNoOwner<Database>);
+
 template <class T>
 T await(Task<T> t) {
   return QCoro::waitFor(std::move(t));
@@ -216,10 +231,10 @@ TEST(SqliteDatabase, RunsCallsOnItsOwnThreadInOrderAndAnnouncesWrites) {
   auto sub = db.tableChanges().listen([&](const std::set<std::string>& t) { announced.push_back(t); });
 
   const auto loop = std::this_thread::get_id();
-  auto where = await(db.read([](Connection&) -> DbResult<std::thread::id> { return std::this_thread::get_id(); }));
+  auto where = await(db.read(sqlite::noOwner, [](Connection&) -> DbResult<std::thread::id> { return std::this_thread::get_id(); }));
   EXPECT_NE(*where, loop);
 
-  auto inserted = await(db.transaction([](Connection& c) -> DbResult<std::int64_t> {
+  auto inserted = await(db.transaction(sqlite::noOwner, [](Connection& c) -> DbResult<std::int64_t> {
     for (int i = 0; i < 100; ++i) {
       if (auto r = c.execute("INSERT INTO a DEFAULT VALUES"); !r) return fail(r.error());
     }
@@ -229,13 +244,13 @@ TEST(SqliteDatabase, RunsCallsOnItsOwnThreadInOrderAndAnnouncesWrites) {
   QCoreApplication::processEvents();
   EXPECT_EQ(announced, (std::vector<std::set<std::string>>{{"a"}}));
 
-  auto journal = await(db.read([](Connection& c) { return c.selectOne("PRAGMA journal_mode"); }));
+  auto journal = await(db.read(sqlite::noOwner, [](Connection& c) { return c.selectOne("PRAGMA journal_mode"); }));
   EXPECT_EQ((*journal)->get<std::string>(0).value(), "wal");
-  auto timeout = await(db.read([](Connection& c) { return c.selectOne("PRAGMA busy_timeout"); }));
+  auto timeout = await(db.read(sqlite::noOwner, [](Connection& c) { return c.selectOne("PRAGMA busy_timeout"); }));
   EXPECT_EQ((*timeout)->get<std::int64_t>(0).value(), 5000);
 
   db.close();
-  auto after = await(db.read([](Connection&) -> DbResult<int> { return 1; }));
+  auto after = await(db.read(sqlite::noOwner, [](Connection&) -> DbResult<int> { return 1; }));
   EXPECT_EQ(after.error().kind, DbError::Kind::closed);
 }
 
@@ -260,17 +275,17 @@ TEST(SqliteDatabase, CreatesOrUpgradesTheSchemaByItsVersion) {
   };
   {
     Database db(options(1));
-    auto v = await(db.read([](Connection& c) { return c.userVersion(); }));
+    auto v = await(db.read(sqlite::noOwner, [](Connection& c) { return c.userVersion(); }));
     EXPECT_EQ(*v, 1);
   }
   {
     Database db(options(2));
-    auto cols = await(db.read([](Connection& c) { return c.columnNamesOf("t"); }));
+    auto cols = await(db.read(sqlite::noOwner, [](Connection& c) { return c.columnNamesOf("t"); }));
     EXPECT_EQ(*cols, (std::vector<std::string>{"a", "b"}));
   }
   {
     Database db(options(2));
-    ASSERT_TRUE(await(db.read([](Connection& c) { return c.userVersion(); })));
+    ASSERT_TRUE(await(db.read(sqlite::noOwner, [](Connection& c) { return c.userVersion(); })));
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"create", "upgrade 1->2"}));
 }
@@ -281,7 +296,7 @@ TEST(SqliteDatabase, AFailingOpenIsReportedToTheCallAndTriedAgain) {
   o.inlineMode = true;
   o.path = dir.filePath("missing/dir/x.sqlite").toStdString();
   Database db(o);
-  auto r = await(db.read([](Connection&) -> DbResult<int> { return 1; }));
+  auto r = await(db.read(sqlite::noOwner, [](Connection&) -> DbResult<int> { return 1; }));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, DbError::Kind::sqlite);
 }
@@ -294,17 +309,17 @@ TEST(SqliteDatabase, WatchedQueryEmitsFirstResultAndAgainOnlyForItsTables) {
   auto sub = stream.listen([&](const std::int64_t& n) { seen.push_back(n); });
   EXPECT_EQ(seen, (std::vector<std::int64_t>{0}));
 
-  await(db.write([](Connection& c) { return c.execute("INSERT INTO b (v) VALUES ('x')"); }));
+  await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO b (v) VALUES ('x')"); }));
   time.flush();
   EXPECT_EQ(seen.size(), 1u) << "a write to another table does not re-run the query";
 
   // A burst of writes in one turn gives one re-read.
-  for (int i = 0; i < 5; ++i) await(db.write([](Connection& c) { return c.execute("INSERT INTO a (v) VALUES ('x')"); }));
+  for (int i = 0; i < 5; ++i) await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO a (v) VALUES ('x')"); }));
   time.flush();
   EXPECT_EQ(seen, (std::vector<std::int64_t>{0, 5}));
 
   // A rolled-back write announces nothing.
-  await(db.transaction([](Connection& c) -> DbResult<void> {
+  await(db.transaction(sqlite::noOwner, [](Connection& c) -> DbResult<void> {
     if (auto r = c.execute("INSERT INTO a (v) VALUES ('y')"); !r) return r;
     return fail(DbError::of(DbError::Kind::misuse, "abort"));
   }));
@@ -312,7 +327,7 @@ TEST(SqliteDatabase, WatchedQueryEmitsFirstResultAndAgainOnlyForItsTables) {
   EXPECT_EQ(seen.size(), 2u);
 
   sub.cancel();
-  await(db.write([](Connection& c) { return c.execute("DELETE FROM a"); }));
+  await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("DELETE FROM a"); }));
   time.flush();
   EXPECT_EQ(seen.size(), 2u) << "a cancelled watcher hears nothing";
 }
@@ -330,7 +345,7 @@ TEST(SqliteDatabase, WatchedQueryReportsErrorsAndKeepsWatching) {
   });
   auto sub = stream.listen([&](const std::string& v) { values.push_back(v); }, [&](std::exception_ptr) { ++errors; });
   EXPECT_EQ(errors, 1);
-  await(db.write([](Connection& c) { return c.execute("INSERT INTO a (v) VALUES ('first')"); }));
+  await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO a (v) VALUES ('first')"); }));
   time.flush();
   EXPECT_EQ(values, (std::vector<std::string>{"first"}));
 }
@@ -345,12 +360,12 @@ TEST(SqliteDatabase, WatchedQueryOnTheThreadFoldsChangesDuringARead) {
   // the three writes are announced while that read is queued or running.
   std::promise<void> gate;
   auto opened = gate.get_future().share();
-  auto held = db.read([opened](Connection&) -> DbResult<int> {
+  auto held = db.read(sqlite::noOwner, [opened](Connection&) -> DbResult<int> {
     opened.wait();
     return 0;
   });
   std::vector<Task<DbResult<void>>> writes;
-  for (int i = 0; i < 3; ++i) writes.push_back(db.write([](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); }));
+  for (int i = 0; i < 3; ++i) writes.push_back(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); }));
   std::atomic<int> reads = 0;
   std::vector<std::int64_t> seen;
   auto sub = db.watch<std::int64_t>({"a"},
@@ -446,7 +461,7 @@ TEST(SqliteDatabase, AThrowingWatchedQueryOrListenerNeverEndsTheProcess) {
         },
         onError);
     ASSERT_TRUE(k.inlineMode || processUntil([&] { return !values.empty(); }));
-    EXPECT_TRUE(await(db.write([](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); })));
+    EXPECT_TRUE(await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); })));
     time.flush();
     ASSERT_TRUE(processUntil([&] { return runs->load() >= 2 && errors.size() + failures.seen.size() >= (k.listenerThrows ? 2u : 1u); }));
     EXPECT_EQ(values, (std::vector<std::int64_t>{0}));
@@ -477,7 +492,7 @@ TEST(SqliteDatabase, AWatcherCancelledDuringItsReadReleasesItsListenerAndQueryOn
   }  // cancelled while it reads
   gate.set_value();
   // A later call has its answer only after the cancelled read was handed back to the loop.
-  EXPECT_TRUE(await(db.read([](Connection& c) { return countOf(c, "a"); })));
+  EXPECT_TRUE(await(db.read(sqlite::noOwner, [](Connection& c) { return countOf(c, "a"); })));
   QCoreApplication::processEvents();
   ASSERT_TRUE(listenerGone->has_value() && queryGone->has_value());
   EXPECT_EQ(**listenerGone, std::this_thread::get_id());
@@ -504,7 +519,7 @@ TEST(SqliteDatabase, AFileFromANewerReleaseIsNamedInTheLogWhenOpened) {
   o.schema.version = 2;
   o.schema.onUpgrade = [](Connection&, int, int) -> DbResult<void> { return {}; };
   Database db(o);
-  auto version = await(db.read([](Connection& c) { return c.userVersion(); }));
+  auto version = await(db.read(sqlite::noOwner, [](Connection& c) { return c.userVersion(); }));
   logger().removeSink(lines);
   EXPECT_EQ(version.value(), 5) << "the file is opened as it is";
   std::vector<LogRecord> named;
@@ -528,14 +543,14 @@ TEST(SqliteDatabase, ABusyDatabaseReportsALockError) {
   o.inlineMode = true;
   o.busyTimeoutMs = 0;
   Database db(o);
-  auto r = await(db.write([](Connection& c) { return c.execute("INSERT INTO t VALUES (2)"); }));
+  auto r = await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO t VALUES (2)"); }));
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().isBusy());
   EXPECT_NE(r.error().toString().find("database is locked"), std::string::npos);
   EXPECT_NE(r.error().toString().find("(code 5)"), std::string::npos);
 
   ASSERT_TRUE((*other)->executeScript("COMMIT;"));
-  EXPECT_TRUE(await(db.write([](Connection& c) { return c.execute("INSERT INTO t VALUES (2)"); })));
+  EXPECT_TRUE(await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO t VALUES (2)"); })));
 }
 
 namespace {
@@ -575,7 +590,7 @@ TEST(SqliteDatabase, TheFileAndItsWalFilesAreReadableByTheOwnerAlone) {
     }
     DatabaseOptions o = threadedFile(dir, "local.sqlite");
     Database db(o);
-    auto wrote = await(db.write([](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); }));
+    auto wrote = await(db.write(sqlite::noOwner, [](Connection& c) { return c.execute("INSERT INTO a DEFAULT VALUES"); }));
     ASSERT_TRUE(wrote) << wrote.error().toString();
     for (const char* suffix : {"", "-wal", "-shm"}) {
       ASSERT_TRUE(std::filesystem::exists(path + suffix)) << suffix;

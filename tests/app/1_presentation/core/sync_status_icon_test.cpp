@@ -202,7 +202,7 @@ TEST(SyncStatusIcon, OnlineWithQueuedWritesListsThemRemovesOneAndDiscardsOnlyAft
 TEST(SyncStatusIcon, TheSheetListsEveryCountedRowUnreadableAndHeldOnesRemovable) {
   SyncIconDevice device(false);
   device.enqueue(std::make_shared<PendingRemoveGardenOperation>(5));
-  auto written = testing::runTask(device.database->connection().write([](sqlite::Connection& c) {
+  auto written = testing::runTask(device.database->connection().write(sqlite::noOwner, [](sqlite::Connection& c) {
     return c.execute("INSERT INTO pending_ops (op_type, payload_json, created_at, user_id) VALUES "
                      "('addNote', '{not json', 1, 'u1'), ('removeGarden', '{\"gardenId\": 6}', 2, ''), "
                      "('removeGarden', '{\"gardenId\": 7}', 3, 'u2')");

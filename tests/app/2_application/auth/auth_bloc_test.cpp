@@ -133,11 +133,11 @@ struct AuthBlocFixture : ::testing::Test {
     return true;
   }
   void sql(const std::string& script) {
-    auto r = finish(time, database->connection().write([script](sqlite::Connection& c) { return c.executeScript(script); }));
+    auto r = finish(time, database->connection().write(sqlite::noOwner, [script](sqlite::Connection& c) { return c.executeScript(script); }));
     ASSERT_TRUE(r) << r.error().toString();
   }
   std::int64_t rowsOf(const std::string& table, const std::string& userId) {
-    auto r = finish(time, database->connection().read([table, userId](sqlite::Connection& c) {
+    auto r = finish(time, database->connection().read(sqlite::noOwner, [table, userId](sqlite::Connection& c) {
       return c.selectOne("SELECT COUNT(*) FROM " + table + " WHERE user_id = ?", {userId});
     }));
     return r && *r ? (*r)->get<std::int64_t>(std::size_t{0}).value_or(-1) : -1;

@@ -49,14 +49,14 @@ TEST(ColumnConverters, IntegerListsFailOnAnythingButAListOfIntegers) {
 
 TEST(ColumnConverters, StoredBadValuesGiveTheFallbackOrAClearErrorWhenRowsAreRead) {
   LocalDriftDatabase db(db::testing::memoryOptions());
-  auto r = db::testing::await(db.connection().write([&](sqlite::Connection& c) -> DbResult<void> {
+  auto r = db::testing::await(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) -> DbResult<void> {
     return c.executeScript(
         "INSERT INTO gardens (id, user_id, name, garden_type, soil_type, tags, unlocked_awards) "
         "VALUES (1, 'u', 'n', 16, NULL, '{broken', '[\"x\",3]');"
         "INSERT INTO favorites VALUES ('u1', 0, '[1,2.5]'), ('u2', 0, '[]');");
   }));
   ASSERT_TRUE(r) << r.error().toString();
-  auto gardens = db::testing::await(db.connection().read([&](sqlite::Connection& c) { return selectRows(c, db.gardens()); }));
+  auto gardens = db::testing::await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return selectRows(c, db.gardens()); }));
   ASSERT_TRUE(gardens) << gardens.error().toString();
   EXPECT_EQ(gardens->front().gardenType, GardenType::open);
   EXPECT_EQ(gardens->front().soilType, std::nullopt);
@@ -64,11 +64,11 @@ TEST(ColumnConverters, StoredBadValuesGiveTheFallbackOrAClearErrorWhenRowsAreRea
   EXPECT_EQ(gardens->front().unlockedAwards, (std::vector<std::string>{"x", "3"}));
   EXPECT_EQ(gardens->front().toJson()["gardenType"], "open");
 
-  auto bad = db::testing::await(db.connection().read(
+  auto bad = db::testing::await(db.connection().read(sqlite::noOwner,
       [&](sqlite::Connection& c) { return selectRows(c, db.favorites(), "user_id = ?", {std::string("u1")}); }));
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().kind, DbError::Kind::decode);
-  auto empty = db::testing::await(db.connection().read(
+  auto empty = db::testing::await(db.connection().read(sqlite::noOwner,
       [&](sqlite::Connection& c) { return selectRows(c, db.favorites(), "user_id = ?", {std::string("u2")}); }));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->front().favorite_plants.empty());

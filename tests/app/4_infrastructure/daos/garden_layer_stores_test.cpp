@@ -70,7 +70,7 @@ TEST(GardenLayerCache, CachedRowsBecomeDomainLayersFromTheKeptRowOrElseTheColumn
   ASSERT_TRUE(await(cache.layers->upsertLayer(*noGeometry)));
   ASSERT_TRUE(await(cache.layers->upsertLayer(cachedLayer(2, 10))));
   ASSERT_TRUE(await(cache.layers->upsertLayer(cachedLayer(3, 10))));
-  ASSERT_TRUE(await(cache.db->connection().write([](sqlite::Connection& c) {
+  ASSERT_TRUE(await(cache.db->connection().write(sqlite::noOwner, [](sqlite::Connection& c) {
     return c.executeScript("UPDATE garden_layers SET raw_json = '[1, 2]' WHERE id = 2;"
                            "UPDATE garden_layers SET raw_json = '{\"id\": 3, \"garden_id\": \"ten\"}' WHERE id = 3;");
   })));

@@ -19,12 +19,12 @@ struct GroupStore {
   std::shared_ptr<GardenPlantEventsDao> events = std::make_shared<GardenPlantEventsDao>(db);
 
   void execute(const std::string& sql) {
-    ASSERT_TRUE(await(db->connection().write([sql](sqlite::Connection& c) { return c.executeScript(sql); })));
+    ASSERT_TRUE(await(db->connection().write(sqlite::noOwner, [sql](sqlite::Connection& c) { return c.executeScript(sql); })));
   }
   void addPlant(std::int64_t id) {
     auto row = db::testing::fullRecord<db::PlantsRow>();
     row.id = id;
-    ASSERT_TRUE(await(db->connection().write([this, row](sqlite::Connection& c) { return db::insert(c, db->plants(), row); })));
+    ASSERT_TRUE(await(db->connection().write(sqlite::noOwner, [this, row](sqlite::Connection& c) { return db::insert(c, db->plants(), row); })));
   }
   void addGardenPlant(std::int64_t id, std::int64_t plantId, std::optional<std::string> geoData = std::nullopt) {
     auto row = db::testing::fullRecord<db::GardenPlant>();
@@ -35,7 +35,7 @@ struct GroupStore {
     row.layer = "A";
     row.plantStatus = "planted";
     ASSERT_TRUE(await(
-        db->connection().write([this, row](sqlite::Connection& c) { return db::insert(c, db->gardenPlants(), row); })));
+        db->connection().write(sqlite::noOwner, [this, row](sqlite::Connection& c) { return db::insert(c, db->gardenPlants(), row); })));
   }
 };
 

@@ -10,7 +10,7 @@ using namespace grv::db::testing;
 
 TEST(JoinedRows, ATableWithoutAMatchingRowInAnOuterJoinGivesNoRecord) {
   LocalDriftDatabase db(memoryOptions());
-  auto rows = await(db.connection().write([&](sqlite::Connection& c) -> DbResult<std::vector<sqlite::Row>> {
+  auto rows = await(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) -> DbResult<std::vector<sqlite::Row>> {
     if (auto r = c.executeScript("INSERT INTO gardens (id, user_id, name) VALUES (1, 'u', 'With beds'), "
                                  "(2, 'u', 'Bare');"
                                  "INSERT INTO groups (id, name, garden_id) VALUES (7, 'Beds', 1);");

@@ -31,13 +31,13 @@ LocalDriftDatabase::Options fileOptions(const QTemporaryDir& d, Scheduler* s = n
 }
 
 std::int64_t count(LocalDriftDatabase& db, const std::string& table) {
-  auto r = await(db.connection().read([&](sqlite::Connection& c) { return c.selectOne("SELECT COUNT(*) FROM " + table); }));
+  auto r = await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return c.selectOne("SELECT COUNT(*) FROM " + table); }));
   return (*r)->get<std::int64_t>(0).value();
 }
 
 template <class Table>
 void insertFull(LocalDriftDatabase& db, Table& table) {
-  auto r = await(db.connection().write(
+  auto r = await(db.connection().write(sqlite::noOwner,
       [&](sqlite::Connection& c) { return insert(c, table, fullRecord<typename Table::RowType>()); }));
   ASSERT_TRUE(r) << table.actualTableName() << ": " << r.error().toString();
 }
@@ -163,7 +163,7 @@ TEST(LocalDriftDatabase, ANewFileGetsTheFifteenTablesAtTheSchemaVersionAndItsInd
   QTemporaryDir dir;
   LocalDriftDatabase db(fileOptions(dir));
   EXPECT_FALSE(std::filesystem::exists(LocalDriftDatabase::filePath(dirOf(dir)))) << "opened at the first statement";
-  auto facts = await(db.connection().read([](sqlite::Connection& c) -> DbResult<std::vector<std::string>> {
+  auto facts = await(db.connection().read(sqlite::noOwner, [](sqlite::Connection& c) -> DbResult<std::vector<std::string>> {
     auto tables = c.tableNames();
     auto indexes = c.indexNames();
     auto version = c.userVersion();
@@ -192,32 +192,32 @@ TEST(LocalDriftDatabase, EveryOldVersionUpgradesToTheFullSchemaAndKeepsItsRows) 
     writeOldFile(dirOf(dir), version);
     LocalDriftDatabase db(fileOptions(dir));
     for (TableBase* t : db.allTables()) {
-      auto cols = await(db.connection().read([&](sqlite::Connection& c) { return c.columnNamesOf(t->actualTableName()); }));
+      auto cols = await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return c.columnNamesOf(t->actualTableName()); }));
       ASSERT_TRUE(cols) << cols.error().toString();
       std::vector<std::string> expected;
       for (const auto& col : t->columns()) expected.push_back(col.name);
       EXPECT_EQ(asSet(*cols), asSet(expected)) << t->actualTableName();
     }
-    auto plants = await(db.connection().read([&](sqlite::Connection& c) { return selectRows(c, db.plants()); }));
+    auto plants = await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return selectRows(c, db.plants()); }));
     ASSERT_TRUE(plants) << plants.error().toString();
     ASSERT_EQ(plants->size(), 1u);
     EXPECT_EQ(plants->front().nameLatin, fullRecord<PlantsRow>().nameLatin);
     EXPECT_EQ(plants->front().hasPhoto, version < 27 ? true : fullRecord<PlantsRow>().hasPhoto);
     if (version >= 4) {
-      auto gardens = await(db.connection().read([&](sqlite::Connection& c) { return selectRows(c, db.gardens()); }));
+      auto gardens = await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return selectRows(c, db.gardens()); }));
       ASSERT_TRUE(gardens) << gardens.error().toString();
       EXPECT_EQ(gardens->front().name, "Kept");
       EXPECT_EQ(gardens->front().countryCode, "DE");
       EXPECT_EQ(gardens->front().size, 1000);
     }
-    auto indexes = await(db.connection().read([](sqlite::Connection& c) { return c.indexNames(); }));
+    auto indexes = await(db.connection().read(sqlite::noOwner, [](sqlite::Connection& c) { return c.indexNames(); }));
     // Step 40 adds the six search indexes, three of which files from before 15 already got; step
     // 41 the outbox's key index.
     const std::size_t searchIndexes = version >= 40 ? 0 : version < 15 ? 3 : 6;
     std::size_t expectedIndexes = (version < 15 ? 8 : 0) + (version < 18 ? 2 : 0) + (version < 19 ? 1 : 0) +
                                   searchIndexes + (version < 41 ? 1 : 0);
     EXPECT_EQ(indexes->size(), expectedIndexes);
-    auto v = await(db.connection().read([](sqlite::Connection& c) { return c.userVersion(); }));
+    auto v = await(db.connection().read(sqlite::noOwner, [](sqlite::Connection& c) { return c.userVersion(); }));
     EXPECT_EQ(*v, kSchemaVersion);
   }
 }
@@ -229,7 +229,7 @@ TEST(LocalDriftDatabase, RowsSurviveClosingAndReopening) {
     fillEveryTable(db);
   }
   LocalDriftDatabase db(fileOptions(dir));
-  auto notes = await(db.connection().read([&](sqlite::Connection& c) { return selectRows(c, db.notes()); }));
+  auto notes = await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return selectRows(c, db.notes()); }));
   ASSERT_TRUE(notes);
   ASSERT_EQ(notes->size(), 1u);
   EXPECT_EQ(notes->front(), fullRecord<NoteRow>());
@@ -281,11 +281,11 @@ TEST(LocalDriftDatabase, AWriterKilledMidBatchLeavesAllOrNoneOfTheBatch) {
   writeAndDie(true);
   LocalDriftDatabase db(fileOptions(dir));
   EXPECT_EQ(count(db, "garden_plants"), 5000);
-  auto check = await(db.connection().read([](sqlite::Connection& c) { return c.selectOne("PRAGMA integrity_check"); }));
+  auto check = await(db.connection().read(sqlite::noOwner, [](sqlite::Connection& c) { return c.selectOne("PRAGMA integrity_check"); }));
   EXPECT_EQ((*check)->get<std::string>(0).value(), "ok");
 
   // An aborted transaction of the database itself keeps nothing either.
-  auto aborted = await(db.connection().transaction([&](sqlite::Connection& c) -> DbResult<void> {
+  auto aborted = await(db.connection().transaction(sqlite::noOwner, [&](sqlite::Connection& c) -> DbResult<void> {
     for (int i = 1; i <= 100; ++i) {
       if (auto r = insert(c, db.gardenPlants(), GardenPlantsCompanion{.id = -i, .gardenId = 1, .plantId = 2}); !r)
         return fail(r.error());
@@ -313,7 +313,7 @@ TEST(LocalDriftDatabase, LockedWritesAreRetriedAfter40And80And120Milliseconds) {
   int attempts = 0;
   std::function<Task<DbResult<std::int64_t>>()> action = [&]() {
     ++attempts;
-    return db.connection().transaction([&](sqlite::Connection& c) {
+    return db.connection().transaction(sqlite::noOwner, [&](sqlite::Connection& c) {
       return insert(c, db.gardenPlants(), GardenPlantsCompanion{.id = -attempts, .gardenId = 1, .plantId = 2});
     });
   };
@@ -351,7 +351,7 @@ TEST(LocalDriftDatabase, LockedWritesAreRetriedAfter40And80And120Milliseconds) {
   attempts = 0;
   std::function<Task<DbResult<std::int64_t>>()> broken = [&]() {
     ++attempts;
-    return db.connection().write([&](sqlite::Connection& c) {
+    return db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) {
       return insert(c, db.gardenPlants(), GardenPlantsCompanion{.id = -4, .gardenId = 1, .plantId = 2});
     });
   };
@@ -424,7 +424,7 @@ TEST(LocalDriftDatabase, TheStartUpResetKeepsAFileOfARecentSchemaWithoutItsMarke
     o.documentsDir = dirOf(dir);
     o.inlineMode = true;
     LocalDriftDatabase db(std::move(o));
-    auto written = await(db.connection().write([](sqlite::Connection& c) {
+    auto written = await(db.connection().write(sqlite::noOwner, [](sqlite::Connection& c) {
       return c.execute("INSERT INTO pending_ops (op_type, payload_json, created_at) VALUES ('addGarden', '{}', 1700000000)");
     }));
     ASSERT_TRUE(written) << written.error().toString();
@@ -436,7 +436,7 @@ TEST(LocalDriftDatabase, TheStartUpResetKeepsAFileOfARecentSchemaWithoutItsMarke
   o.documentsDir = dirOf(dir);
   o.inlineMode = true;
   LocalDriftDatabase reopened(std::move(o));
-  auto rows = await(reopened.connection().read(
+  auto rows = await(reopened.connection().read(sqlite::noOwner,
       [](sqlite::Connection& c) { return c.select("SELECT op_type FROM pending_ops"); }));
   ASSERT_TRUE(rows);
   EXPECT_EQ(rows->size(), 1u) << "the queued write survives";
@@ -472,7 +472,7 @@ TEST(LocalDriftDatabase, WithoutAFolderTheFileLivesInTheDataFolder) {
     const auto folder = dirOf(home) / "share" / QCoreApplication::applicationName().toStdString();
     EXPECT_EQ(db.path(), folder / "db.sqlite");
     EXPECT_EQ(LocalDriftDatabase::defaultDocumentsDir(), appDataFolder());
-    ASSERT_TRUE(await(db.connection().write([&](sqlite::Connection& c) {
+    ASSERT_TRUE(await(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) {
       return insert(c, db.groups(), GroupsCompanion{.name = "Beds"});
     })));
     EXPECT_TRUE(std::filesystem::exists(db.path())) << "the data folder is made when missing";
@@ -489,7 +489,7 @@ TEST(LocalDriftDatabase, WatchedGardenPlantsReadAgainOnlyWhenTheirTableChanges) 
       {"garden_plants"}, [&](sqlite::Connection& c) { return selectRows(c, db.gardenPlants(), "garden_id = ?", {std::int64_t{1}}); });
   auto sub = stream.listen([&](const std::vector<db::GardenPlant>& v) { sizes.push_back(v.size()); });
   auto write = [&](auto companion, auto& table) {
-    ASSERT_TRUE(await(db.connection().write([&](sqlite::Connection& c) { return insert(c, table, companion); })));
+    ASSERT_TRUE(await(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) { return insert(c, table, companion); })));
     time.flush();
   };
   write(GardenPlantsCompanion{.gardenId = 1, .plantId = 2}, db.gardenPlants());

@@ -13,7 +13,7 @@ struct LocalTables : ::testing::Test {
   LocalDriftDatabase db{memoryOptions()};
   template <class F>
   auto run(F f) {
-    return await(db.connection().write(std::move(f)));
+    return await(db.connection().write(sqlite::noOwner, std::move(f)));
   }
 };
 
@@ -22,7 +22,7 @@ template <class Table>
 void expectFullRoundTrip(LocalDriftDatabase& db, Table& table) {
   using R = typename Table::RowType;
   const R original = fullRecord<R>();
-  auto back = await(db.connection().write([&](sqlite::Connection& c) -> DbResult<std::vector<R>> {
+  auto back = await(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) -> DbResult<std::vector<R>> {
     if (auto id = insert(c, table, original); !id) return fail(id.error());
     return selectRows(c, table);
   }));

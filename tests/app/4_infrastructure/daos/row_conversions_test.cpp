@@ -14,9 +14,9 @@ namespace {
 // Writes the row and reads it back as the local store would.
 template <class Table, class Row>
 Row storeAndRead(LocalDriftDatabase& db, Table& table, const Row& row) {
-  auto written = await(db.connection().write([&](sqlite::Connection& c) { return insert(c, table, row); }));
+  auto written = await(db.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) { return insert(c, table, row); }));
   EXPECT_TRUE(written) << written.error().toString();
-  auto read = await(db.connection().read([&](sqlite::Connection& c) { return selectRows(c, table); }));
+  auto read = await(db.connection().read(sqlite::noOwner, [&](sqlite::Connection& c) { return selectRows(c, table); }));
   EXPECT_TRUE(read && read->size() == 1);
   return read->front();
 }

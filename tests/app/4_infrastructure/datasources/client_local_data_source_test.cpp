@@ -27,7 +27,7 @@ struct RecordStore {
   }
   ClientRecord record(const std::string& id) { return await(records->get("client_notes", id)).value().value(); }
   void execute(const std::string& sql) {
-    ASSERT_TRUE(await(db->connection().write([sql](sqlite::Connection& c) { return c.execute(sql); })));
+    ASSERT_TRUE(await(db->connection().write(sqlite::noOwner, [sql](sqlite::Connection& c) { return c.execute(sql); })));
   }
 };
 

@@ -66,7 +66,7 @@ struct NoteDevice {
     return ids;
   }
   std::int64_t count(const std::string& sql) {
-    auto r = await(db->connection().read([sql](sqlite::Connection& c) { return c.selectOne(sql); }));
+    auto r = await(db->connection().read(sqlite::noOwner, [sql](sqlite::Connection& c) { return c.selectOne(sql); }));
     return (*r)->get<std::int64_t>(std::size_t{0}).value();
   }
 };
@@ -200,7 +200,7 @@ TEST(NoteStores, PruningKeepsUnsyncedPhotosAndPhotosTheBackendStillLists) {
   d.addPhoto("gone", "1", "alice", true, std::nullopt, "a/gone.jpg");
   d.addPhoto("unsent", "1", "alice", false, "/tmp/u.jpg", "a/unsent.jpg");
   d.addPhoto("no-path", "1", "alice", true);
-  ASSERT_TRUE(await(d.db->connection().write(
+  ASSERT_TRUE(await(d.db->connection().write(sqlite::noOwner,
       [](sqlite::Connection& c) { return c.execute("UPDATE note_photos SET remote_path = NULL WHERE id = 'no-path'"); })));
 
   EXPECT_EQ(await(d.photos->pruneDeletedRemote({}, {})).value(), 0);
@@ -212,7 +212,7 @@ TEST(NoteStores, AnUnreadableNoteIsLoggedLeftOutAndKept) {
   NoteDevice d;
   d.addNote("1", "alice", false);
   d.addNote("2", "alice", false);
-  ASSERT_TRUE(await(d.db->connection().write(
+  ASSERT_TRUE(await(d.db->connection().write(sqlite::noOwner,
       [](sqlite::Connection& c) { return c.execute("UPDATE notes SET created_at = 'yesterday' WHERE id = '2'"); })));
   testing::ProcessLogCapture log;
   EXPECT_EQ(d.visibleNoteIds(), std::vector<std::string>{"1"});

@@ -54,7 +54,7 @@ TEST(PlantModelWriters, ALenientRowRoundTripsThroughTheLocalRowAndTheDomain) {
   EXPECT_GT(row.date.value().secondsSinceEpoch(), DateTime::utc(2024).secondsSinceEpoch()) << "written now, not 2020";
   EXPECT_EQ(row.introducedRegions.value(), std::nullopt) << "an empty list is stored as NULL";
   EXPECT_EQ(row.nativeRegions.value(), "[\"eur\"]");
-  auto stored = await(database.connection().write([&](sqlite::Connection& c) -> db::DbResult<std::vector<db::PlantsRow>> {
+  auto stored = await(database.connection().write(sqlite::noOwner, [&](sqlite::Connection& c) -> db::DbResult<std::vector<db::PlantsRow>> {
     if (auto r = db::insert(c, database.plants(), row); !r) return fail(r.error());
     return db::selectRows(c, database.plants());
   }));

@@ -353,7 +353,7 @@ TEST(BedPlannerStore, UnreadableCacheStartsEmptyAndAnEmptyCropCatalogIsAskedAgai
     if (auto r = db::insert(c, *table, carrot); !r) return r;
     return db::insert(c, *table, apple);  // a tree: not a crop
   };
-  auto inserted = f.run(f.db->connection().write(std::move(insert)));
+  auto inserted = f.run(f.db->connection().write(sqlite::noOwner, std::move(insert)));
   ASSERT_TRUE(inserted) << inserted.error().toString();
   const auto crops = f.run(f.store->cropCatalog());
   ASSERT_EQ(crops.size(), 1u) << "an empty catalogue is not kept";

@@ -77,7 +77,7 @@ void addUntilKilled(const std::string& folder, std::int64_t gardenId, const Lost
         return conn.execute("CREATE TEMP TRIGGER kill_at_swap BEFORE UPDATE OF id ON main.garden_plants "
                             "BEGIN SELECT kill_now(); END");
       };
-      (void)s.run(s.db->connection().write(std::move(trigger)));
+      (void)s.run(s.db->connection().write(sqlite::noOwner, std::move(trigger)));
       break;
     }
   }

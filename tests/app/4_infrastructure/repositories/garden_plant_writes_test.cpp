@@ -32,7 +32,7 @@ struct OneGarden : GardenStore {
     auto read = [noteId](sqlite::Connection& c) {
       return c.selectOne("SELECT garden_plant_id FROM notes WHERE id = ?", {sqlite::Value(noteId)});
     };
-    auto row = run(db->connection().read(std::move(read))).value();
+    auto row = run(db->connection().read(sqlite::noOwner, std::move(read))).value();
     return (*row).get<std::optional<std::string>>("garden_plant_id").value();
   }
 };

@@ -30,7 +30,7 @@ std::vector<std::int64_t> storedIds(db::LocalDriftDatabase& database, const std:
     for (const auto& r : *rows) ids.push_back(r.get<std::int64_t>("id").value());
     return ids;
   };
-  return QCoro::waitFor(database.connection().read(std::move(read))).value();
+  return QCoro::waitFor(database.connection().read(sqlite::noOwner, std::move(read))).value();
 }
 
 int killAfterSteps(void* steps) {
@@ -48,7 +48,7 @@ void mergeUntilKilled(const QTemporaryDir& dir, const db::InitialSyncRows& rows)
     sqlite3_progress_handler(c.handle(), 1000, killAfterSteps, &steps);
     return db::mergeInitialSync(c, *tables, rows);
   };
-  (void)QCoro::waitFor(writer.connection().transaction(std::move(merge)));
+  (void)QCoro::waitFor(writer.connection().transaction(sqlite::noOwner, std::move(merge)));
   std::exit(0);
 }
 
@@ -61,7 +61,7 @@ TEST(GardenStoreDataSafety, AMergeWhoseWriterIsKilledLeavesTheTablesAsTheyWere) 
     auto write = [](sqlite::Connection& c) {
       return c.execute("INSERT INTO gardens (id, user_id, name) VALUES (1, 'u1', 'Kept'), (2, 'u1', 'Kept too')");
     };
-    ASSERT_TRUE(QCoro::waitFor(before.connection().write(std::move(write))));
+    ASSERT_TRUE(QCoro::waitFor(before.connection().write(sqlite::noOwner, std::move(write))));
   }
   db::InitialSyncRows rows;
   rows.userId = "u1";
@@ -77,7 +77,7 @@ TEST(GardenStoreDataSafety, AMergeWhoseWriterIsKilledLeavesTheTablesAsTheyWere) 
 
   // Without the kill the same merge lands whole.
   auto merge = [&after, &rows](sqlite::Connection& c) { return db::mergeInitialSync(c, after, rows); };
-  ASSERT_TRUE(QCoro::waitFor(after.connection().transaction(std::move(merge))));
+  ASSERT_TRUE(QCoro::waitFor(after.connection().transaction(sqlite::noOwner, std::move(merge))));
   EXPECT_EQ(storedIds(after, "gardens").size(), 2000u);
 }
 
@@ -124,6 +124,6 @@ TEST(GardenStoreDataSafety, AnOnlineAddCutShortAfterTheBackendInsertIsRecoveredB
   EXPECT_TRUE(s.localPlant(serverId));
   EXPECT_EQ(s.repo->gardenPlantIdRemap().at(-1), serverId);
   auto read = [](sqlite::Connection& c) { return c.selectOne("SELECT garden_plant_id FROM notes"); };
-  auto note = s.run(s.db->connection().read(std::move(read))).value();
+  auto note = s.run(s.db->connection().read(sqlite::noOwner, std::move(read))).value();
   EXPECT_EQ((*note).get<std::string>("garden_plant_id").value(), std::to_string(serverId));
 }

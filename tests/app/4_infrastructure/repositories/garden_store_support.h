@@ -180,18 +180,18 @@ class GardenStore {
     auto table = &db->plants();
     // A store over files opened again holds the plant already.
     auto write = [table, row](sqlite::Connection& c) { return db::insert(c, *table, row, db::InsertMode::orReplace); };
-    expectOk(run(db->connection().write(std::move(write))));
+    expectOk(run(db->connection().write(sqlite::noOwner, std::move(write))));
     if (id == 7) apple = PlantRef(db::toDomain(row));
   }
   std::vector<db::GardenPlant> localPlants() {
     auto table = &db->gardenPlants();
     auto read = [table](sqlite::Connection& c) { return db::selectRows(c, *table, "1 ORDER BY \"id\""); };
-    return run(db->connection().read(std::move(read))).value();
+    return run(db->connection().read(sqlite::noOwner, std::move(read))).value();
   }
   std::vector<db::Garden> localGardens() {
     auto table = &db->gardens();
     auto read = [table](sqlite::Connection& c) { return db::selectRows(c, *table, "1 ORDER BY \"id\""); };
-    return run(db->connection().read(std::move(read))).value();
+    return run(db->connection().read(sqlite::noOwner, std::move(read))).value();
   }
   std::optional<db::GardenPlant> localPlant(std::int64_t id) {
     for (auto& p : localPlants())
@@ -200,7 +200,7 @@ class GardenStore {
   }
   void execute(const std::string& sql) {
     auto write = [sql](sqlite::Connection& c) { return c.execute(sql); };
-    expectOk(run(db->connection().write(std::move(write))));
+    expectOk(run(db->connection().write(sqlite::noOwner, std::move(write))));
   }
   // A garden row stored locally for the signed-in user.
   void storeLocalGarden(std::int64_t id, const std::string& extraSql = "") {

@@ -92,7 +92,7 @@ TEST(GardenSync, AMalformedBackendRowFailsTheMergeWithAClearLineAndLosesNoStored
   rows.gardens = J(R"([{"id": 1, "name": "Ok"}, {"id": 2, "name": "Broken", "size": "large"}])");
   auto tables = s.db.get();
   auto merge = [tables, rows](sqlite::Connection& c) { return db::mergeInitialSync(c, *tables, rows); };
-  auto merged = s.run(s.db->connection().transaction(std::move(merge)));
+  auto merged = s.run(s.db->connection().transaction(sqlite::noOwner, std::move(merge)));
   ASSERT_FALSE(merged);
   EXPECT_NE(merged.error().toString().find("row 1 of \"gardens\" (id 2): \"size\" should be integer but is text"),
             std::string::npos)

@@ -25,7 +25,7 @@ std::int64_t countRows(GardenStore& s, const std::string& table, const std::stri
     if (!row) return fail(row.error());
     return (*row)->get<std::int64_t>("n");
   };
-  return s.run(s.db->connection().read(std::move(read))).value();
+  return s.run(s.db->connection().read(sqlite::noOwner, std::move(read))).value();
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ std::int64_t prepareDay(const QString& dir) {
   for (int i = 1; i <= kPlants; ++i) {
     auto row = catalogueRow(i);
     auto write = [table, row](sqlite::Connection& c) { return db::insert(c, *table, row); };
-    if (!app.run(app.db->connection().write(std::move(write)))) throw std::runtime_error("catalogue row");
+    if (!app.run(app.db->connection().write(sqlite::noOwner, std::move(write)))) throw std::runtime_error("catalogue row");
   }
   for (int i = 1; i <= kNotes; ++i) {
     QFile photo(dir + "/docs/note_photos/photo" + QString::number(i) + ".jpg");

@@ -73,7 +73,7 @@ struct ReplayerFixture {
   std::int64_t enqueue(PendingOperationPtr op) { return finish(outbox->enqueue(std::move(op))).value(); }
   void pass() { finish(replayer->processQueue(), &time); }
   std::vector<db::PendingOp> rows() {
-    auto r = finish(database->connection().read(
+    auto r = finish(database->connection().read(sqlite::noOwner,
         [table = &database->pendingOps()](sqlite::Connection& c) { return db::selectRows(c, *table, "1 ORDER BY id"); }));
     return r.value_or(std::vector<db::PendingOp>{});
   }
@@ -336,7 +336,7 @@ TEST(OutboxReplayer, WritesOfAnEarlierVersionWaitForTheAccountSignedInAtTheStart
       options.documentsDir = folder;
       options.inlineMode = true;
       db::LocalDriftDatabase old(options);
-      auto made = finish(old.connection().write([](sqlite::Connection& c) {
+      auto made = finish(old.connection().write(sqlite::noOwner, [](sqlite::Connection& c) {
         return c.executeScript(
             // (set aside, not dropped: the connection's authorizer turns a DROP into nothing)
             "ALTER TABLE pending_ops RENAME TO pending_ops_of_today;"

@@ -51,12 +51,12 @@ struct OutboxFixture {
     return items.value_or(std::vector<OutboxItem>{});
   }
   std::vector<db::PendingOp> rows() {
-    auto r = finish(database->connection().read(
+    auto r = finish(database->connection().read(sqlite::noOwner,
         [table = &database->pendingOps()](sqlite::Connection& c) { return db::selectRows(c, *table, "1 ORDER BY id"); }));
     return r.value_or(std::vector<db::PendingOp>{});
   }
   void sql(const std::string& statement) {
-    auto r = finish(database->connection().write([statement](sqlite::Connection& c) { return c.execute(statement); }));
+    auto r = finish(database->connection().write(sqlite::noOwner, [statement](sqlite::Connection& c) { return c.execute(statement); }));
     ASSERT_TRUE(r) << r.error().toString();
   }
 };
@@ -277,7 +277,7 @@ TEST(OutboxRepository, AWriterKilledWhileEnqueueingLeavesWholeRowsAndOneRowPerKe
   ASSERT_TRUE(WIFSIGNALED(status));
 
   OutboxFixture f(folder);
-  auto check = finish(f.database->connection().read([](sqlite::Connection& c) { return c.selectOne("PRAGMA integrity_check"); }));
+  auto check = finish(f.database->connection().read(sqlite::noOwner, [](sqlite::Connection& c) { return c.selectOne("PRAGMA integrity_check"); }));
   EXPECT_EQ((*check)->get<std::string>(std::size_t{0}).value(), "ok");
   const auto items = f.all();
   EXPECT_GT(items.size(), 0u);
@@ -308,7 +308,7 @@ TEST(OutboxRepository, SigningOutKeepsTheRecordsThatAQueuedUpsertStillSends) {
   f.enqueue(std::make_shared<PendingClientUpsertOperation>("course", "c-1"));
   f.enqueue(std::make_shared<PendingClientDeleteOperation>("kids", "k-1"));
   ASSERT_TRUE(finish(f.database->clearAllUserData("u1")));
-  auto left = finish(f.database->connection().read([](sqlite::Connection& c) {
+  auto left = finish(f.database->connection().read(sqlite::noOwner, [](sqlite::Connection& c) {
     return c.select("SELECT entity || ':' || id FROM client_records ORDER BY id");
   }));
   ASSERT_TRUE(left);

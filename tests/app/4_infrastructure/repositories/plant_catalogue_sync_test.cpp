@@ -158,7 +158,7 @@ TEST(PlantCatalogueSync, APullThatFailsMidWriteKeepsTheOldCatalogue) {
   seedRemote(c);
   ASSERT_TRUE(sync(c));
   // The local database refuses one row of the next pull, after others were written.
-  ASSERT_TRUE(c.finish(c.database->connection().write([](sqlite::Connection& conn) {
+  ASSERT_TRUE(c.finish(c.database->connection().write(sqlite::noOwner, [](sqlite::Connection& conn) {
     return conn.executeScript(
         "CREATE TRIGGER refuse_boom BEFORE INSERT ON plants WHEN NEW.name_latin = 'Boom' "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
