@@ -26,6 +26,21 @@ std::pair<double, double> worldPixelCentre(int x, int y, int w, int h) {
   return {lat, lng};
 }
 
+// A 4 × 4 values image of one value, encoded as `format` ("PNG", "JPG").
+QByteArray encodedValuesImage(const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  valuesImage(4, 4, [](int, int) { return 700; }).save(&buffer, format);
+  return bytes;
+}
+
+// An HTTP client on its own fake scheduler, which it keeps alive.
+std::shared_ptr<HttpClient> clientOnFakeTime() {
+  auto time = std::make_shared<FakeScheduler>();
+  return std::shared_ptr<HttpClient>(new HttpClient(*time), [time](HttpClient* c) { delete c; });
+}
+
 std::shared_ptr<GeoRasterSampler> loadedSampler(const char* id) {
   auto sampler = GeoRasterSampler::of(*geoLayerById(id));
   finishGeoTask(sampler->ensureLoaded());
@@ -105,13 +120,9 @@ TEST(GeoRasterSampler, ALayerWithoutItsFileOrSourceHasNoValuesAndALaterLoadTries
 }
 
 TEST(GeoRasterSampler, ARemoteValuesImageIsDownloadedOnceKeptAndThenReadFromTheCache) {
-  auto time = std::make_shared<FakeScheduler>();
-  std::shared_ptr<HttpClient> http(new HttpClient(*time), [time](HttpClient* c) { delete c; });
+  auto http = clientOnFakeTime();
   testing::LocalServer server;
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  valuesImage(4, 4, [](int, int) { return 700; }).save(&buffer, "PNG");
+  const QByteArray png = encodedValuesImage("PNG");
   int status = 500;
   server.answer = [&](const testing::Received&) {
     return std::optional<std::string>(status == 200 ? testing::LocalServer::reply(200, png.toStdString(), "", "image/png")
@@ -144,17 +155,10 @@ TEST(GeoRasterSampler, ARemoteValuesImageIsDownloadedOnceKeptAndThenReadFromTheC
 }
 
 TEST(GeoRasterSampler, OnlyAValuesImageThatReadsAsPngIsKeptAndABadKeptFileIsDownloadedAgain) {
-  auto time = std::make_shared<FakeScheduler>();
-  std::shared_ptr<HttpClient> http(new HttpClient(*time), [time](HttpClient* c) { delete c; });
+  auto http = clientOnFakeTime();
   testing::LocalServer server;
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  valuesImage(4, 4, [](int, int) { return 700; }).save(&buffer, "PNG");
-  QByteArray jpeg;
-  QBuffer jpegBuffer(&jpeg);
-  jpegBuffer.open(QIODevice::WriteOnly);
-  valuesImage(4, 4, [](int, int) { return 700; }).save(&jpegBuffer, "JPG");
+  const QByteArray png = encodedValuesImage("PNG");
+  const QByteArray jpeg = encodedValuesImage("JPG");
   std::string body = "<html>Sign in to the guest network</html>";
   server.answer = [&](const testing::Received&) {
     return std::optional<std::string>(testing::LocalServer::reply(200, body, "", "text/html"));
