@@ -10,6 +10,7 @@
 
 #include "platform/async/async_support.h"
 #include "platform/async/scheduler.h"
+#include "platform/async/stall_watchdog.h"
 
 using namespace grv;
 using namespace std::chrono_literals;
@@ -246,6 +247,40 @@ TEST(QtScheduler, DurationsBeyondOneQtTimerAreChainedNeverNarrowed) {
     EXPECT_TRUE(h.isActive());
     h.cancel();
   }
+}
+
+TEST(StallWatchdog, NotesTheLongestTimeTheLoopKeptItsTimersWaitingUntilReset) {
+  QtScheduler qt;
+  StallWatchdog watchdog(qt);
+  bool blocked = false;
+  qt.after(10ms, [&] {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60) {
+    }  // the loop is busy for 60 ms
+    blocked = true;
+  });
+  ASSERT_TRUE(runLoopUntil([&] { return blocked; }, 2000ms));
+  bool settled = false;  // a few ticks after the busy spell
+  qt.after(30ms, [&] { settled = true; });
+  ASSERT_TRUE(runLoopUntil([&] { return settled; }, 2000ms));
+  EXPECT_GE(watchdog.longestStall(), 45ms);
+  EXPECT_LT(watchdog.longestStall(), 1000ms);
+
+  watchdog.reset();
+  EXPECT_EQ(watchdog.longestStall(), Duration::zero());
+  EXPECT_THROW(StallWatchdog(qt, Duration::zero()), std::invalid_argument);
+}
+
+TEST(StallWatchdog, StopsItsTimerWhenDestroyed) {
+  FakeScheduler time;
+  {
+    StallWatchdog watchdog(time, 5ms);
+    time.advance(20ms);
+    EXPECT_EQ(watchdog.longestStall(), Duration::zero()) << "virtual timers fire on time";
+  }
+  EXPECT_EQ(time.pendingCount(), 0u);
+  time.advance(1s);
 }
 
 }  // namespace
